@@ -1,0 +1,2 @@
+// Placeholder entry until the boards land.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Version string of the program.
+extern const char* const afterglowVersion = "1.0.0";
