@@ -1,0 +1,8 @@
+#include "platform/board.h"
+
+namespace {
+Board* currentBoard = nullptr;
+}
+
+Board& board() { return *currentBoard; }
+void setBoard(Board* b) { currentBoard = b; }

@@ -1,0 +1,54 @@
+// The board: what the show's hardware layer reaches. One interface, three boards:
+// host (SDL2 window and sound), headless (lock-step clock, captures) and gp2x (the console).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// 16/32-bit registers at byte offsets of the 64 KiB register window.
+class RegisterBus {
+ public:
+  virtual ~RegisterBus() = default;
+  virtual uint16_t read16(uint32_t offset) = 0;
+  virtual void write16(uint32_t offset, uint16_t value) = 0;
+  virtual uint32_t read32(uint32_t offset) = 0;
+  virtual void write32(uint32_t offset, uint32_t value) = 0;
+};
+
+// The OSS sound device "/dev/dsp" as the show drives it.
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  virtual int configure(unsigned long request, int* value) = 0;  // SNDCTL_DSP_* requests
+  virtual long write(const void* data, size_t bytes) = 0;         // blocks as the device would
+  virtual void close() = 0;
+};
+
+// Work that runs beside the frame loop, written as a step function (the decoder side, the
+// audio thread's copy loop). Host: a thread runs `while (running) step();`. Headless: the
+// lock-step clock runs the steps cooperatively inside the vertical-sync wait. A step returns
+// false when it has nothing to do right now (a thread may then sleep briefly).
+enum AgentId { AGENT_DECODER = 0, AGENT_AUDIO = 1, AGENT_COUNT = 2 };
+using AgentStep = bool (*)();
+
+constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;      // physical 0x02800000
+constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;      // physical 0x02900000
+constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;      // physical 0x02980000
+constexpr uint32_t COPROCESSOR_WINDOW_BYTES = 0xF80000;  // physical 0x03000000
+
+class Board {
+ public:
+  virtual ~Board() = default;
+  virtual RegisterBus& registers() = 0;
+  virtual uint8_t* displayWindow() = 0;       // DISPLAY_WINDOW_BYTES
+  virtual uint8_t* coprocessorWindow() = 0;   // COPROCESSOR_WINDOW_BYTES; the music block at +0x200000
+  virtual SoundDevice* openSound(const char* path) = 0;  // nullptr when it cannot be opened
+  virtual void startAgent(AgentId id, AgentStep step) = 0;
+  virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
+  // gp2x: chdir + execve; the PC boards just end the process (returns only if that fails).
+  virtual void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) = 0;
+};
+
+// The board the program runs on; set once by the entry before the show starts.
+Board& board();
+void setBoard(Board* b);
