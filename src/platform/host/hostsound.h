@@ -1,0 +1,8 @@
+// The host's "/dev/dsp": SDL2 audio behind the OSS requests, or a silent device paced by the
+// system clock when there is no audio device (or --no-sound).
+#pragma once
+
+#include "platform/board.h"
+
+// Never null: falls back to the silent device, saying so in one line on stderr.
+SoundDevice* openHostSound(bool silent);
