@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (mode == "--preview") return writePreviews(target) ? 0 : 1;
 #ifdef ASSETGEN_HAS_WAV
     if (mode == "--wav") {
-      music::writeScoreWav(target);
+      writeScoreWav(target);
       return 0;
     }
 #endif
