@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine3d/tables.h"
 #include "fx2d/drawstate.h"
 #include "raster/polyjob.h"
 #include "runtime/page.h"
@@ -21,6 +22,7 @@ struct GuardedPage {
 class RasterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    buildReciprocalTable();
     for (uint16_t& g : frame.above) g = GUARD;
     for (uint16_t& g : frame.below) g = GUARD;
     clearPage(BACKGROUND);

@@ -75,7 +75,7 @@ void clipAndDrawJob() {
     // Depth-weighted texture coordinates of every corner.
     int64_t uw[3], vw[3];
     for (int i = 0; i < 3; ++i) {
-      const int64_t iz = safeDiv(65536, v[i].z);
+      const int64_t iz = divTrunc(65536, v[i].z);
       uw[i] = (static_cast<int64_t>(v[i].u) * 256 * iz) >> 16;
       vw[i] = (static_cast<int64_t>(v[i].v) * 256 * iz) >> 16;
     }

@@ -75,9 +75,9 @@ struct PerspectivePainter {
     uint16_t* dst = row + l;
     const int32_t q8 = wrapMul(dQdx, 8), u8 = wrapMul(dUdx, 8), v8 = wrapMul(dVdx, 8);
     while (n > 7) {
-      const int32_t za = safeDiv(1 << 24, sq);
+      const int32_t za = divTrunc(1 << 24, sq);
       sq = wrapAdd(sq, q8);
-      const int32_t zb = safeDiv(1 << 24, sq);
+      const int32_t zb = divTrunc(1 << 24, sq);
       const int32_t nu = wrapAdd(su, u8), nv = wrapAdd(sv, v8);
       const int32_t tu = wrapMul(za, su >> 8), tv = wrapMul(za, sv >> 8);
       const int32_t stepU = wrapSub(wrapMul(zb, nu >> 8), tu) >> 3;
@@ -90,11 +90,11 @@ struct PerspectivePainter {
       n -= 8;
     }
     if (n > 0) {
-      const int32_t za = safeDiv(1 << 24, sq);
-      const int32_t zb = safeDiv(1 << 24, wrapAdd(sq, wrapMul(n, dQdx)));
+      const int32_t za = divTrunc(1 << 24, sq);
+      const int32_t zb = divTrunc(1 << 24, wrapAdd(sq, wrapMul(n, dQdx)));
       const int32_t tu = wrapMul(za, su >> 8), tv = wrapMul(za, sv >> 8);
-      const int32_t stepU = safeDiv(wrapSub(wrapMul(zb, wrapAdd(su, wrapMul(n, dUdx)) >> 8), tu), n);
-      const int32_t stepV = safeDiv(wrapSub(wrapMul(zb, wrapAdd(sv, wrapMul(n, dVdx)) >> 8), tv), n);
+      const int32_t stepU = divTrunc(wrapSub(wrapMul(zb, wrapAdd(su, wrapMul(n, dUdx)) >> 8), tu), n);
+      const int32_t stepV = divTrunc(wrapSub(wrapMul(zb, wrapAdd(sv, wrapMul(n, dVdx)) >> 8), tv), n);
       texelRun(dst, n, tex, static_cast<uint32_t>(tu), static_cast<uint32_t>(tv), static_cast<uint32_t>(stepU),
                static_cast<uint32_t>(stepV));
     }
@@ -107,7 +107,7 @@ void fillPerspectiveJob() {
   DepthCorner c[3];
   for (int i = 0; i < 3; ++i) {
     const JobVertex& j = polyJob.v[i];
-    const int32_t iz = safeDiv(65536, j.z);
+    const int32_t iz = divTrunc(65536, j.z);
     c[i] = {j.x, j.y, iz, wrapMul(j.u, iz), wrapMul(j.v, iz)};
   }
   auto swapIf = [&](int a, int b) {
@@ -125,8 +125,8 @@ void fillPerspectiveJob() {
   const int32_t d = wrapSub(wrapMul(dx2, h01), wrapMul(dx1, h02));
   if (d == 0) return;
   // d/dx and d/dy of a quantity with corner differences a (corner 2) and b (corner 1).
-  auto gradX = [&](int32_t a, int32_t b) { return safeDiv(wrapShl(wrapSub(wrapMul(a, h01), wrapMul(b, h02)), 8), d); };
-  auto gradY = [&](int32_t a, int32_t b) { return safeDiv(wrapShl(wrapSub(wrapMul(b, dx2), wrapMul(a, dx1)), 8), d); };
+  auto gradX = [&](int32_t a, int32_t b) { return divTrunc(wrapShl(wrapSub(wrapMul(a, h01), wrapMul(b, h02)), 8), d); };
+  auto gradY = [&](int32_t a, int32_t b) { return divTrunc(wrapShl(wrapSub(wrapMul(b, dx2), wrapMul(a, dx1)), 8), d); };
 
   PerspectivePainter<kClipped> p{};
   p.c = c;
