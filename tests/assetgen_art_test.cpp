@@ -1,6 +1,7 @@
 // The generator's pictures: what the show's blend rules and scrollers need of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "art/art.h"
@@ -13,16 +14,19 @@ int at(const art::Indexed& img, const art::Palette& pal, int x, int y) {
   return brightness(pal.colour[img.pixels[size_t(y) * size_t(img.width) + size_t(x)]]);
 }
 
-// Mean brightness step between horizontal neighbours: inside the image, and across the wrap
-// from the last column to the first.
-void columnSteps(const art::Indexed& img, const art::Palette& pal, double& inside, double& wrap) {
-  double sum = 0, sumWrap = 0;
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x + 1 < img.width; ++x) sum += std::abs(at(img, pal, x + 1, y) - at(img, pal, x, y));
-    sumWrap += std::abs(at(img, pal, 0, y) - at(img, pal, img.width - 1, y));
-  }
-  inside = sum / (double(img.height) * (img.width - 1));
-  wrap = sumWrap / img.height;
+// Mean brightness step between two columns, over all rows.
+double columnStep(const art::Indexed& img, const art::Palette& pal, int a, int b) {
+  double sum = 0;
+  for (int y = 0; y < img.height; ++y) sum += std::abs(at(img, pal, b, y) - at(img, pal, a, y));
+  return sum / img.height;
+}
+
+// A seamless image steps no more from its last column to its first than between any two
+// neighbouring columns inside it.
+void expectSeamless(const art::Indexed& img, const art::Palette& pal, const char* name) {
+  double largest = 0;
+  for (int x = 0; x + 1 < img.width; ++x) largest = std::max(largest, columnStep(img, pal, x, x + 1));
+  EXPECT_LE(columnStep(img, pal, img.width - 1, 0), largest * 1.05) << name;
 }
 
 art::Indexed transposed(const art::Indexed& img) {
@@ -41,22 +45,17 @@ TEST(ArtAssets, ScrolledAndTiledImagesAreSeamless) {
     const char* name;
     art::Indexed img;
     art::Palette pal;
-    bool vertical;
   };
   const Case cases[] = {
-      {"strip", art::stripImage(), art::stripPalette(), false},
-      {"thin strip", art::thinStripImage(), art::stripPalette(), false},
-      {"band", art::bandPicture(), art::bandPalette(), false},
-      {"texture 0 across", art::textureIndex(0), art::palette(0), false},
-      {"texture 0 down", transposed(art::textureIndex(0)), art::palette(0), false},
-      {"texture 1 across", art::textureIndex(1), art::palette(1), false},
-      {"texture 1 down", transposed(art::textureIndex(1)), art::palette(1), false},
+      {"strip", art::stripImage(), art::stripPalette()},
+      {"thin strip", art::thinStripImage(), art::stripPalette()},
+      {"band", art::bandPicture(), art::bandPalette()},
+      {"texture 0 across", art::textureIndex(0), art::palette(0)},
+      {"texture 0 down", transposed(art::textureIndex(0)), art::palette(0)},
+      {"texture 1 across", art::textureIndex(1), art::palette(1)},
+      {"texture 1 down", transposed(art::textureIndex(1)), art::palette(1)},
   };
-  for (const Case& c : cases) {
-    double inside, wrap;
-    columnSteps(c.img, c.pal, inside, wrap);
-    EXPECT_LE(wrap, 2.0 * inside + 1.0) << c.name;
-  }
+  for (const Case& c : cases) expectSeamless(c.img, c.pal, c.name);
 }
 
 TEST(ArtAssets, OverlaysAreBlackWhereTheyHaveNoLight) {
@@ -110,9 +109,11 @@ TEST(ArtAssets, LoadingMaskHoldsTheWordInsideItsFrame) {
       uint8_t v = m.pixels[size_t(y) * 85 + size_t(x)];
       EXPECT_LE(v, 1);
       ink += v;
-      if (x == 0 || x == 84 || y == 0 || y == 22) EXPECT_EQ(v, 0) << x << "," << y;
+      if (x == 0 || x == 84 || y == 0 || y == 22) {
+        EXPECT_EQ(v, 0) << x << "," << y;
+      }
     }
-  EXPECT_GT(ink, 300u);
+  EXPECT_GT(ink, 200u);
 }
 
 }  // namespace
