@@ -1,8 +1,112 @@
 #include "raster/drawjob.h"
 
+#include "raster/fixedops.h"
+#include "raster/flatfill.h"
+#include "raster/texfill.h"
+
 PolyJob polyJob;
 
-// Placeholders until the fillers land.
-void drawJob() {}
-void drawJobScissored() {}
-void clipAndDrawJob() {}
+namespace {
+
+// The mode of the current material, or false when the material has no modeTable entry.
+bool currentMode(int32_t& mode) {
+  if (drawState.materialIndex >= 16) return false;
+  mode = drawState.modeTable[drawState.materialIndex];
+  return true;
+}
+
+// A point on the edge from l to o where the depth reaches zp. Screen position is linear in depth;
+// the texture coordinates go through their depth-weighted values ul, vl, uo, vo.
+JobVertex depthPoint(const JobVertex& l, const JobVertex& o, int64_t ul, int64_t vl, int64_t uo, int64_t vo,
+                     int32_t zp) {
+  const int64_t t = static_cast<int64_t>(zp) - l.z;
+  const int64_t d = static_cast<int64_t>(o.z) - l.z;  // never 0: l and o lie on opposite sides
+  const int64_t up = ul + (uo - ul) * t / d;
+  const int64_t vp = vl + (vo - vl) * t / d;
+  JobVertex p;
+  p.x = static_cast<int32_t>(l.x + (static_cast<int64_t>(o.x) - l.x) * t / d);
+  p.y = static_cast<int32_t>(l.y + (static_cast<int64_t>(o.y) - l.y) * t / d);
+  p.z = zp;
+  p.u = static_cast<int32_t>((zp * up) >> 8);
+  p.v = static_cast<int32_t>((zp * vp) >> 8);
+  return p;
+}
+
+}  // namespace
+
+void drawJob() {
+  int32_t mode;
+  if (!currentMode(mode)) return;
+  JobVertex* v = polyJob.v;
+  switch (mode) {
+    case MODE_FLAT: fillFlat(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
+    case MODE_FLAT_OR: fillFlatOr(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
+    case MODE_TEX_BLEND: fillTexturedBlend(); break;
+    case MODE_TEX_KEYED: fillTexturedKeyed(); break;
+    default:
+      if (drawState.perspective == 1) fillPerspective();
+      else fillTextured();
+  }
+}
+
+void drawJobScissored() {
+  int32_t mode;
+  if (!currentMode(mode)) return;
+  JobVertex* v = polyJob.v;
+  switch (mode) {
+    case MODE_FLAT: fillFlatClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
+    case MODE_FLAT_OR: fillFlatOrClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
+    case MODE_TEX_BLEND: fillTexturedBlendClipped(); break;
+    case MODE_TEX_KEYED: fillTexturedKeyedClipped(); break;
+    default:
+      if (drawState.perspective == 1) fillPerspectiveClipped();
+      else fillTexturedClipped();
+  }
+}
+
+void clipAndDrawJob() {
+  for (;;) {
+    JobVertex* v = polyJob.v;
+    uint32_t code[3];
+    for (int i = 0; i < 3; ++i) code[i] = jobOutcode(v[i].x, v[i].y, v[i].z);
+    if ((code[0] | code[1] | code[2]) == 0) return drawJob();
+    if ((code[0] & code[1] & code[2]) != 0) return;
+
+    // Depth-weighted texture coordinates of every corner.
+    int64_t uw[3], vw[3];
+    for (int i = 0; i < 3; ++i) {
+      const int64_t iz = divTrunc(65536, v[i].z);
+      uw[i] = (static_cast<int64_t>(v[i].u) * 256 * iz) >> 16;
+      vw[i] = (static_cast<int64_t>(v[i].v) * 256 * iz) >> 16;
+    }
+
+    // The lone corner L and the depth plane crossed by the edges leaving it.
+    const int outside = (code[0] != 0) + (code[1] != 0) + (code[2] != 0);
+    int lone;
+    uint32_t planeBits;
+    if (outside == 1) {
+      lone = code[0] ? 0 : code[1] ? 1 : 2;
+      planeBits = code[lone];
+    } else {
+      lone = outside == 3 ? 2 : (code[0] == 0 ? 0 : code[1] == 0 ? 1 : 2);
+      planeBits = code[(lone + 1) % 3] & code[(lone + 2) % 3];
+    }
+    int32_t zp;
+    if (planeBits & OUT_ZMIN) zp = drawState.clipZMin;
+    else if (planeBits & OUT_ZMAX) zp = drawState.clipZMax;
+    else return drawJobScissored();
+
+    const int i = lone, j = (lone + 1) % 3, k = (lone + 2) % 3;
+    const JobVertex vi = v[i], vj = v[j], vk = v[k];
+    const JobVertex pij = depthPoint(vi, vj, uw[i], vw[i], uw[j], vw[j], zp);
+    const JobVertex pik = depthPoint(vi, vk, uw[i], vw[i], uw[k], vw[k], zp);
+    if (outside == 1) {
+      // The kept part is a quadrilateral: two triangles.
+      polyJob = PolyJob{{pik, vj, vk}};
+      clipAndDrawJob();
+      polyJob = PolyJob{{pij, vj, pik}};
+    } else {
+      polyJob = PolyJob{{vi, pij, pik}};
+    }
+  }
+}

@@ -1,0 +1,196 @@
+// The decoder loop over the music block: restart, output, open, decode. The integer Ogg Vorbis
+// decoder reads the stream in the window as a seekable memory file.
+#include "audio/decoder.h"
+
+#include <tremor/ivorbisfile.h>
+
+#include <cstring>
+
+#include "audio/musicblock.h"
+#include "platform/board.h"
+
+namespace {
+
+constexpr uint32_t RING_READY_SAMPLES = 25'000;
+constexpr int DECODE_BYTES = 2048;  // at most 1,024 samples a call
+
+// The stream as a seekable memory file: reads clipped at the end, seeks clamped to 0..length.
+struct MemoryFile {
+  const uint8_t* data;
+  int64_t length;
+  int64_t position;
+};
+
+size_t memoryRead(void* out, size_t size, size_t count, void* source) {
+  MemoryFile& f = *static_cast<MemoryFile*>(source);
+  if (size == 0) return 0;
+  const int64_t left = f.length - f.position;
+  int64_t n = static_cast<int64_t>(count);
+  if (n > left / static_cast<int64_t>(size)) n = left / static_cast<int64_t>(size);
+  if (n <= 0) return 0;
+  std::memcpy(out, f.data + f.position, static_cast<size_t>(n) * size);
+  f.position += n * static_cast<int64_t>(size);
+  return static_cast<size_t>(n);
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence) {
+  MemoryFile& f = *static_cast<MemoryFile*>(source);
+  int64_t base = 0;
+  if (whence == SEEK_CUR) base = f.position;
+  if (whence == SEEK_END) base = f.length;
+  if (offset < -base) f.position = 0;
+  else if (offset > f.length - base) f.position = f.length;
+  else f.position = base + offset;
+  return 0;
+}
+
+int memoryClose(void*) { return 0; }
+
+long memoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
+
+const ov_callbacks memoryCallbacks = {memoryRead, memorySeek, memoryClose, memoryTell};
+
+// Private state of the decoder side.
+struct DecoderState {
+  bool started;     // the at-start set-up has run since the last reset
+  bool stopped;     // quit was set: the loop has ended
+  uint32_t readIndex;
+  uint32_t writeIndex;
+  bool ready;
+  bool open;
+  bool handleValid; // the decoder handle is open on the stream
+  bool decodedSinceOpen;
+  MemoryFile file;
+  OggVorbis_File handle;
+};
+DecoderState dec;
+
+int16_t* ring() { return reinterpret_cast<int16_t*>(coprocessorWindowPointer + RING_OFFSET); }
+
+uint32_t ringFill() {
+  const uint32_t r = dec.readIndex, w = dec.writeIndex;
+  if (r < w) return w - r;
+  if (r > w) return RING_SAMPLES - (r - w);
+  return 0;
+}
+
+void closeHandle() {
+  if (dec.handleValid) ov_clear(&dec.handle);
+  dec.handleValid = false;
+  std::memset(&dec.handle, 0, sizeof dec.handle);
+}
+
+// Fills one PCM buffer slot by slot; a slot with no sample available keeps what it held.
+void fillBuffer(MusicBlock& b, int16_t* pcm) {
+  const int16_t* samples = ring();
+  uint32_t position = loadWord(b.position);
+  for (int i = 0; i < PCM_SAMPLES; ++i) {
+    if (loadWord(b.play) == 0 || !dec.ready || dec.readIndex == dec.writeIndex) continue;
+    const int64_t scaled = (static_cast<int64_t>(samples[dec.readIndex]) * loadWord(b.volume)) >> 8;
+    pcm[i] = static_cast<int16_t>(static_cast<uint16_t>(scaled));
+    if (++dec.readIndex == RING_SAMPLES) dec.readIndex = 0;
+    ++position;
+  }
+  storeWord(b.position, position);
+}
+
+}  // namespace
+
+void resetDecoder() {
+  closeHandle();
+  dec.started = false;
+  dec.stopped = false;
+}
+
+uint32_t decoderRingFill() { return ringFill(); }
+
+bool decoderStep() {
+  MusicBlock& b = *musicBlock;
+  if (!dec.started) {
+    dec.started = true;
+    storeWord(b.position, 0u);
+    dec.readIndex = dec.writeIndex = 0;
+    dec.ready = false;
+    dec.open = false;
+    closeHandle();
+  }
+  if (dec.stopped || loadWord(b.quit) != 0) {
+    dec.stopped = true;
+    return false;
+  }
+  bool worked = false;
+
+  // Restart: a new stream has been loaded.
+  if (loadWord(b.restart) != 0) {
+    dec.ready = false;
+    storeWord(b.restart, 0);
+    storeWord(b.position, 0u);
+    dec.open = false;
+    closeHandle();
+    dec.readIndex = dec.writeIndex = 0;
+    worked = true;
+  }
+
+  // Output: fill whichever buffers the audio side has emptied.
+  if (loadWord(b.play) != 0 && dec.ready) {
+    if (loadWord(b.full1) == 0) {
+      fillBuffer(b, b.pcm1);
+      storeWord(b.full1, 1);
+      worked = true;
+      if (loadWord(b.full2) == 0) {
+        fillBuffer(b, b.pcm2);
+        storeWord(b.full2, 1);
+      }
+    } else if (loadWord(b.full2) == 0) {
+      fillBuffer(b, b.pcm2);
+      storeWord(b.full2, 1);
+      worked = true;
+    }
+  }
+
+  if (loadWord(b.loaded) == 0) return worked;
+
+  // Open the stream as a memory file (again after its end: the music repeats).
+  if (!dec.open) {
+    dec.open = true;
+    closeHandle();
+    const int32_t length = loadWord(b.dataLength);
+    const uint32_t offset = loadWord(b.dataOffset);
+    const bool inWindow =
+        length > 0 && offset <= COPROCESSOR_WINDOW_BYTES - static_cast<uint32_t>(length);
+    dec.file = {coprocessorWindowPointer + offset, inWindow ? length : 0, 0};
+    dec.handleValid = inWindow && ov_open_callbacks(&dec.file, &dec.handle, nullptr, 0, memoryCallbacks) == 0;
+    dec.decodedSinceOpen = false;
+    return worked || dec.handleValid;
+  }
+
+  // Decode: top the ring up to half full; from then on the buffers may be filled.
+  const uint32_t fill = ringFill();
+  if (fill >= RING_READY_SAMPLES) {
+    const bool wasReady = dec.ready;
+    dec.ready = true;
+    return worked || !wasReady;
+  }
+  int16_t* scratch = reinterpret_cast<int16_t*>(coprocessorWindowPointer + SCRATCH_OFFSET);
+  long n = 0;
+  if (dec.handleValid) {
+    int bitstream = 0;
+    n = ov_read(&dec.handle, reinterpret_cast<char*>(scratch), DECODE_BYTES, &bitstream);
+  }
+  if (n <= 0) {
+    // End of the stream (or a stream that cannot be read): close, and open it again next step.
+    const bool progress = dec.decodedSinceOpen;
+    dec.open = false;
+    closeHandle();
+    return worked || progress;
+  }
+  // The ring is below half full here, so a chunk of at most 1,024 samples always fits.
+  int16_t* samples = ring();
+  const long count = n / 2;
+  for (long i = 0; i < count; ++i) {
+    samples[dec.writeIndex] = scratch[i];
+    if (++dec.writeIndex == RING_SAMPLES) dec.writeIndex = 0;
+  }
+  dec.decodedSinceOpen = true;
+  return true;
+}

@@ -1,0 +1,80 @@
+// Starting and stopping the music, the music clock, the volume and its bar.
+#include "audio/music.h"
+
+#include <chrono>
+#include <thread>
+
+#include "audio/audiothread.h"
+#include "audio/musicblock.h"
+#include "fx2d/drawstate.h"
+#include "platform/board.h"
+#include "script/loading.h"
+
+#if __has_include("fx2d/blit.h")
+#include "fx2d/blit.h"
+#else
+// Stand-in until the 2D primitives are on main: the bar only needs vertical lines.
+static void drawLine(int32_t x0, int32_t y0, int32_t, int32_t y1) {
+  for (int32_t y = y0; y <= y1; ++y) {
+    drawState.targetPage->pixels[y * PAGE_WIDTH + x0] = static_cast<uint16_t>(drawState.colour);
+  }
+}
+#endif
+
+uint8_t volumeBarPending = 0;
+
+void startMusic() {
+  mapCoprocessorWindow();
+  prepareAudio();
+  board().startAgent(AGENT_AUDIO, audioStep);
+  // Hand-shake instead of a fixed sleep: the stream may be loaded only once the audio side has
+  // set up the block. A lock-step board runs its agents only at vertical sync, so the waiting
+  // side does the opening itself when the agent has not begun it.
+  while (audioPhase.load(std::memory_order_acquire) == AUDIO_OPENING) {
+    if (!audioOpen()) std::this_thread::yield();
+  }
+  showLoading(152);
+  loadStream();
+  showLoading(165);
+  setPlay(1);
+  showLoading(188);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  showLoading(192);
+}
+
+void stopMusic() {
+  setPlay(0);
+  audioStopRequest.store(1);
+  // Once the agent's last step has ended, the closing steps run here if it had not taken them.
+  board().stopAgent(AGENT_AUDIO);
+  while (audioRunning.load() != 0) audioStep();
+}
+
+uint32_t musicPosition() { return loadWord(musicBlock->position); }
+
+int getVolume() {
+  const int32_t v = loadWord(musicBlock->volume);
+  return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+void setVolume(int volume) { storeWord(musicBlock->volume, static_cast<int32_t>(volume & 0xFF)); }
+
+void volumeUp() {
+  volumeBarPending = 1;
+  const int v = getVolume() + 2;
+  setVolume(v > 254 ? 255 : v);
+}
+
+void volumeDown() {
+  volumeBarPending = 1;
+  const int v = getVolume() - 2;
+  setVolume(v <= 0 ? 0 : v);
+}
+
+void drawVolumeBar() {
+  const int32_t e = getVolume() + 22;
+  setColour(0x0CCF);
+  for (int32_t x = 22; x < e; ++x) drawLine(x, 190, x, 200);
+  setColour(0x0113);
+  for (int32_t x = e; x <= 277; ++x) drawLine(x, 190, x, 200);
+}

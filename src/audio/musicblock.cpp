@@ -1,0 +1,110 @@
+// The main side of the co-processor: register steps, block set-up, firmware and stream loading.
+#include "audio/musicblock.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "audio/decoder.h"
+#include "platform/board.h"
+
+#if __has_include("fx2d/bank.h")
+#include "fx2d/bank.h"
+#define MUSIC_HAVE_BANK 1
+#else
+#define MUSIC_HAVE_BANK 0
+#endif
+
+namespace {
+
+MusicBlock blankBlock = {0, 0, 0, 0, 180, 0, STREAM_OFFSET, 0, 0, {}, 0, {}};
+
+struct Asset {
+  const uint8_t* data;
+  uint32_t size;
+};
+
+// The built-in stream and firmware image. Stand-in until the asset bank is on main: empty
+// assets, so the decoder side sees an empty stream and the clock stands still.
+#if MUSIC_HAVE_BANK
+Asset musicStreamAsset() { return {bankMusicStream.data, bankMusicStream.size}; }
+Asset firmwareAsset() { return {bankFirmware.data, bankFirmware.size}; }
+#else
+Asset musicStreamAsset() { return {nullptr, 0}; }
+Asset firmwareAsset() { return {nullptr, 0}; }
+#endif
+
+}  // namespace
+
+uint8_t* coprocessorWindowPointer = nullptr;
+MusicBlock* musicBlock = &blankBlock;
+
+void holdCoprocessor() {
+  RegisterBus& r = board().registers();
+  r.write16(REG_COPRO_RESET, 0x0083);
+  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) & ~1u));
+}
+
+void releaseCoprocessor() {
+  RegisterBus& r = board().registers();
+  r.write16(REG_COPRO_RESET, 0x0003);
+  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) | 1u));
+}
+
+void mapCoprocessorWindow() {
+  holdCoprocessor();
+  coprocessorWindowPointer = board().coprocessorWindow();
+  musicBlock = reinterpret_cast<MusicBlock*>(coprocessorWindowPointer + MUSIC_BLOCK_OFFSET);
+}
+
+void initMusicBlock() {
+  MusicBlock& b = *musicBlock;
+  storeWord(b.dataOffset, STREAM_OFFSET);
+  storeWord(b.full2, 0);
+  storeWord(b.volume, 180);
+  storeWord(b.quit, 0);
+  storeWord(b.play, 0);
+  storeWord(b.restart, 0);
+  storeWord(b.loaded, 0);
+  storeWord(b.dataLength, 0);
+  storeWord(b.full1, 0);
+  std::memset(b.pcm1, 0, sizeof b.pcm1);
+  std::memset(b.pcm2, 0, sizeof b.pcm2);
+}
+
+void bootCoprocessor() {
+  holdCoprocessor();
+  RegisterBus& r = board().registers();
+  r.write16(REG_DUAL_INT_PENDING1, 0xFFFF);
+  r.write16(REG_DUAL_INT_ENABLE0, 0);
+  r.write16(REG_DUAL_INT_ENABLE1, 0);
+  r.write16(REG_DUAL_INT_PENDING0, 0xFFFF);
+  const Asset firmware = firmwareAsset();
+  const uint32_t size = firmware.size < FIRMWARE_MAX_BYTES ? firmware.size : FIRMWARE_MAX_BYTES;
+  if (size) std::memcpy(coprocessorWindowPointer + FIRMWARE_OFFSET, firmware.data, size);
+  // Where the decoder side is not the co-processor, loading its firmware is this: it starts
+  // afresh when it is released.
+  resetDecoder();
+  releaseCoprocessor();
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void loadStreamBytes(const uint8_t* data, uint32_t length) {
+  MusicBlock& b = *musicBlock;
+  if (length > STREAM_MAX_BYTES) length = STREAM_MAX_BYTES;
+  storeWord(b.loaded, 0);
+  const uint32_t offset = loadWord(b.dataOffset);
+  if (length && offset <= COPROCESSOR_WINDOW_BYTES - length) {
+    std::memcpy(coprocessorWindowPointer + offset, data, length);
+  }
+  storeWord(b.loaded, 1);
+  storeWord(b.dataLength, static_cast<int32_t>(length));
+  storeWord(b.restart, 1);
+}
+
+void loadStream() {
+  const Asset stream = musicStreamAsset();
+  loadStreamBytes(stream.data, stream.size);
+}
+
+void setPlay(int32_t play) { storeWord(musicBlock->play, play); }

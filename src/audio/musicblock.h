@@ -1,0 +1,74 @@
+// The control block shared with the decoder side, the co-processor window it lives in, and the
+// main side's operations on both: mapping, set-up, boot, loading the stream, play.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// Offsets in the co-processor window (its address 0 is the start of the window).
+constexpr uint32_t FIRMWARE_OFFSET = 0x000000;
+constexpr uint32_t FIRMWARE_MAX_BYTES = 66'868;
+constexpr uint32_t MUSIC_BLOCK_OFFSET = 0x200000;
+constexpr uint32_t SCRATCH_OFFSET = 0x3CC000;
+constexpr uint32_t STREAM_OFFSET = 0x700000;
+constexpr uint32_t RING_OFFSET = 0xE00000;
+constexpr uint32_t RING_SAMPLES = 50'000;
+constexpr uint32_t STREAM_MAX_BYTES = RING_OFFSET - STREAM_OFFSET;
+
+constexpr int PCM_SAMPLES = 4096;  // per buffer: 2,048 stereo frames, 8,192 bytes
+
+// Every field is a naturally aligned little-endian 32-bit word, read and written whole.
+struct MusicBlock {
+  int32_t quit;
+  int32_t play;
+  int32_t restart;
+  int32_t loaded;
+  int32_t volume;
+  uint32_t position;     // samples handed out since the last restart: the music clock
+  uint32_t dataOffset;   // where the stream lies in the window
+  int32_t dataLength;
+  int32_t full1;
+  int16_t pcm1[PCM_SAMPLES];
+  int32_t full2;
+  int16_t pcm2[PCM_SAMPLES];
+};
+static_assert(sizeof(MusicBlock) == 16'424);
+static_assert(offsetof(MusicBlock, position) == 20);
+static_assert(offsetof(MusicBlock, dataLength) == 28);
+static_assert(offsetof(MusicBlock, full1) == 32 && offsetof(MusicBlock, pcm1) == 36);
+static_assert(offsetof(MusicBlock, full2) == 8228 && offsetof(MusicBlock, pcm2) == 8232);
+
+// The block's words are shared by three agents without locks. A word is stored with release and
+// loaded with acquire, so data written before a flag is seen by whoever sees the flag.
+template <typename T>
+inline T loadWord(T& word) {
+  return std::atomic_ref<T>(word).load(std::memory_order_acquire);
+}
+template <typename T>
+inline void storeWord(T& word, T value) {
+  std::atomic_ref<T>(word).store(value, std::memory_order_release);
+}
+
+// Co-processor control registers (16-bit).
+constexpr uint32_t REG_COPRO_CLOCK = 0x0904;   // bit 0: co-processor clock enabled
+constexpr uint32_t REG_DUAL_INT_ENABLE0 = 0x3B40;
+constexpr uint32_t REG_DUAL_INT_ENABLE1 = 0x3B42;
+constexpr uint32_t REG_DUAL_INT_PENDING0 = 0x3B44;
+constexpr uint32_t REG_DUAL_INT_PENDING1 = 0x3B46;
+constexpr uint32_t REG_COPRO_RESET = 0x3B48;   // bit 7: held in reset; bits 0-1: memory bank
+
+// The window (null while unmapped) and the block in it. Before the window is mapped the block
+// pointer shows a blank block of static storage, so readers never see null.
+extern uint8_t* coprocessorWindowPointer;
+extern MusicBlock* musicBlock;
+
+void holdCoprocessor();
+void releaseCoprocessor();
+void mapCoprocessorWindow();
+void initMusicBlock();
+void bootCoprocessor();
+void loadStream();
+// Copies a stream into the window and signals it; loadStream hands it the built-in stream.
+void loadStreamBytes(const uint8_t* data, uint32_t length);
+void setPlay(int32_t play);

@@ -1,0 +1,102 @@
+#include "engine3d/fixedpoint.h"
+
+#include "engine3d/tables.h"
+
+int32_t isqrt(int32_t n) {
+  int32_t r = 0;
+  for (int32_t b = 1 << 15; b != 0; b >>= 1) {
+    const int32_t t = r | b;
+    if (wrapMul(t, t) <= n) r = t;  // the square wraps above 2^31, as the 32-bit compare does
+  }
+  return r;
+}
+
+int64_t isqrt64(int64_t n) {
+  int64_t r = 0;
+  for (int64_t b = int64_t{1} << 31; b != 0; b >>= 1) {
+    const int64_t t = r | b;
+    if (t * t <= n) r = t;
+  }
+  return r;
+}
+
+int32_t vecLength(const Vec3& v) {
+  return isqrt(wrapAdd(wrapAdd(wrapMul(v.x, v.x), wrapMul(v.y, v.y)), wrapMul(v.z, v.z)));
+}
+
+static int32_t clampNormal(int32_t c) { return c > 127 ? 127 : (c < -128 ? -128 : c); }
+
+void vecNormalize(Vec3& v) {
+  const int32_t len = vecLength(v);
+  if (len == 0) {
+    v = {0, 0, 0};
+    return;
+  }
+  v.x = clampNormal(divTrunc(wrapMul(v.x, 256), len));
+  v.y = clampNormal(divTrunc(wrapMul(v.y, 256), len));
+  v.z = clampNormal(divTrunc(wrapMul(v.z, 256), len));
+}
+
+void quatNormalize(Quat& q) {
+  const int32_t sum = wrapAdd(wrapAdd(wrapMul(q.w, q.w), wrapMul(q.x, q.x)),
+                              wrapAdd(wrapMul(q.y, q.y), wrapMul(q.z, q.z)));
+  const int32_t len = isqrt(sum);
+  if (len == 0) return;
+  q.w = divTrunc(wrapMul(q.w, 256), len);
+  q.x = divTrunc(wrapMul(q.x, 256), len);
+  q.y = divTrunc(wrapMul(q.y, 256), len);
+  q.z = divTrunc(wrapMul(q.z, 256), len);
+}
+
+void matIdentity(Mat4& m) {
+  for (int32_t& e : m.m) e = 0;
+  m.m[0] = m.m[5] = m.m[10] = m.m[15] = UNIT;
+}
+
+void matMul(Mat4& out, const Mat4& a, const Mat4& b) {
+  Mat4 c;
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 4; ++k) {
+      int32_t sum = 0;
+      for (int i = 0; i < 4; ++i) sum = wrapAdd(sum, wrapMul(a.m[r * 4 + i], b.m[i * 4 + k]));
+      c.m[r * 4 + k] = sum >> 8;
+    }
+  }
+  out = c;
+}
+
+void matFromEuler(Mat4& m, int32_t yaw, int32_t pitch, int32_t roll) {
+  const SinCos a1 = sinCos(yaw), a2 = sinCos(pitch), a3 = sinCos(roll);
+  const int32_t s1 = a1.sin >> 16, c1 = a1.cos >> 16;
+  const int32_t s2 = a2.sin >> 16, c2 = a2.cos >> 16;
+  const int32_t s3 = a3.sin >> 16, c3 = a3.cos >> 16;
+  int32_t* e = m.m;
+  e[0] = (((s1 * s3) >> 8) * s2 + c1 * c3) >> 8;
+  e[1] = (((s1 * s2) >> 8) * c3 - c1 * s3) >> 8;
+  e[2] = (s1 * c2) >> 8;
+  e[3] = 0;
+  e[4] = (s3 * c2) >> 8;
+  e[5] = (c3 * c2) >> 8;
+  e[6] = -s2;
+  e[7] = 0;
+  e[8] = (((c1 * s2) >> 8) * s3 - c3 * s1) >> 8;
+  e[9] = (((c1 * c3) >> 8) * s2 + s1 * s3) >> 8;
+  e[10] = (c1 * c2) >> 8;
+  e[11] = e[12] = e[13] = e[14] = 0;
+  e[15] = UNIT;
+}
+
+void quatMul(Quat& out, const Quat& a, const Quat& b) {
+  // Sums of four products, each formed in 32 bits and shifted once.
+  auto sum4 = [](int32_t p, int32_t q, int32_t r, int32_t s) {
+    return wrapAdd(wrapAdd(p, q), wrapAdd(r, s)) >> 8;
+  };
+  Quat q;
+  q.w = sum4(wrapMul(a.w, b.w), wrapNeg(wrapMul(a.x, b.x)), wrapNeg(wrapMul(a.y, b.y)),
+             wrapNeg(wrapMul(a.z, b.z)));
+  q.x = sum4(wrapMul(a.w, b.x), wrapMul(a.x, b.w), wrapMul(a.y, b.z), wrapNeg(wrapMul(a.z, b.y)));
+  q.y = sum4(wrapMul(a.w, b.y), wrapNeg(wrapMul(a.x, b.z)), wrapMul(a.y, b.w), wrapMul(a.z, b.x));
+  q.z = sum4(wrapMul(a.w, b.z), wrapMul(a.x, b.y), wrapNeg(wrapMul(a.y, b.x)), wrapMul(a.z, b.w));
+  quatNormalize(q);
+  out = q;
+}

@@ -1,0 +1,130 @@
+#include "engine3d/pipeline.h"
+
+#include "fx2d/colour.h"
+#include "fx2d/drawstate.h"
+#include "raster/drawjob.h"
+#include "raster/polyjob.h"
+
+ProjectedVertex projectedVertices[VERTEX_SLOTS];
+uint16_t envCoords[VERTEX_SLOTS];
+DrawEntry drawList[MAX_FACES];
+int32_t drawListLength;
+
+// Mode of a material; materials outside the table have none (-1): unlit, not env-mapped.
+static int32_t materialMode(int32_t material) {
+  return material >= 0 && material < 16 ? drawState.modeTable[material] : -1;
+}
+
+static const Mat4& groupMatrix(const TransformSet& transforms, uint16_t group) {
+  return transforms.matrix[group & (TRANSFORMS - 1)];
+}
+
+static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
+                            int32_t centreY, int32_t depthOffset, int32_t shift) {
+  const int32_t k = wrapAdd(depthOffset, PROJECTION_DEPTH);
+  const bool env = drawState.envMap != 0;
+  for (int i = 1; i <= obj.vertexCount; ++i) {
+    const MeshVertex& v = obj.vertices[i];
+    const Mat4& m = groupMatrix(transforms, v.group);
+    Vec3 r;
+    matMulVec(r, m, {v.x, v.y, v.z});
+    int32_t d = wrapAdd(divTrunc(wrapSub(k, wrapMul(256, r.z)), 1000), 1);
+    if (d == 0) d = 1;
+    ProjectedVertex& p = projectedVertices[i];
+    p.sx = wrapAdd(centreX, divTrunc(wrapShl(wrapNeg(r.x), shift), d));
+    p.sy = wrapAdd(centreY, divTrunc(wrapShl(wrapNeg(r.y), shift), d));
+    p.z = r.z;
+    if (env) {
+      Vec3 n;
+      matMulVec(n, m, obj.vertexNormals[i]);
+      envCoords[i] = static_cast<uint16_t>(((128 + (n.x >> 1)) & 255) | (((128 + (n.y >> 1)) & 255) << 8));
+    }
+  }
+}
+
+static uint32_t outcode(const ProjectedVertex& p) { return jobOutcode(p.sx, p.sy, p.z); }
+
+static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {
+  int32_t length = 0;
+  for (int f = 1; f <= obj.faceCount; ++f) {
+    const MeshFace& face = obj.faces[f];
+    const ProjectedVertex& p0 = projectedVertices[face.a];
+    const ProjectedVertex& p1 = projectedVertices[face.b];
+    const ProjectedVertex& p2 = projectedVertices[face.c];
+    // Drawn only when a, b, c run clockwise on the screen (y down); degenerate faces never.
+    const int32_t cross = wrapSub(wrapMul(wrapSub(p1.sx, p0.sx), wrapSub(p2.sy, p0.sy)),
+                                  wrapMul(wrapSub(p2.sx, p0.sx), wrapSub(p1.sy, p0.sy)));
+    if (cross <= 0) continue;
+    const int32_t depthKey = wrapAdd(wrapAdd(p0.z, p1.z), p2.z) >> 3;
+    const uint32_t c0 = outcode(p0), c1 = outcode(p1), c2 = outcode(p2);
+    if ((c0 & c1 & c2) != 0) continue;
+    const uint32_t clip = (c0 | c1 | c2) != 0 ? PACKED_CLIP_BIT : 0;
+    // Head-light along the viewing axis: only the rotated normal's z counts.
+    int32_t index = 2;
+    if (materialMode(face.material) == MODE_FLAT) {
+      Vec3 n;
+      matMulVec(n, groupMatrix(transforms, obj.vertices[face.a].group), {face.nx, face.ny, face.nz});
+      const int32_t light = n.z;
+      if (light > 0) index = (light >> 3) + 2 < 63 ? (light >> 3) + 2 : 63;
+    }
+    // The ramp goes by the material number, not its mode.
+    const uint16_t* ramp = face.material == 2 ? shadeRampA : shadeRampB;
+    drawState.ramp = ramp;
+    const uint32_t colour = ramp[index];
+    drawList[length++] = {depthKey, clip | (static_cast<uint32_t>(f) << 16) | colour};
+  }
+  drawListLength = length;
+}
+
+// Stable ascending order by depthKey: far faces first.
+static void sortDrawList() {
+  for (int32_t i = 1; i < drawListLength; ++i) {
+    const DrawEntry e = drawList[i];
+    int32_t j = i - 1;
+    while (j >= 0 && drawList[j].depthKey > e.depthKey) {
+      drawList[j + 1] = drawList[j];
+      --j;
+    }
+    drawList[j + 1] = e;
+  }
+}
+
+static void drawFaces(const SceneObject& obj) {
+  const bool env = drawState.envMap != 0;
+  for (int32_t i = 0; i < drawListLength; ++i) {
+    const uint32_t packed = drawList[i].packedFace;
+    const MeshFace& face = obj.faces[(packed >> 16) & 0x7FFF];
+    const int32_t corners[3] = {face.a, face.b, face.c};
+    const bool envFace = env && materialMode(face.material) == MODE_ENVMAP;
+    const int32_t stored[6] = {face.ua, face.va, face.ub, face.vb, face.uc, face.vc};
+    for (int k = 0; k < 3; ++k) {
+      const ProjectedVertex& p = projectedVertices[corners[k]];
+      JobVertex& jv = polyJob.v[k];
+      jv.x = p.sx;
+      jv.y = p.sy;
+      jv.z = p.z;
+      if (envFace) {
+        const uint16_t e = envCoords[corners[k]];
+        jv.u = e & 255;
+        jv.v = e >> 8;
+      } else {
+        jv.u = stored[2 * k];
+        jv.v = stored[2 * k + 1];
+      }
+    }
+    drawState.colour = packed & 0xFFFF;
+    drawState.materialIndex = static_cast<uint16_t>(face.material);
+    if (packed & PACKED_CLIP_BIT) clipAndDrawJob();
+    else drawJob();
+  }
+}
+
+void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
+                int32_t centreY, int32_t depthOffset, int32_t shift) {
+  if (obj.ready == 0) return;
+  if (obj.vertexCount > 0) projectVertices(obj, transforms, centreX, centreY, depthOffset, shift);
+  if (obj.faceCount == 0) return;
+  collectFaces(obj, transforms);
+  sortDrawList();
+  drawFaces(obj);
+}

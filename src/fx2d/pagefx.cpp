@@ -1,0 +1,117 @@
+#include "fx2d/pagefx.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "fx2d/blit.h"
+#include "fx2d/drawstate.h"
+
+namespace {
+
+constexpr int BAND_PIXELS = 30 * PAGE_WIDTH;  // eight bands of 30 rows
+constexpr int BRIGHTEN_PIXELS = 238 * PAGE_WIDTH;
+
+const uint16_t* halfSource(const Page* page, int32_t sx, int32_t sy) {
+  return page->pixels + 2 * static_cast<ptrdiff_t>(sx) + 2 * static_cast<ptrdiff_t>(PAGE_WIDTH) * sy;
+}
+
+}  // namespace
+
+void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
+                    int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
+  const uint16_t* s = halfSource(page, sx, sy);
+  uint16_t* d = buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx;
+  for (int32_t n = 0; n < height; ++n) {
+    const uint16_t* p = s;
+    for (int32_t x = 0; x < width; ++x) {
+      d[x] = static_cast<uint16_t>(*p & 0xFFC0);
+      p += step;
+    }
+    s += 2 * PAGE_WIDTH;
+    d += rowLength;
+  }
+}
+
+void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
+                    int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
+  const uint16_t* s = halfSource(page, sx, sy);
+  uint16_t* d = buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx;
+  for (int32_t n = 0; n < height; ++n) {
+    const uint16_t* p = s;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t v = ((*p & 31) + ((*p >> 5) & 63)) / 4;
+      d[x] = static_cast<uint16_t>(v * 0x0841 + 0x3125);
+      p += step;
+    }
+    s += 2 * PAGE_WIDTH;
+    d += rowLength;
+  }
+}
+
+void copyHalfAddEight(Page* page, int32_t sx, int32_t sy, int32_t step, int32_t dx, int32_t dy, int32_t width,
+                      int32_t height) {
+  const uint16_t* s = halfSource(page, sx, sy);
+  uint16_t* d = page->pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx;
+  for (int32_t n = 0; n < height; ++n) {
+    const uint16_t* p = s;
+    for (int32_t x = 0; x < width; ++x) {
+      d[x] = static_cast<uint16_t>(*p + 8);
+      p += step;
+    }
+    s += 2 * PAGE_WIDTH;
+    d += PAGE_WIDTH;
+  }
+}
+
+void enlargeQuad(int32_t x, int32_t y, const uint16_t* image) {
+  uint16_t* d = drawState.targetPage->pixels;
+  const uint16_t* s = image + static_cast<ptrdiff_t>(y) * PAGE_WIDTH + x;
+  for (int row = 0; row < 140; ++row) {
+    for (int i = 0; i < 80; ++i) {
+      const uint16_t v = s[i];
+      d[4 * i] = v;
+      d[4 * i + 1] = v;
+      d[4 * i + 2] = v;
+      d[4 * i + 3] = v;
+    }
+    d += PAGE_WIDTH;
+    s += PAGE_WIDTH;
+  }
+}
+
+void stretchEcho(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t rows) {
+  uint16_t* const pixels = drawState.targetPage->pixels;
+  const uint16_t* s = pixels + static_cast<ptrdiff_t>(sy) * PAGE_WIDTH + sx;
+  uint16_t* d = pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int i = 0; i < 160; ++i) {
+      const uint16_t v = blendQuarter(s[i], d[2 * i]);
+      d[2 * i] = v;
+      d[2 * i + 1] = v;
+    }
+    s += PAGE_WIDTH;
+    d += PAGE_WIDTH;
+  }
+}
+
+void wipeBands(const uint16_t* image, int32_t k) {
+  if (k >= BAND_PIXELS) return;
+  if (k < 0) k = 0;  // a band never grows past its own 30 rows
+  uint16_t* const pixels = drawState.targetPage->pixels;
+  const size_t bytes = static_cast<size_t>(BAND_PIXELS - k) * sizeof(uint16_t);
+  for (int band = 0; band < 8; ++band) std::memcpy(pixels + band * BAND_PIXELS, image + band * BAND_PIXELS, bytes);
+}
+
+void brightenPage(uint16_t amount) {
+  if (amount == 0) return;
+  const uint32_t a = amount, h = a / 2;
+  uint16_t* d = drawState.targetPage->pixels;
+  for (int k = 0; k < BRIGHTEN_PIXELS; ++k) {
+    const uint32_t p = d[k];
+    uint32_t r = (p >> 11) + h, g = ((p >> 5) & 63) + a, b = (p & 31) + h;
+    r = r < 31 ? r : 31;
+    g = g < 63 ? g : 63;
+    b = b < 31 ? b : 31;
+    d[k] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+  }
+}

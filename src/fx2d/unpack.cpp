@@ -1,0 +1,78 @@
+#include "fx2d/unpack.h"
+
+#include <cstring>
+
+uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t length) {
+  if (length < 2) return 0;
+  uint32_t in = 0, out = 0;
+  while (out < length && in < sourceLength) {
+    const uint32_t ctl = source[in++];
+    if (ctl == 0) break;
+    const uint32_t room = length - out;
+    if (ctl >= 128) {
+      if (in == sourceLength) break;
+      const uint32_t count = ctl - 127;
+      const uint32_t n = count < room ? count : room;
+      std::memset(destination + out, source[in++], n);
+      out += n;
+    } else {
+      const uint32_t left = sourceLength - in;
+      uint32_t n = ctl < room ? ctl : room;
+      n = n < left ? n : left;
+      std::memcpy(destination + out, source + in, n);
+      in += n;
+      out += n;
+    }
+  }
+  std::memset(destination + out, 0, length - out);
+  uint8_t sum = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    sum = static_cast<uint8_t>(sum + destination[i]);
+    destination[i] = sum;
+  }
+  return length;
+}
+
+void expandIndexed(const uint8_t* index, const uint16_t* palette, uint16_t* texture) {
+  for (int i = 0; i < 256 * 256; ++i) texture[i] = palette[index[i]];
+}
+
+void copyTexels(const uint16_t* source, uint16_t* destination, int32_t count) {
+  if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
+}
+
+namespace {
+int32_t keyValue(const uint8_t* key, int32_t vertex, int32_t coord) {
+  const uint8_t* p = key + 8 * vertex + 2 * coord;
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
+}  // namespace
+
+void expandKeyFrames(const uint8_t* const* keys, int32_t keyCount, int32_t vertices, int32_t framesPerStep,
+                     int16_t* table) {
+  const int32_t frameValues = vertices * 3;
+  for (int32_t step = 0; step < keyCount; ++step) {
+    const uint8_t* a = keys[step];
+    const uint8_t* b = keys[(step + 1) % keyCount];
+    int16_t* first = table + step * framesPerStep * frameValues;
+    for (int32_t v = 0; v < vertices; ++v) {
+      for (int32_t c = 0; c < 3; ++c) {
+        int32_t acc = keyValue(a, v, c) * 256;
+        const int32_t inc = (keyValue(b, v, c) * 256 - acc) / framesPerStep;
+        int16_t* out = first + v * 3 + c;
+        for (int32_t f = 0; f < framesPerStep; ++f) {
+          *out = static_cast<int16_t>(acc >> 8);
+          acc += inc;
+          out += frameValues;
+        }
+      }
+    }
+  }
+}
+
+void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX,
+                 int32_t offsetY, int32_t offsetZ) {
+  const int32_t offset[3] = {offsetX, offsetY, offsetZ};
+  for (int32_t i = 0; i < triples * 3; ++i)
+    table[i] = static_cast<int16_t>(((table[i] * multiplier) >> shift) + offset[i % 3]);
+}

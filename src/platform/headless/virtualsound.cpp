@@ -1,0 +1,121 @@
+// The lock-step sound device. Its queue holds what was written and not yet played; each frame
+// of virtual time plays 735 stereo samples from it (silence where it runs short). A write is
+// taken whole when the queue holds no more than the configured fragments, as a blocking device
+// would have returned from the previous write by then; otherwise it takes nothing and the
+// writer tries again after the next frame.
+#include "platform/headless/virtualsound.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int FRAME_SAMPLES = 735;                 // stereo samples per 1/60 s
+constexpr size_t FRAME_BYTES = FRAME_SAMPLES * 4;
+constexpr size_t QUEUE_BYTES = 1 << 16;            // far more than the writer ever has queued
+constexpr unsigned long SETFRAGMENT = 0xC004500A;
+constexpr unsigned long GETOSPACE = 0x8010500C;
+
+class VirtualSound : public SoundDevice {
+ public:
+  bool isOpen = false;
+  bool started = false;  // something was written: from here on the WAV records what is played
+  size_t bufferBytes = 2 * 2048;
+  uint8_t queue[QUEUE_BYTES];
+  size_t queued = 0;
+  FILE* wav = nullptr;
+  uint32_t wavBytes = 0;
+
+  int configure(unsigned long request, int* value) override {
+    if (request == SETFRAGMENT) {
+      const int count = (*value >> 16) & 0xFFFF;
+      const int shift = *value & 0xFFFF;
+      if (count >= 2 && shift >= 4 && shift <= 16) bufferBytes = static_cast<size_t>(count) << shift;
+    } else if (request == GETOSPACE) {
+      const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
+      value[0] = free / 2048;     // fragments
+      value[1] = static_cast<int>(bufferBytes / 2048);
+      value[2] = 2048;
+      value[3] = free;
+    }
+    return 0;
+  }
+
+  long write(const void* data, size_t bytes) override {
+    if (!isOpen) return -1;
+    if (queued > bufferBytes) return 0;
+    if (bytes > QUEUE_BYTES - queued) bytes = QUEUE_BYTES - queued;
+    std::memcpy(queue + queued, data, bytes);
+    queued += bytes;
+    started = true;
+    return static_cast<long>(bytes);
+  }
+
+  void close() override {
+    isOpen = false;
+    queued = 0;
+  }
+
+  void playFrame() {
+    if (!isOpen || !started) return;
+    uint8_t played[FRAME_BYTES] = {};
+    const size_t n = queued < FRAME_BYTES ? queued : FRAME_BYTES;
+    std::memcpy(played, queue, n);
+    std::memmove(queue, queue + n, queued - n);
+    queued -= n;
+    if (wav) wavBytes += static_cast<uint32_t>(std::fwrite(played, 1, FRAME_BYTES, wav));
+  }
+};
+
+VirtualSound device;
+
+void putHeader(FILE* f, uint32_t dataBytes) {
+  uint8_t h[44];
+  auto put16 = [&](int at, uint32_t v) {
+    h[at] = static_cast<uint8_t>(v);
+    h[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  auto put32 = [&](int at, uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+  };
+  std::memcpy(h, "RIFF", 4);
+  put32(4, 36 + dataBytes);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);
+  put16(22, 2);
+  put32(24, 44100);
+  put32(28, 44100 * 4);
+  put16(32, 4);
+  put16(34, 16);
+  std::memcpy(h + 36, "data", 4);
+  put32(40, dataBytes);
+  std::fwrite(h, 1, sizeof h, f);
+}
+
+}  // namespace
+
+SoundDevice* openVirtualSound(const char* wavPath) {
+  device.isOpen = true;
+  device.started = false;
+  device.queued = 0;
+  device.bufferBytes = 2 * 2048;
+  if (wavPath && !device.wav) {
+    device.wav = std::fopen(wavPath, "wb");
+    device.wavBytes = 0;
+    if (device.wav) putHeader(device.wav, 0);
+  }
+  return &device;
+}
+
+void virtualSoundPlayFrame() { device.playFrame(); }
+
+void closeVirtualSound() {
+  device.close();
+  if (!device.wav) return;
+  std::fseek(device.wav, 0, SEEK_SET);
+  putHeader(device.wav, device.wavBytes);
+  std::fclose(device.wav);
+  device.wav = nullptr;
+}

@@ -1,0 +1,127 @@
+// The host's sound devices. SDL2 audio (44,100 Hz, S16, stereo) takes the blocks through its
+// queue; a write waits while more than the configured fragments (two of 2,048 bytes) are still
+// queued, so the device buffers as little as the console's. Without an audio device, a silent
+// device takes the blocks at the rate they would play, timed by the system clock.
+#include "platform/host/hostsound.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr unsigned long SETFRAGMENT = 0xC004500A;
+constexpr unsigned long GETOSPACE = 0x8010500C;
+constexpr int64_t BYTES_PER_SECOND = 44'100 * 4;
+
+size_t fragmentBytes(int value, size_t current) {
+  const int count = (value >> 16) & 0xFFFF;
+  const int shift = value & 0xFFFF;
+  return count >= 2 && shift >= 4 && shift <= 16 ? static_cast<size_t>(count) << shift : current;
+}
+
+void reportSpace(int* value, size_t bufferBytes, size_t queued) {
+  const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
+  value[0] = free / 2048;
+  value[1] = static_cast<int>(bufferBytes / 2048);
+  value[2] = 2048;
+  value[3] = free;
+}
+
+class SdlSound : public SoundDevice {
+ public:
+  SDL_AudioDeviceID id = 0;
+  size_t bufferBytes = 2 * 2048;
+
+  int configure(unsigned long request, int* value) override {
+    if (request == SETFRAGMENT) bufferBytes = fragmentBytes(*value, bufferBytes);
+    if (request == GETOSPACE) reportSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
+    return 0;
+  }
+
+  long write(const void* data, size_t bytes) override {
+    while (SDL_GetQueuedAudioSize(id) > bufferBytes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return SDL_QueueAudio(id, data, static_cast<Uint32>(bytes)) == 0 ? static_cast<long>(bytes) : -1;
+  }
+
+  void close() override {
+    SDL_CloseAudioDevice(id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    id = 0;
+  }
+};
+
+class SilentSound : public SoundDevice {
+ public:
+  using Clock = std::chrono::steady_clock;
+  size_t bufferBytes = 2 * 2048;
+  Clock::time_point start;
+  int64_t written = 0;  // bytes since start
+  bool playing = false;
+
+  int64_t played(Clock::time_point now) const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count() * BYTES_PER_SECOND /
+           1'000'000'000;
+  }
+  size_t queued(Clock::time_point now) const {
+    const int64_t q = written - played(now);
+    return playing && q > 0 ? static_cast<size_t>(q) : 0;
+  }
+
+  int configure(unsigned long request, int* value) override {
+    if (request == SETFRAGMENT) bufferBytes = fragmentBytes(*value, bufferBytes);
+    if (request == GETOSPACE) reportSpace(value, bufferBytes, queued(Clock::now()));
+    return 0;
+  }
+
+  long write(const void*, size_t bytes) override {
+    Clock::time_point now = Clock::now();
+    if (queued(now) == 0) {  // ran dry (or first write): the timeline starts again now
+      start = now;
+      written = 0;
+      playing = true;
+    }
+    while (queued(now) > bufferBytes) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      now = Clock::now();
+    }
+    written += static_cast<int64_t>(bytes);
+    return static_cast<long>(bytes);
+  }
+
+  void close() override { playing = false; }
+};
+
+SdlSound sdlSound;
+SilentSound silentSound;
+
+SoundDevice* openSilent() {
+  std::fprintf(stderr, "afterglow: no sound; the music clock follows the system timer\n");
+  silentSound.playing = false;
+  silentSound.bufferBytes = 2 * 2048;
+  return &silentSound;
+}
+
+}  // namespace
+
+SoundDevice* openHostSound(bool silent) {
+  if (silent) return openSilent();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return openSilent();
+  SDL_AudioSpec want{};
+  want.freq = 44'100;
+  want.format = AUDIO_S16LSB;
+  want.channels = 2;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return openSilent();
+  }
+  sdlSound.id = id;
+  sdlSound.bufferBytes = 2 * 2048;
+  SDL_PauseAudioDevice(id, 0);
+  return &sdlSound;
+}

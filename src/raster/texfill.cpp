@@ -1,0 +1,154 @@
+#include "raster/texfill.h"
+
+#include "raster/polyjob.h"
+#include "raster/traverse.h"
+
+namespace {
+
+// The job's corners sorted by row (all five fields move), as the textured fillers read them.
+struct TexCorners {
+  JobVertex c[3];
+};
+
+TexCorners sortedJob() {
+  TexCorners t{{polyJob.v[0], polyJob.v[1], polyJob.v[2]}};
+  auto swapIf = [&](int a, int b) {
+    if (t.c[a].y > t.c[b].y) {
+      JobVertex k = t.c[a];
+      t.c[a] = t.c[b];
+      t.c[b] = k;
+    }
+  };
+  swapIf(0, 1);
+  swapIf(0, 2);
+  swapIf(1, 2);
+  return t;
+}
+
+bool jobFlat() {
+  const JobVertex* v = polyJob.v;
+  return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
+}
+
+bool jobOnPage() {
+  const JobVertex* v = polyJob.v;
+  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
+}
+
+// Texel of 16.16 coordinates: column bits 16..23 of u, row bits 16..23 of v.
+inline uint32_t texelIndex(uint32_t u, uint32_t v) { return ((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu); }
+
+// Pixel operations of the affine members; each span loop is straight-line.
+struct StoreTexel {
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv) {
+    for (int64_t i = 0; i < n; ++i) {
+      dst[i] = tex[texelIndex(u, v)];
+      u += du;
+      v += dv;
+    }
+  }
+};
+
+struct BlendTexel {
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv) {
+    for (int64_t i = 0; i < n; ++i) {
+      dst[i] = static_cast<uint16_t>(tex[texelIndex(u, v)] | ((dst[i] >> 2) & 0x79E7));
+      u += du;
+      v += dv;
+    }
+  }
+};
+
+struct KeyedTexel {
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv) {
+    for (int64_t i = 0; i < n; ++i) {
+      const uint16_t t = tex[texelIndex(u, v)];
+      if (t != 0) dst[i] = t;
+      u += du;
+      v += dv;
+    }
+  }
+};
+
+// Left-edge texture stepping and span drawing of the affine mappers.
+template <bool kClipped, class Op>
+struct AffinePainter {
+  const TexCorners* t;
+  const uint16_t* tex;
+  int32_t dUdx, dVdx, dUdy, dVdy;
+  uint32_t u, v;          // 16.16 at the left edge of the current row
+  uint32_t rowDu, rowDv;  // their change per row along the current left edge
+
+  void startEdge(int corner, int64_t slope) {
+    u = static_cast<uint32_t>(t->c[corner].u) << 16;
+    v = static_cast<uint32_t>(t->c[corner].v) << 16;
+    const int32_t s = static_cast<int32_t>(slope);
+    rowDu = static_cast<uint32_t>(wrapAdd(dUdy, wrapMul(dUdx, s) >> 8));
+    rowDv = static_cast<uint32_t>(wrapAdd(dVdy, wrapMul(dVdx, s) >> 8));
+  }
+  void skipRows(int64_t k) {
+    u += static_cast<uint32_t>(k) * rowDu;
+    v += static_cast<uint32_t>(k) * rowDv;
+  }
+  void nextRow() {
+    u += rowDu;
+    v += rowDv;
+  }
+  void span(uint16_t* row, int64_t l, int64_t r) {
+    uint32_t su = u, sv = v;
+    if constexpr (kClipped) {
+      int64_t cut;
+      if (!clipSpan(l, r, cut)) return;
+      su += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dUdx);
+      sv += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dVdx);
+    }
+    if (r < l) return;
+    Op::span(row + l, r - l + 1, tex, su, sv, static_cast<uint32_t>(dUdx), static_cast<uint32_t>(dVdx));
+  }
+};
+
+template <bool kClipped, class Op>
+void fillAffine(const uint16_t* tex) {
+  if (jobFlat()) return;
+  const TexCorners t = sortedJob();
+  const JobVertex &a = t.c[0], &b = t.c[1], &c = t.c[2];
+  const int32_t h01 = wrapSub(b.y, a.y), h02 = wrapSub(c.y, a.y);
+  const int32_t dx1 = wrapSub(b.x, a.x), dx2 = wrapSub(c.x, a.x);
+  const int32_t d = wrapSub(wrapMul(dx2, h01), wrapMul(dx1, h02));
+  if (d == 0) return;
+  const int32_t w = 2097152 / d;
+  const int32_t du1 = wrapSub(b.u, a.u), du2 = wrapSub(c.u, a.u);
+  const int32_t dv1 = wrapSub(b.v, a.v), dv2 = wrapSub(c.v, a.v);
+
+  AffinePainter<kClipped, Op> p{};
+  p.t = &t;
+  p.tex = tex;
+  p.dUdx = wrapMul(w, wrapSub(wrapMul(du2, h01), wrapMul(du1, h02))) >> 5;
+  p.dVdx = wrapMul(w, wrapSub(wrapMul(dv2, h01), wrapMul(dv1, h02))) >> 5;
+  p.dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
+  p.dVdy = wrapMul(w, wrapSub(wrapMul(dv1, dx2), wrapMul(dv2, dx1))) >> 5;
+  walkTriangle<kClipped>(SortedRows{a.x, a.y, b.x, b.y, c.x, c.y}, p);
+}
+
+}  // namespace
+
+void fillTextured() {
+  if (!jobOnPage()) return fillTexturedClipped();
+  fillAffine<false, StoreTexel>(drawState.textureA);
+}
+void fillTexturedClipped() { fillAffine<true, StoreTexel>(drawState.textureA); }
+
+void fillTexturedBlend() {
+  if (!jobOnPage()) return fillTexturedBlendClipped();
+  fillAffine<false, BlendTexel>(drawState.textureA);
+}
+void fillTexturedBlendClipped() { fillAffine<true, BlendTexel>(drawState.textureA); }
+
+void fillTexturedKeyed() {
+  if (!jobOnPage()) return fillTexturedKeyedClipped();
+  fillAffine<false, KeyedTexel>(drawState.textureB);
+}
+void fillTexturedKeyedClipped() { fillAffine<true, KeyedTexel>(drawState.textureB); }

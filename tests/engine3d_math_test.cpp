@@ -1,0 +1,160 @@
+// Fixed-point helpers, the two tables and the vector, matrix and quaternion operations.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine3d/fixedpoint.h"
+#include "engine3d/tables.h"
+
+namespace {
+
+struct Tables : ::testing::Test {
+  static void SetUpTestSuite() {
+    buildCosineTable(cosineStorage);
+    buildReciprocalTable();
+  }
+};
+
+TEST(Arithmetic, DivisionNeverTraps) {
+  struct Case { int32_t a, b, q; } cases[] = {
+      {7, 2, 3},   {-7, 2, -3}, {7, -2, -3},          {0, 0, -1},
+      {5, 0, -1},  {-5, 0, 1},  {INT_MIN, -1, INT_MIN}, {INT_MIN, 1, INT_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(divTrunc(c.a, c.b), c.q) << c.a << " / " << c.b;
+}
+
+TEST(Arithmetic, WrapAroundIsTwosComplement) {
+  EXPECT_EQ(wrapAdd(INT_MAX, 1), INT_MIN);
+  EXPECT_EQ(wrapSub(INT_MIN, 1), INT_MAX);
+  EXPECT_EQ(wrapMul(65536, 65536), 0);
+  EXPECT_EQ(wrapMul(46341, 46341), -2147479015);
+  EXPECT_EQ(wrapNeg(INT_MIN), INT_MIN);
+  EXPECT_EQ(wrapShl(-3, 4), -48);
+}
+
+TEST_F(Tables, CosineRecurrenceTelltales) {
+  EXPECT_EQ(cosineTable, cosineStorage);
+  const struct { int k; int32_t c; } entries[] = {
+      {0, 16777216}, {1, 16776900}, {64, 15498523}, {128, 11857122},
+      {255, 83115},  {256, -19937}, {512, -16803522},
+  };
+  for (const auto& e : entries) EXPECT_EQ(cosineTable[e.k], e.c) << "entry " << e.k;
+}
+
+TEST_F(Tables, ReciprocalEntries) {
+  const struct { int i; int32_t r; } entries[] = {
+      {0, -32}, {2045, -21845}, {2047, -65536}, {2048, 65536}, {2049, 65536}, {2051, 21845}, {4095, 32},
+  };
+  for (const auto& e : entries) EXPECT_EQ(reciprocalTable[e.i], e.r) << "entry " << e.i;
+  EXPECT_EQ(reciprocal(0), 65536);
+  EXPECT_EQ(reciprocal(-1), -65536);
+  EXPECT_EQ(reciprocal(3), 21845);
+}
+
+TEST_F(Tables, SinCosQuadrants) {
+  const struct { int32_t angle, s, c; } cases[] = {
+      {0, -19937, 16777216},    {256, 16777216, 19937},   {512, 19937, -16777216},
+      {768, -16777216, -19937}, {1024, -19937, 16777216}, {-256, -16777216, -19937},
+      {128, 11857122, 11857122}, {384, 11857122, -11857122}, {320, 15498523, -6407622},
+  };
+  for (const auto& c : cases) {
+    const SinCos sc = sinCos(c.angle);
+    EXPECT_EQ(sc.sin, c.s) << "angle " << c.angle;
+    EXPECT_EQ(sc.cos, c.c) << "angle " << c.angle;
+  }
+  EXPECT_EQ(sinCos(0).sin >> 16, -1);
+  EXPECT_EQ(sinCos(0).cos >> 16, 256);
+}
+
+TEST(Isqrt, BitTrialResults) {
+  const struct { int32_t n, r; } cases[] = {
+      {0, 0}, {1, 1}, {3, 1}, {4, 2}, {255, 15}, {256, 16}, {(1 << 30) - 1, 32767},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isqrt(c.n), c.r) << c.n;
+  EXPECT_EQ(isqrt64((int64_t{1} << 40) + 5), int64_t{1} << 20);
+  EXPECT_EQ(isqrt64((int64_t{1} << 62) - 1), (int64_t{1} << 31) - 1);
+}
+
+TEST(Vectors, NormalizeClampsAndDotShiftsEachProduct) {
+  const struct { Vec3 in, out; } cases[] = {
+      {{0, 0, 5}, {0, 0, 127}},       {{3, 4, 0}, {127, 127, 0}},   {{0, 0, 0}, {0, 0, 0}},
+      {{-7, 0, 0}, {-128, 0, 0}},     {{100, 100, 100}, {127, 127, 127}},
+      {{1, 2, 20}, {12, 25, 127}},
+  };
+  for (const auto& c : cases) {
+    Vec3 v = c.in;
+    vecNormalize(v);
+    EXPECT_EQ(v.x, c.out.x);
+    EXPECT_EQ(v.y, c.out.y);
+    EXPECT_EQ(v.z, c.out.z);
+  }
+  EXPECT_EQ(vecDot({1, 1, 1}, {1, 1, 1}), 0);
+  EXPECT_EQ(vecDot({256, -256, 16}, {16, 16, 16}), 16 - 16 + 1);
+  EXPECT_EQ(vecDot({-1, 0, 0}, {1, 0, 0}), -1);  // arithmetic shift rounds toward minus infinity
+  Vec3 s;
+  vecScale(s, {-3, 3, 512}, 128);
+  EXPECT_EQ(s.x, -2);
+  EXPECT_EQ(s.y, 1);
+  EXPECT_EQ(s.z, 256);
+  EXPECT_EQ(vecLength({3, 4, 12}), 13);
+}
+
+TEST(Quaternions, NormalizeAndProduct) {
+  Quat zero = {0, 0, 0, 0};
+  quatNormalize(zero);
+  EXPECT_EQ(zero.w, 0);
+  Quat q = {0, 0, 0, 1};
+  quatNormalize(q);
+  EXPECT_EQ(q.z, 256);
+  Quat r = {16384, 0, 0, 0};
+  quatMul(r, Quat{0, 0, 0, 256}, r);  // half turn about z, in place
+  EXPECT_EQ(r.w, 0);
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.z, 256);
+  // (w, x, y, z) times the half turn about z maps to (-z, -y, x, w) on the left.
+  Quat s = {100, 50, -30, 20};
+  Quat t;
+  quatMul(t, Quat{0, 0, 0, 256}, s);
+  Quat expect = {-20, 30, 50, 100};
+  quatNormalize(expect);
+  EXPECT_EQ(t.w, expect.w);
+  EXPECT_EQ(t.x, expect.x);
+  EXPECT_EQ(t.y, expect.y);
+  EXPECT_EQ(t.z, expect.z);
+}
+
+TEST_F(Tables, EulerMatricesFollowTheirShifts) {
+  Mat4 m;
+  matFromEuler(m, 256, 128, 128);
+  const int32_t rows[9] = {126, 126, 180, 126, 126, -180, -180, 180, 0};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(m.m[r * 4 + c], rows[r * 3 + c]) << r << "," << c;
+  // Angle 0 is not quite the identity: sine comes out as -1.
+  matFromEuler(m, 0, 0, 1024);
+  const int32_t zero[16] = {256, 1, -1, 0, -1, 256, 1, 0, 1, -1, 256, 0, 0, 0, 0, 256};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], zero[i]) << "element " << i;
+}
+
+TEST(Matrices, ProductsShiftTheSumOnce) {
+  Mat4 id;
+  matIdentity(id);
+  Vec3 v;
+  matMulVec(v, id, {100, -50, 7});
+  EXPECT_EQ(v.x, 100);
+  EXPECT_EQ(v.y, -50);
+  EXPECT_EQ(v.z, 7);
+  Mat4 a = id;
+  a.m[0] = 1;
+  a.m[1] = 1;
+  matMulVec(v, a, {200, 200, 0});  // (200 + 200) >> 8 = 1, where per-product shifts give 0
+  EXPECT_EQ(v.x, 1);
+  Mat4 half = id;
+  half.m[0] = half.m[5] = half.m[10] = 128;
+  matMul(a, half, half);  // in place
+  EXPECT_EQ(a.m[0], 64);
+  EXPECT_EQ(a.m[15], 256);
+  EXPECT_EQ(a.m[1], 0);
+}
+
+}  // namespace

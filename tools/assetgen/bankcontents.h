@@ -1,0 +1,6 @@
+// Fills the whole bank: pictures from art/, the music from music/, geometry and firmware from here.
+#pragma once
+
+#include "bankfile.h"
+
+BankFile buildBank();

@@ -1,0 +1,41 @@
+// The 3D contents of the bank: meshes of the twelve object slots, key frames, camera paths and
+// edge lists. Everything is computed; the same bytes come out on every run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "bytes.h"
+#include "mesh.h"
+
+struct BankMeshes {
+  std::array<Mesh, 12> slot;  // the mesh each slot loads (or appends) first
+  Mesh mesh6Second;           // slot 6, appended as group 2
+  Mesh mesh6Third;            // slot 6, appended as group 1
+  Mesh mesh10Second;          // slot 10's cage, appended twice
+};
+BankMeshes buildMeshes();
+
+// One vertex-animation table's key frames: n vertices x (x, y, z, 0) each.
+struct KeyTable {
+  std::string name;  // bank.h array name, e.g. "bankKeysPart7"
+  int vertexCount;
+  std::vector<std::vector<std::array<int16_t, 3>>> keys;
+};
+std::vector<KeyTable> buildKeyTables(const BankMeshes& meshes);
+Bytes keyFrameBytes(const std::vector<std::array<int16_t, 3>>& key);
+
+// Camera paths 0..10: quaternion keys of length about 16,384.
+struct PathKey {
+  int32_t px, py, pz, w, x, y, z;
+};
+std::vector<std::vector<PathKey>> buildCameraPaths();
+Bytes cameraPathBytes(const std::vector<PathKey>& keys);
+
+// Edge lists over slot 3's grid (1,230 edges) and slot 7's point cloud (3,136 edges); 1-based
+// vertex numbers.
+using EdgeList = std::vector<std::array<uint16_t, 2>>;
+EdgeList buildEdgeList5(const BankMeshes& meshes);
+EdgeList buildEdgeList2(const BankMeshes& meshes);
+Bytes edgeListBytes(const EdgeList& edges);

@@ -1,0 +1,49 @@
+// assetgen: writes the asset bank, or previews of it.
+//   assetgen --bank DIR      bank.bin and bank_index.cpp into DIR
+//   assetgen --preview DIR   PNG previews of meshes, camera paths, textures and pictures
+//   assetgen --wav FILE      the score as a WAV file
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bankcontents.h"
+#include "preview.h"
+
+#if __has_include("music/wav.h")
+#include "music/wav.h"
+#define ASSETGEN_HAS_WAV 1
+#endif
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: assetgen --bank DIR | --preview DIR | --wav FILE\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return usage();
+  std::string mode = argv[1], target = argv[2];
+  try {
+    if (mode == "--bank") {
+      if (!buildBank().write(target)) {
+        std::fprintf(stderr, "assetgen: cannot write the bank into %s\n", target.c_str());
+        return 1;
+      }
+      return 0;
+    }
+    if (mode == "--preview") return writePreviews(target) ? 0 : 1;
+#ifdef ASSETGEN_HAS_WAV
+    if (mode == "--wav") {
+      writeScoreWav(target);
+      return 0;
+    }
+#endif
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
+  }
+  return usage();
+}
