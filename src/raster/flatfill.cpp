@@ -1,5 +1,6 @@
 #include "raster/flatfill.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "raster/traverse.h"
@@ -30,6 +31,16 @@ bool cornersOnPage(const int32_t* x0, const int32_t* y0, const int32_t* x1, cons
   return onPage(*x0, *y0) && onPage(*x1, *y1) && onPage(*x2, *y2);
 }
 
+// n pixels of one colour, eight per step through two 64-bit stores.
+inline void fillSpan(uint16_t* p, int64_t n, uint16_t c) {
+  const uint64_t c4 = c * 0x0001000100010001ull;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::memcpy(p, &c4, 8);
+    std::memcpy(p + 4, &c4, 8);
+  }
+  for (; n > 0; --n) *p++ = c;
+}
+
 template <bool kClipped>
 struct FlatPainter {
   uint16_t colour;
@@ -41,8 +52,7 @@ struct FlatPainter {
       int64_t cut;
       if (!clipSpan(l, r, cut)) return;
     }
-    const uint16_t c = colour;
-    for (int64_t x = l; x <= r; ++x) row[x] = c;
+    fillSpan(row + l, r - l + 1, colour);
   }
 };
 

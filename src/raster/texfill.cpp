@@ -35,39 +35,44 @@ bool jobOnPage() {
   return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
 }
 
-// Texel of 16.16 coordinates: column bits 16..23 of u, row bits 16..23 of v.
-inline uint32_t texelIndex(uint32_t u, uint32_t v) { return ((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu); }
+// The span loops run on u << 8 and v: the texel column is then the top byte of the first, the row
+// bits 16..23 of the second. Shifting u left by 8 drops only bits that never address the texture,
+// and the sums agree modulo 2^32, so the texels are those of the 16.16 coordinates.
+inline uint32_t texelIndex(uint32_t u8, uint32_t v) { return ((v >> 8) & 0xFF00u) | (u8 >> 24); }
 
 // Pixel operations of the affine members; each span loop is straight-line.
 struct StoreTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
+#pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
-      dst[i] = tex[texelIndex(u, v)];
-      u += du;
+      dst[i] = tex[texelIndex(u8, v)];
+      u8 += du8;
       v += dv;
     }
   }
 };
 
 struct BlendTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
+#pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
-      dst[i] = static_cast<uint16_t>(tex[texelIndex(u, v)] | ((dst[i] >> 2) & 0x79E7));
-      u += du;
+      dst[i] = static_cast<uint16_t>(tex[texelIndex(u8, v)] | ((dst[i] >> 2) & 0x79E7));
+      u8 += du8;
       v += dv;
     }
   }
 };
 
 struct KeyedTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u, uint32_t v, uint32_t du,
+  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
+#pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
-      const uint16_t t = tex[texelIndex(u, v)];
+      const uint16_t t = tex[texelIndex(u8, v)];
       if (t != 0) dst[i] = t;
-      u += du;
+      u8 += du8;
       v += dv;
     }
   }
@@ -106,7 +111,7 @@ struct AffinePainter {
       sv += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dVdx);
     }
     if (r < l) return;
-    Op::span(row + l, r - l + 1, tex, su, sv, static_cast<uint32_t>(dUdx), static_cast<uint32_t>(dVdx));
+    Op::span(row + l, r - l + 1, tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));
   }
 };
 

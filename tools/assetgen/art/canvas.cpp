@@ -133,11 +133,18 @@ struct Bin {
 // Weighted k-means over the image's distinct RGB565 colours. Weights grow with the square
 // root of the population, so small bright accents on large dark areas keep their colours.
 std::vector<Vec3> chooseColours(const Canvas& c) {
-  std::vector<double> count(65536, 0.0);
-  for (const Vec3& p : c.px) count[to565(p)] += 1;
+  // Colours are binned at 4-5-4 bits: fine enough to place 255 centres, and quick.
+  std::vector<double> count(8192, 0.0);
+  std::vector<Vec3> sumBin(8192);
+  for (const Vec3& p : c.px) {
+    uint16_t v = to565(p);
+    int key = (v >> 12) << 9 | ((v >> 6) & 31) << 4 | ((v >> 1) & 15);
+    count[size_t(key)] += 1;
+    sumBin[size_t(key)] = sumBin[size_t(key)] + Vec3{clamp01(p.x), clamp01(p.y), clamp01(p.z)};
+  }
   std::vector<Bin> bins;
-  for (int i = 0; i < 65536; ++i)
-    if (count[size_t(i)] > 0) bins.push_back({from565(uint16_t(i)), std::sqrt(count[size_t(i)])});
+  for (size_t i = 0; i < count.size(); ++i)
+    if (count[i] > 0) bins.push_back({sumBin[i] * (1.0 / count[i]), std::sqrt(count[i])});
   std::vector<Vec3> centre;
   if (bins.size() <= 255) {
     for (const Bin& b : bins) centre.push_back(b.colour);
@@ -156,7 +163,7 @@ std::vector<Vec3> chooseColours(const Canvas& c) {
     centre.push_back(bins[bi].colour);
   }
   std::vector<int> owner(bins.size(), 0);
-  for (int iter = 0; iter < 12; ++iter) {
+  for (int iter = 0; iter < 10; ++iter) {
     std::vector<Vec3> sum(static_cast<size_t>(k));
     std::vector<double> w(static_cast<size_t>(k), 0.0);
     std::vector<double> err(bins.size());
@@ -209,6 +216,7 @@ Reduced reduce(const Canvas& c, double dither) {
   out.image.height = c.height;
   out.image.pixels.resize(c.px.size());
   // Floyd-Steinberg error diffusion, serpentine.
+  std::vector<int16_t> nearest(65536, -1);
   std::vector<Vec3> cur(size_t(c.width) + 2), next(size_t(c.width) + 2);
   for (int y = 0; y < c.height; ++y) {
     std::fill(next.begin(), next.end(), Vec3{});
@@ -218,14 +226,20 @@ Reduced reduce(const Canvas& c, double dither) {
       Vec3 src = c.px[size_t(y) * size_t(c.width) + size_t(x)];
       Vec3 want = src + cur[size_t(x) + 1] * dither;
       want = {clamp01(want.x), clamp01(want.y), clamp01(want.z)};
-      int best = 0;
-      double bd = 1e30;
-      for (int j = 0; j < 256; ++j) {
-        double d = dist(want, pal[size_t(j)]);
-        if (d < bd) {
-          bd = d;
-          best = j;
+      // The nearest colour of the wanted value, looked up once per RGB565 value.
+      uint16_t key = to565(want);
+      int best = nearest[key];
+      if (best < 0) {
+        Vec3 k = from565(key);
+        double bd = 1e30;
+        for (int j = 0; j < 256; ++j) {
+          double d = dist(k, pal[size_t(j)]);
+          if (d < bd) {
+            bd = d;
+            best = j;
+          }
         }
+        nearest[key] = int16_t(best);
       }
       out.image.pixels[size_t(y) * size_t(c.width) + size_t(x)] = uint8_t(best);
       Vec3 e = want - pal[size_t(best)];

@@ -191,20 +191,20 @@ double ridge(double x, int seed, double scale) { return fbm(x * scale, 0.5 + see
 
 Canvas sunset() {
   Canvas c(320, 240);
-  const double horizon = 150, sunX = 96, sunY = 124, sunR = 24;
+  const double horizon = 150, sunX = 96, sunY = 112, sunR = 22;
   auto sky = [&](double x, double y) {
     double t = clamp01(y / horizon);
     Vec3 col = gradient({{0.0, rgb(50, 24, 110)}, {0.35, rgb(150, 60, 150)}, {0.65, rgb(240, 110, 90)},
-                         {0.88, rgb(255, 170, 80)}, {1.0, rgb(255, 215, 140)}},
+                         {0.88, rgb(250, 150, 70)}, {1.0, rgb(255, 190, 110)}},
                         t);
     double d = std::hypot(x - sunX, (y - sunY) * 1.3);
-    col = col + rgb(255, 200, 120) * (0.55 * std::exp(-d / 60));
+    col = col + rgb(255, 170, 100) * (0.3 * std::exp(-d / 45));
     // Long thin clouds lit from below.
     double cl = fbm(x / 140.0, y / 9.0, 5, 101);
     double band = smoothstep(0.5, 0.7, cl) * smoothstep(horizon, 20, y);
     Vec3 lit = mix(rgb(255, 150, 110), rgb(120, 50, 110), clamp01(1 - t * 1.2));
     col = mix(col, lit, band * 0.75);
-    if (d < sunR) col = mix(rgb(255, 245, 200), rgb(255, 200, 120), d / sunR);
+    if (d < sunR) col = mix(rgb(255, 235, 170), rgb(255, 175, 90), std::pow(d / sunR, 2));
     return col;
   };
   for (int y = 0; y < 240; ++y)
@@ -260,7 +260,7 @@ Canvas julia() {
           double sm = n + 1 - std::log2(std::log2(zr * zr + zi * zi) * 0.5);
           double v = std::pow(sm / 60.0, 0.55);
           col = gradient({{0.0, rgb(4, 12, 40)}, {0.35, rgb(10, 80, 110)}, {0.6, rgb(30, 170, 170)},
-                          {0.8, rgb(220, 180, 80)}, {0.92, rgb(230, 120, 50)}, {1.0, rgb(160, 60, 40)}},
+                          {0.8, rgb(230, 190, 90)}, {0.92, rgb(200, 240, 210)}, {1.0, rgb(110, 200, 190)}},
                          std::min(v, 1.0));
         }
         acc = acc + col;
@@ -278,14 +278,14 @@ Canvas nebula() {
       double u = x / 120.0, v = y / 120.0;
       double wx = fbm(u + 1.7, v + 9.2, 5, 111), wy = fbm(u + 8.3, v + 2.8, 5, 112);
       double gas = fbm(u + 2.5 * wx, v + 2.5 * wy, 6, 113);
-      double glow = smoothstep(0.35, 0.85, gas);
-      double dust = smoothstep(0.5, 0.72, fbm(u * 1.7 + wx, v * 1.7 - wy, 5, 114));
-      double core = std::exp(-std::hypot(x - 170.0, (y - 110.0) * 1.2) / 80);
-      Vec3 col = rgb(6, 2, 20);
-      col = col + mix(rgb(90, 20, 120), rgb(230, 60, 150), wx) * (glow * (0.35 + 0.8 * core));
-      col = col + rgb(70, 90, 220) * (smoothstep(0.45, 0.75, wy) * 0.25 * (1 - glow));
-      col = col + rgb(255, 200, 220) * (std::pow(glow, 4) * core * 0.5);
-      col = col * (1 - 0.8 * dust);
+      double glow = smoothstep(0.4, 0.8, gas);
+      double dust = smoothstep(0.48, 0.66, fbm(u * 1.7 + wx, v * 1.7 - wy, 5, 114));
+      double core = std::exp(-std::hypot(x - 170.0, (y - 110.0) * 1.2) / 90);
+      Vec3 col = rgb(4, 0, 14);
+      col = col + mix(rgb(150, 20, 200), rgb(255, 40, 140), wx) * (glow * (0.5 + 0.9 * core));
+      col = col + rgb(40, 80, 255) * (smoothstep(0.45, 0.75, wy) * 0.45 * (1 - glow));
+      col = col + rgb(255, 210, 230) * (std::pow(glow, 3) * core * 0.7);
+      col = col * (1 - 0.9 * dust);
       c.at(x, y) = col;
     }
   stars(c, 260, 1.0, 115);
@@ -310,21 +310,22 @@ Canvas dusk() {
   const int layers = 6;
   for (int l = 0; l < layers; ++l) {
     double k = double(l) / (layers - 1);
-    double base = 120 + 100 * std::pow(k, 1.3);
-    double amp = 35 + 45 * k;
+    double base = 112 + 98 * k;
+    double amp = 40 + 30 * k;
     Vec3 rock = mix(rgb(120, 50, 130), rgb(10, 4, 40), std::pow(k, 0.7));
     Vec3 litRock = mix(rgb(255, 160, 120), rgb(150, 50, 110), k);
     for (int x = 0; x < 320; ++x) {
       double fx = x / 320.0 * (1.5 + k * 1.5) + l * 7.3;
       double hgt = fbm(fx, l * 2.0, 7, 123 + l);
-      double top = base - amp * std::pow(hgt, 1.6) * 1.8;
+      double top = base - amp * (hgt - 0.25) * 2.2;
       for (int y = std::max(0, int(top)); y < 240; ++y) {
         double cover = clamp01(y + 1 - top);
         double below = y - top;
-        // Gullies run down the slopes; the rim catches the glow of the sky.
-        double gully = fbm(x / (5.0 + 6 * k), y / (30.0 + 30 * k) + l * 3, 5, 127 + l);
-        double rim = std::exp(-below / (3 + 3 * k));
-        double shade = clamp01(0.35 + 0.9 * (gully - 0.5) + 0.6 * rim - below / 120.0);
+        // Relief lit from the glow on the right: the slope of a 2D noise field.
+        double sx = 60.0 - 20 * k, sy = 40.0 - 10 * k;
+        double gx = fbm((x + 1) / sx, y / sy + l * 3, 6, 127 + l) - fbm((x - 1) / sx, y / sy + l * 3, 6, 127 + l);
+        double rim = std::exp(-below / (2.5 + 3 * k));
+        double shade = clamp01(0.4 + gx * 5 + 0.6 * rim - below / 90.0);
         Vec3 col = mix(rock, litRock, shade);
         double mist = smoothstep(base - 25, base + 30, y) * (1 - k * 0.6);
         col = mix(col, rgb(230, 130, 150) * (1.0 - 0.6 * k), mist * 0.55);
@@ -358,29 +359,31 @@ Canvas makePanorama() {
     int seed;
   };
   const Curtain curtains[] = {
-      {210, 40, 90, rgb(60, 255, 160), rgb(140, 60, 255), 131},
-      {150, 30, 70, rgb(80, 220, 255), rgb(220, 70, 200), 132},
-      {260, 25, 60, rgb(120, 255, 120), rgb(60, 120, 255), 133},
+      {200, 70, 55, rgb(60, 255, 160), rgb(150, 60, 255), 131},
+      {120, 50, 45, rgb(90, 230, 255), rgb(230, 70, 200), 132},
   };
   for (int y = 0; y < 320; ++y)
     for (int x = 0; x < 640; ++x) {
       Vec3 col;
       for (const Curtain& cu : curtains) {
         double fx = x / 640.0;
-        double edge = cu.y + cu.amp * (fbm(fx * 3, 0.3, 4, cu.seed) - 0.5) * 2 + 12 * std::sin(fx * 2 * kPi * 3);
+        // Each curtain hangs over part of the sky only, and folds along its lower edge.
+        double envelope = smoothstep(0.38, 0.62, fbm(fx * 2.2, 4.0, 3, cu.seed + 30));
+        if (envelope <= 0) continue;
+        double edge = cu.y + cu.amp * (fbm(fx * 4, 0.3, 5, cu.seed) - 0.5) * 2;
         double above = edge - y;
         if (above < -6) continue;
-        double rays = std::pow(fbm(x / 7.0, 0.7, 3, cu.seed + 10), 2) * 2.2;
-        double fall = above < 0 ? std::exp(-above * above / 6) : std::exp(-above / cu.height);
-        double lowEdge = above < 0 ? 1.0 : 1.0 - 0.5 * std::exp(-above / 5);
-        double i = fall * rays * lowEdge * (0.5 + fbm(fx * 6, y / 80.0, 3, cu.seed + 20));
-        col = col + mix(cu.low, cu.high, clamp01(above / (cu.height * 1.3))) * i;
+        double rays = std::pow(fbm(x / 5.0 + y / 60.0, 0.7, 3, cu.seed + 10), 3) * 3.0;
+        double fall = above < 0 ? std::exp(-above * above / 5) : std::exp(-above / cu.height);
+        double lowEdge = above < 0 ? 1.0 : 1.0 + 0.8 * std::exp(-above / 4);
+        double i = fall * rays * lowEdge * envelope;
+        col = col + mix(cu.low, cu.high, clamp01(above / (cu.height * 1.5))) * i;
       }
       double cloud = smoothstep(0.55, 0.8, fbm(x / 110.0, y / 60.0, 5, 135));
-      col = col + rgb(90, 60, 160) * (cloud * 0.35);
+      col = col + mix(rgb(90, 60, 160), rgb(40, 90, 160), fbm(x / 200.0, y / 200.0, 2, 136)) * (cloud * 0.3);
       c.at(x, y) = col;
     }
-  stars(c, 700, 1.0, 137);
+  stars(c, 900, 1.0, 137);
   return c;
 }
 
