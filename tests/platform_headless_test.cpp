@@ -161,14 +161,15 @@ TEST(Picture, HashIsFnv1aOverTheLittleEndianWords) {
 
 // Whole runs of the program.
 
-struct Run {
+struct RunResult {
   int status;
   std::string err;
 };
 
 // env: variables to set or unset, as for env(1).
-Run runProgram(const std::string& args, const std::string& env = "") {
-  const std::string errPath = testing::TempDir() + "afterglow_stderr.txt";
+RunResult runProgram(const std::string& args, const std::string& env = "") {
+  const std::string errPath = testing::TempDir() + "afterglow_stderr_" +
+                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   const std::string command =
       "env " + env + " " + std::string(AFTERGLOW_BINARY) + " " + args + " >/dev/null 2>" + errPath;
   const int raw = std::system(command.c_str());
@@ -223,7 +224,7 @@ TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
 
 TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
   for (const char* args : {"--frobnicate", "--scale 0", "--hold start:1-2", "--headless --frames -1"}) {
-    const Run r = runProgram(args);
+    const RunResult r = runProgram(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
@@ -236,7 +237,7 @@ TEST(Program, WithoutADisplayTheWindowedRunPointsToHeadless) {
     std::fclose(dri);
     GTEST_SKIP() << "a console display may be available";
   }
-  const Run r = runProgram("--frames 1", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  const RunResult r = runProgram("--frames 1", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
@@ -244,7 +245,7 @@ TEST(Program, WithoutADisplayTheWindowedRunPointsToHeadless) {
 
 TEST(Program, TheHostBoardRunsOnSdlsDummyDriver) {
   const std::string t = testing::TempDir() + "trace_host.txt";
-  const Run r = runProgram("--no-sound --frames 5 --trace " + t, "SDL_VIDEODRIVER=dummy");
+  const RunResult r = runProgram("--no-sound --frames 5 --trace " + t, "SDL_VIDEODRIVER=dummy");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(lines(t).size(), 5u);
   std::remove(t.c_str());

@@ -50,7 +50,7 @@ class Board {
   virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
   // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
   // idle instead, so a wait for an agent ends without real time passing.
-  virtual void sleepMilliseconds(unsigned ms) = 0;
+  virtual void sleepMilliseconds(unsigned ms);  // default: a real sleep
   // gp2x: chdir + execve. The PC boards have no launcher: they return at once and the program
   // ends through its entry, which finishes the captures.
   virtual void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) = 0;
