@@ -1,4 +1,0 @@
-// Stand-in until the start-up sequence lands: nothing to build yet.
-#include "runtime/startup.h"
-
-void runStartup(Page*) {}
