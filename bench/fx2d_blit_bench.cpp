@@ -56,6 +56,9 @@ void BM_SpriteBlend(benchmark::State& s) {
 void BM_IntoTexture(benchmark::State& s) {
   run(s, 256 * 256, [] { blitIntoTexture(image.data(), 640, 256, 0, 0, 0, 0, palette, 256, texture); });
 }
+void BM_IntoTextureTurned(benchmark::State& s) {
+  run(s, 256 * 256, [] { blitIntoTextureTurned(image.data(), 256, 640, 0, 0, 0, 0, palette, 256, texture); });
+}
 void BM_MaskTwoTone(benchmark::State& s) {
   run(s, 2 * 320 * 120, [] { drawMaskTwoTone(image.data(), 0, 0, 320, 120, 0xFFFF, 0x8410); });
 }
@@ -64,6 +67,12 @@ void BM_FillRect(benchmark::State& s) {
 }
 void BM_CopyHalfTinted(benchmark::State& s) {
   run(s, 160 * 120, [] { copyHalfTinted(&other, 0, 0, 2, texture, 0, 0, 160, 120, 256); });
+}
+void BM_CopyHalfNoBlue(benchmark::State& s) {
+  run(s, 160 * 120, [] { copyHalfNoBlue(&other, 0, 0, 2, texture, 0, 0, 160, 120, 256); });
+}
+void BM_CopyHalfAddEight(benchmark::State& s) {
+  run(s, 160 * 120, [] { copyHalfAddEight(&page, 0, 0, 2, 160, 120, 160, 120); });
 }
 void BM_EnlargeQuad(benchmark::State& s) { run(s, 320 * 140, [] { enlargeQuad(40, 50, other.pixels); }); }
 void BM_StretchEcho(benchmark::State& s) { run(s, 320 * 120, [] { stretchEcho(0, 0, 0, 120, 120); }); }
@@ -84,9 +93,12 @@ BENCHMARK(BM_TurnedBlend);
 BENCHMARK(BM_TurnedBlendReversed);
 BENCHMARK(BM_SpriteBlend);
 BENCHMARK(BM_IntoTexture);
+BENCHMARK(BM_IntoTextureTurned);
 BENCHMARK(BM_MaskTwoTone);
 BENCHMARK(BM_FillRect);
+BENCHMARK(BM_CopyHalfNoBlue);
 BENCHMARK(BM_CopyHalfTinted);
+BENCHMARK(BM_CopyHalfAddEight);
 BENCHMARK(BM_EnlargeQuad);
 BENCHMARK(BM_StretchEcho);
 BENCHMARK(BM_WipeBands);

@@ -56,7 +56,7 @@ void blitIntoTextureTurned(const uint8_t* image, int32_t width, int32_t stride, 
 
 // --- Masks and fills ---
 
-// Text mask (width bytes a row) at page column 2x, row 2y, doubled in height: an inked byte of
+// Text mask (width bytes a row) at page column 2x, row 2y, at twice its height: an inked byte of
 // mask row r sets page row 2y + 2r to `upper` and the row below to `lower`.
 void drawMaskTwoTone(const uint8_t* mask, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t upper,
                      uint16_t lower);

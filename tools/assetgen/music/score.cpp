@@ -1,18 +1,317 @@
-// Placeholder score: a quiet 220 Hz tone of the show's length, until the synthesizer lands.
+// The score: ten sections on the show's grid (music position p is stream frame p / 2), each
+// part switch and cue on a beat with an accent. A calm intro that builds, full groove, a
+// half-time part, a breakdown and rise, the main theme, an interlude, drive, and an outro.
 #include <cmath>
-#include <numbers>
+#include <functional>
 
 #include "music.h"
+#include "synth.h"
 
 namespace music {
 
+namespace {
+
+constexpr double END_FRAMES = 149.6 * RATE;  // the show ends at 145.1 s; the tail fades after it
+
+struct Chord {
+  int root;                // bass note
+  std::vector<int> notes;  // pad voicing
+};
+const Chord AM{45, {57, 60, 64, 69}}, F{41, {53, 57, 60, 65}}, C{48, {55, 60, 64, 67}},
+    G{43, {55, 59, 62, 67}}, EM{40, {55, 59, 64, 67}}, E{40, {56, 59, 64, 68}},
+    FMAJ7{41, {57, 60, 64, 65}}, CMAJ7{48, {55, 59, 64, 67}}, A{45, {57, 61, 64, 69}};
+
+struct Note {
+  double beat, length;
+  int note;
+};
+// Four bars of melody over A minor, F, C, G; and the theme over F, G, E minor, A minor.
+const std::vector<Note> HOOK = {{0, 1.5, 76},  {1.5, 0.5, 74}, {2, 1, 72},    {3, 1, 69},
+                                {4, 1.5, 72},  {5.5, 0.5, 74}, {6, 1, 76},    {7, 1, 77},
+                                {8, 1.5, 79},  {9.5, 0.5, 77}, {10, 1, 76},   {11, 1, 72},
+                                {12, 2, 74},   {14, 1, 71},    {15, 1, 74}};
+const std::vector<Note> THEME = {{0, 1.5, 81}, {1.5, 0.5, 79}, {2, 1, 77},  {3, 1, 76},
+                                 {4, 1.5, 74}, {5.5, 0.5, 76}, {6, 2, 79},  {8, 1.5, 76},
+                                 {9.5, 0.5, 74}, {10, 1, 71},  {11, 1, 67}, {12, 3, 69}, {15, 1, 72}};
+
+// One part of the score: where it starts (position), its beat (position units), its beats.
+struct Section {
+  double start, beat;
+  int beats;
+  std::vector<const Chord*> bars;  // chord of each bar, repeating
+  double frame(double b) const { return (start + b * beat) * 0.5; }
+  double frames(double beats) const { return beats * beat * 0.5; }
+  const Chord& chord(double b) const { return *bars[static_cast<size_t>(b / 4) % bars.size()]; }
+};
+
+class Score {
+ public:
+  explicit Score(size_t frames) : mix(frames) {}
+  Mix mix;
+  uint32_t seed = 1;
+  uint32_t nextSeed() { return seed = seed * 1664525u + 1013904223u; }
+
+  // The accent of a part switch or a cue: kick and crash, and a chord stab.
+  void accent(const Section& s, double b, double level, bool withStab) {
+    kick(mix, s.frame(b), 0.95 * level);
+    crash(mix, s.frame(b), 0.32 * level, nextSeed());
+    if (withStab) stab(mix, s.frame(b), s.chord(b).notes, 0.34 * level);
+  }
+  void quietAccent(const Section& s, double b, double level) {
+    boom(mix, s.frame(b), 0.7 * level);
+    crash(mix, s.frame(b), 0.28 * level, nextSeed());
+    stab(mix, s.frame(b), s.chord(b).notes, 0.22 * level);
+  }
+  void pads(const Section& s, int fromBar, int toBar, double level, double bright) {
+    for (int bar = fromBar; bar < toBar; ++bar) {
+      pad(mix, s.frame(bar * 4), s.frames(4), s.chord(bar * 4).notes, level, bright);
+    }
+  }
+  void fourOnFloor(const Section& s, int from, int to, double level) {
+    for (int b = from; b < to; ++b) kick(mix, s.frame(b), level);
+  }
+  void backbeat(const Section& s, int from, int to, double level) {
+    for (int b = from; b < to; ++b) {
+      if (b % 2 == 1) clap(mix, s.frame(b), level, nextSeed());
+    }
+  }
+  void hats(const Section& s, int from, int to, double level, bool sixteenths, bool openOffbeats) {
+    for (int b = from; b < to; ++b) {
+      for (int k = 0; k < 4; ++k) {
+        if (!sixteenths && k % 2) continue;
+        const bool off = k == 2;
+        const bool open = openOffbeats && off;
+        const double l = level * (off ? 1.0 : k == 0 ? 0.6 : 0.4);
+        hat(mix, s.frame(b + k * 0.25), l, open, nextSeed());
+      }
+    }
+  }
+  // Bass: 0 offbeat eighths, 1 rolling eighths, 2 sixteenths, 3 half-time, 4 held roots.
+  void bassLine(const Section& s, int from, int to, int style, double level, double bright) {
+    for (int b = from; b < to; ++b) {
+      const int root = s.chord(b).root;
+      switch (style) {
+        case 0:
+          bass(mix, s.frame(b + 0.5), s.frames(0.4), root, level, bright);
+          break;
+        case 1:
+          bass(mix, s.frame(b), s.frames(0.4), root, level * 0.9, bright);
+          bass(mix, s.frame(b + 0.5), s.frames(0.4), b % 2 ? root + 12 : root, level, bright);
+          break;
+        case 2:
+          for (int k = 0; k < 4; ++k) {
+            bass(mix, s.frame(b + k * 0.25), s.frames(0.2), k == 2 ? root + 12 : root, level * (k == 0 ? 1.0 : 0.8),
+                 bright);
+          }
+          break;
+        case 3:
+          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(2.2), root - 12 + 12, level, bright);
+          if (b % 4 == 2) bass(mix, s.frame(b + 0.5), s.frames(1.3), root, level * 0.9, bright);
+          break;
+        default:
+          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(3.8), root, level, bright);
+      }
+    }
+  }
+  void arp(const Section& s, int from, int to, double level, double bright) {
+    static const int pattern[8] = {0, 2, 1, 3, 2, 4, 3, 1};
+    for (int b = from; b < to; ++b) {
+      const Chord& c = s.chord(b);
+      for (int k = 0; k < 4; ++k) {
+        const int step = (b * 4 + k) % 8;
+        const int idx = pattern[step];
+        const int note = idx < 4 ? c.notes[idx] + 12 : c.notes[0] + 24;
+        pluck(mix, s.frame(b + k * 0.25), s.frames(0.22), note, level * (k == 0 ? 1.0 : 0.75), bright,
+              Route{1.0, k % 2 ? 0.35 : -0.35, 0.45, 0.25});
+      }
+    }
+  }
+  void melody(const Section& s, int from, int to, const std::vector<Note>& tune, int transpose, double level,
+              double bright) {
+    for (int start = from; start < to; start += 16) {
+      for (const Note& n : tune) {
+        if (start + n.beat < to) lead(mix, s.frame(start + n.beat), s.frames(n.length * 0.92), n.note + transpose, level, bright);
+      }
+    }
+  }
+  // A snare fill over the last beats before `to`, ending on its accent.
+  void fill(const Section& s, int to, int beats, double level) {
+    const int steps = beats * 4;
+    for (int k = 0; k < steps; ++k) {
+      const double x = static_cast<double>(k) / steps;
+      snare(mix, s.frame(to - beats + k * 0.25), level * (0.35 + 0.65 * x), nextSeed());
+    }
+  }
+  void roll(const Section& s, int from, int to, double level) {
+    for (int b = from; b < to; ++b) {
+      const bool fast = b >= to - 2;
+      for (int k = 0; k < (fast ? 4 : 2); ++k) {
+        const double x = (b - from + k / (fast ? 4.0 : 2.0)) / (to - from);
+        snare(mix, s.frame(b + k * (fast ? 0.25 : 0.5)), level * (0.25 + 0.75 * x), nextSeed());
+      }
+    }
+  }
+};
+
+}  // namespace
+
 std::vector<int16_t> renderScore() {
-  const size_t frames = 6'560'000;  // ~148.8 s
-  std::vector<int16_t> out(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    const int16_t s = static_cast<int16_t>(std::lround(2000.0 * std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0)));
-    out[2 * i] = s;
-    out[2 * i + 1] = s;
+  const size_t frames = static_cast<size_t>(END_FRAMES);
+  Score sc(frames);
+  Mix& m = sc.mix;
+
+  const Section p1{20'000, 35'000, 56, {&AM, &F, &C, &G}};
+  const Section p2{1'980'000, 35'000, 32, {&AM, &F, &C, &G}};
+  const Section p3{3'100'000, 34'781.25, 32, {&AM, &F, &C, &G}};
+  const Section p4{4'213'000, 36'375, 32, {&AM, &AM, &F, &E}};
+  const Section p5{5'377'000, 34'843.75, 32, {&F, &G, &AM, &AM}};
+  const Section p6{6'492'000, 34'890.625, 64, {&F, &G, &EM, &AM}};
+  const Section p7{8'725'000, 35'000, 25, {&CMAJ7, &FMAJ7}};
+  const Section p7b{9'600'000, 35'000, 8, {&F, &G}};
+  const Section p8{9'880'000, 35'000, 32, {&AM, &F, &C, &G}};
+  const Section p9{11'000'000, 35'000, 32, {&AM, &F, &C, &G}};
+  const Section p10{12'120'000, 35'000, 16, {&F, &G, &AM, &A}};
+
+  // Pickup: a short swell into the first beat.
+  riser(m, 0.0, p1.frame(0), 0.25, sc.nextSeed());
+
+  // Part 1: the calm intro builds phrase by phrase; every phrase opens with an accent.
+  for (int phrase = 0; phrase < 7; ++phrase) {
+    const int b = phrase * 8;
+    const double x = phrase / 6.0;
+    if (phrase < 4) sc.quietAccent(p1, b, 0.6 + 0.1 * phrase);
+    else sc.accent(p1, b, 0.75, true);
+    sc.pads(p1, phrase * 2, phrase * 2 + 2, 0.3, 0.1 + 0.45 * x);
+    if (phrase >= 1) sc.hats(p1, b, b + 8, 0.05 + 0.05 * x, false, false);
+    if (phrase >= 2) sc.arp(p1, b, b + 8, 0.07 + 0.05 * x, 0.15 + 0.5 * x);
+    if (phrase >= 3) sc.bassLine(p1, b, b + 8, phrase >= 5 ? 0 : 4, 0.3, 0.2 + 0.3 * x);
+    if (phrase >= 4) sc.fourOnFloor(p1, b + 1, b + 8, 0.55 + 0.15 * (phrase - 4));
+    if (phrase >= 5) sc.backbeat(p1, b, b + 8, 0.35);
+  }
+  riser(m, p1.frame(48), p1.frames(8), 0.3, sc.nextSeed());
+  sc.roll(p1, 52, 56, 0.45);
+
+  // Part 2: full groove; cues on beats 6, 7 and 8 of every phrase get stabs and a crash.
+  sc.pads(p2, 0, 8, 0.26, 0.55);
+  sc.fourOnFloor(p2, 0, 32, 0.9);
+  sc.backbeat(p2, 0, 32, 0.45);
+  sc.hats(p2, 0, 32, 0.13, true, true);
+  sc.bassLine(p2, 0, 32, 0, 0.4, 0.5);
+  sc.arp(p2, 0, 32, 0.1, 0.6);
+  for (int phrase = 0; phrase < 4; ++phrase) {
+    const int b = phrase * 8;
+    sc.accent(p2, b, 1.0, phrase == 0);
+    stab(m, p2.frame(b + 6), p2.chord(b + 6).notes, 0.34);
+    stab(m, p2.frame(b + 7), p2.chord(b + 7).notes, 0.34);
+    snare(m, p2.frame(b + 6), 0.5, sc.nextSeed());
+    snare(m, p2.frame(b + 7), 0.55, sc.nextSeed());
+  }
+
+  // Part 3: the groove with the hook; a fill ends on each cue.
+  sc.pads(p3, 0, 8, 0.24, 0.6);
+  sc.fourOnFloor(p3, 0, 32, 0.9);
+  sc.backbeat(p3, 0, 32, 0.45);
+  sc.hats(p3, 0, 32, 0.13, true, true);
+  sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
+  sc.arp(p3, 0, 32, 0.08, 0.55);
+  sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
+  for (int phrase = 0; phrase < 4; ++phrase) {
+    sc.accent(p3, phrase * 8, 1.0, true);
+    sc.fill(p3, phrase * 8 + 8, 1, 0.4);
+  }
+
+  // Part 4: heavier, half-time.
+  sc.pads(p4, 0, 8, 0.3, 0.3);
+  for (int b = 0; b < 32; ++b) {
+    if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
+    if (b % 4 == 2) {
+      kick(m, p4.frame(b + 0.5), 0.8);
+      snare(m, p4.frame(b), 0.6, sc.nextSeed());
+      clap(m, p4.frame(b), 0.35, sc.nextSeed());
+    }
+  }
+  sc.hats(p4, 0, 32, 0.11, false, true);
+  sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
+  sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
+  for (int phrase = 0; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
+
+  // Part 5: breakdown, then the rise into the theme.
+  sc.pads(p5, 0, 8, 0.34, 0.2);
+  sc.arp(p5, 0, 32, 0.1, 0.2);
+  for (int phrase = 0; phrase < 4; ++phrase) sc.quietAccent(p5, phrase * 8, 0.8 + 0.1 * phrase);
+  sc.hats(p5, 8, 32, 0.07, false, false);
+  sc.fourOnFloor(p5, 17, 32, 0.7);
+  sc.bassLine(p5, 16, 32, 4, 0.33, 0.3);
+  riser(m, p5.frame(24), p5.frames(8), 0.35, sc.nextSeed());
+  sc.roll(p5, 24, 32, 0.5);
+
+  // Part 6: the main theme and the climax.
+  sc.pads(p6, 0, 16, 0.28, 0.7);
+  sc.fourOnFloor(p6, 0, 64, 0.95);
+  sc.backbeat(p6, 0, 64, 0.5);
+  sc.hats(p6, 0, 64, 0.14, true, true);
+  sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
+  sc.arp(p6, 0, 64, 0.09, 0.7);
+  sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
+  sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
+  for (int phrase = 0; phrase < 8; ++phrase) {
+    sc.accent(p6, phrase * 8, 1.0, true);
+    if (phrase % 2 == 1) sc.fill(p6, phrase * 8 + 8, 1, 0.45);
+  }
+  riser(m, p6.frame(56), p6.frames(8), 0.3, sc.nextSeed());
+
+  // Part 7: a lighter interlude, then one phrase that builds into part 8.
+  sc.quietAccent(p7, 0, 0.9);
+  sc.pads(p7, 0, 7, 0.3, 0.35);
+  sc.arp(p7, 0, 25, 0.08, 0.35);
+  sc.hats(p7, 0, 25, 0.06, false, false);
+  sc.melody(p7, 0, 24, HOOK, 0, 0.1, 0.25);
+  sc.accent(p7b, 0, 1.0, true);
+  sc.pads(p7b, 0, 2, 0.28, 0.5);
+  sc.fourOnFloor(p7b, 1, 8, 0.8);
+  sc.hats(p7b, 0, 8, 0.1, true, false);
+  sc.bassLine(p7b, 0, 8, 1, 0.36, 0.5);
+  riser(m, p7b.frame(0), p7b.frames(8), 0.35, sc.nextSeed());
+  sc.roll(p7b, 4, 8, 0.5);
+
+  // Parts 8 and 9: drive.
+  for (const Section* s : {&p8, &p9}) {
+    sc.pads(*s, 0, 8, 0.24, 0.6);
+    sc.fourOnFloor(*s, 0, 32, 0.95);
+    sc.backbeat(*s, 0, 32, 0.5);
+    sc.hats(*s, 0, 32, 0.15, true, true);
+    sc.bassLine(*s, 0, 32, 2, 0.36, 0.6);
+    sc.arp(*s, 0, 32, 0.09, 0.75);
+    for (int phrase = 0; phrase < 4; ++phrase) {
+      sc.accent(*s, phrase * 8, 1.0, true);
+      sc.fill(*s, phrase * 8 + 8, phrase == 3 ? 2 : 1, 0.45);
+    }
+  }
+  sc.melody(p9, 0, 32, HOOK, 12, 0.16, 0.55);
+  sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
+
+  // Part 10: the outro resolves to A major and fades out.
+  sc.accent(p10, 0, 1.0, true);
+  sc.pads(p10, 0, 3, 0.28, 0.5);
+  sc.fourOnFloor(p10, 1, 8, 0.7);
+  sc.hats(p10, 0, 12, 0.08, false, false);
+  sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
+  sc.arp(p10, 0, 12, 0.07, 0.4);
+  sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
+  sc.quietAccent(p10, 12, 0.9);
+  const double last = p10.frame(12);
+  pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
+  bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
+  lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+
+  std::vector<int16_t> out = master(m, p2.frames(0.75), -14.0);
+  // The last seconds fade to silence.
+  const size_t fade = static_cast<size_t>(4.0 * RATE);
+  for (size_t i = 0; i < fade; ++i) {
+    const size_t f = frames - fade + i;
+    const double g = 1.0 - static_cast<double>(i) / fade;
+    out[2 * f] = static_cast<int16_t>(std::lround(out[2 * f] * g * g));
+    out[2 * f + 1] = static_cast<int16_t>(std::lround(out[2 * f + 1] * g * g));
   }
   return out;
 }

@@ -1,0 +1,133 @@
+// The run-time tables prepared from the asset bank at start-up: palettes, shade tables, textures,
+// pictures, brightness images and their ramps, band and strip images, vertex-animation tables.
+// The camera paths go into the engine's cameraPaths[0..10].
+// All tables are static; prepareAssets and decodePictures write them once, and afterwards only
+// texture3, texture5 (parts 3 and 6), texture9 (part set-up) and captionRamp2 (part 10) change.
+#pragma once
+
+#include <cstdint>
+
+#include "fx2d/colour.h"
+#include "fx2d/drawstate.h"
+
+constexpr int PALETTE_SLOTS = 14;
+constexpr int SHADE_TABLES = 14;
+constexpr int TEXTURES = 10;
+constexpr int PICTURE_WIDTH = 320, PICTURE_HEIGHT = 240, PICTURE_BYTES = PICTURE_WIDTH * PICTURE_HEIGHT;
+constexpr int PANORAMA_WIDTH = 640, PANORAMA_HEIGHT = 320, PANORAMA_BYTES = PANORAMA_WIDTH * PANORAMA_HEIGHT;
+
+// Palette slot k: palette k of the bank.
+extern uint16_t paletteSlots[PALETTE_SLOTS][PALETTE_ENTRIES];
+
+// Fourteen shade tables in one array, table k right after table k - 1, so that level 64 + j of
+// table k is level j of table k + 1.
+extern uint16_t shadeTables[SHADE_TABLES * SHADE_TABLE_ENTRIES];
+inline constexpr uint16_t* shadeTable0 = shadeTables + 0 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable1 = shadeTables + 1 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable2 = shadeTables + 2 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable3 = shadeTables + 3 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable4 = shadeTables + 4 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable5 = shadeTables + 5 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable6 = shadeTables + 6 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable7 = shadeTables + 7 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable8 = shadeTables + 8 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable9 = shadeTables + 9 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable10 = shadeTables + 10 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable11 = shadeTables + 11 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable12 = shadeTables + 12 * SHADE_TABLE_ENTRIES;
+inline constexpr uint16_t* shadeTable13 = shadeTables + 13 * SHADE_TABLE_ENTRIES;
+
+// The 256-entry palette of `level` of shade table `table`. Levels above 63 read on into the
+// following tables; a level past the last table's level 63 is held at that last level.
+inline const uint16_t* shadeLevel(int table, int level) {
+  int k = table * SHADE_LEVELS + level;
+  k = k < 0 ? 0 : (k > SHADE_TABLES * SHADE_LEVELS - 1 ? SHADE_TABLES * SHADE_LEVELS - 1 : k);
+  return shadeTables + k * PALETTE_ENTRIES;
+}
+
+// Textures 0..9, 256x256 RGB565 each.
+extern uint16_t textures[TEXTURES][TEXTURE_TEXELS];
+inline constexpr uint16_t* texture0 = textures[0];
+inline constexpr uint16_t* texture1 = textures[1];
+inline constexpr uint16_t* texture2 = textures[2];
+inline constexpr uint16_t* texture3 = textures[3];
+inline constexpr uint16_t* texture4 = textures[4];
+inline constexpr uint16_t* texture5 = textures[5];
+inline constexpr uint16_t* texture6 = textures[6];
+inline constexpr uint16_t* texture7 = textures[7];
+inline constexpr uint16_t* texture8 = textures[8];
+inline constexpr uint16_t* texture9 = textures[9];
+
+// The raw 256x256 index image texture1 is made from (part 1 draws its tunnel from it).
+extern const uint8_t* textureIndex1;
+
+// 320x240 indexed pictures: picture6 by prepareAssets, picture7..12 by decodePictures.
+extern uint8_t picture6[PICTURE_BYTES];
+extern uint8_t picture7[PICTURE_BYTES];
+extern uint8_t picture8[PICTURE_BYTES];
+extern uint8_t picture9[PICTURE_BYTES];
+extern uint8_t picture10[PICTURE_BYTES];
+extern uint8_t picture11[PICTURE_BYTES];
+extern uint8_t picture12[PICTURE_BYTES];
+// 640x320 indexed, palette slot 13.
+extern uint8_t panorama[PANORAMA_BYTES];
+
+// Brightness images (values 0..62, drawn through a 64-entry caption ramp).
+constexpr int LONG_STRIP_WIDTH = 2048, LONG_STRIP_HEIGHT = 16;
+constexpr int LOGO_WIDTH = 310, LOGO_HEIGHT = 63;
+constexpr int CAPTION_WIDTH = 724, CAPTION_HEIGHT = 17;
+constexpr int STRIP_WIDTH = 360, STRIP_HEIGHT = 20;
+constexpr int THIN_STRIP_WIDTH = 360, THIN_STRIP_HEIGHT = 6;
+constexpr int WIDE_STRIP_WIDTH = 360, WIDE_STRIP_HEIGHT = 20;
+extern uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];
+extern uint8_t logoImage[LOGO_WIDTH * LOGO_HEIGHT];
+extern uint8_t captionStrip[CAPTION_WIDTH * CAPTION_HEIGHT];
+extern uint8_t stripImage[STRIP_WIDTH * STRIP_HEIGHT];
+extern uint8_t thinStrip[THIN_STRIP_WIDTH * THIN_STRIP_HEIGHT];
+extern uint8_t wideStrip[WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT];
+
+extern uint16_t captionRamp1[RAMP_ENTRIES];  // longStrip
+extern uint16_t captionRamp2[RAMP_ENTRIES];  // logoImage; rebuilt every frame of part 10
+extern uint16_t captionRamp3[RAMP_ENTRIES];  // captionStrip (part 10)
+extern uint16_t captionRamp4[RAMP_ENTRIES];  // scrollStrip (part 2), thinStrip (part 4)
+extern uint16_t captionRamp5[RAMP_ENTRIES];  // scrollStrip (part 3)
+extern uint16_t captionRamp6[RAMP_ENTRIES];  // thinStrip, captionStrip (part 6)
+extern uint16_t captionRamp7[RAMP_ENTRIES];  // wideStrip (part 6)
+
+extern uint16_t captionPalette[PALETTE_ENTRIES];  // palette of the raw caption image
+extern uint16_t bandPalette[PALETTE_ENTRIES];     // palette of bandImage and bandImageFlipped
+
+// stripImage with every row written twice side by side.
+constexpr int SCROLL_STRIP_WIDTH = 720, SCROLL_STRIP_HEIGHT = 20;
+extern uint8_t scrollStrip[SCROLL_STRIP_WIDTH * SCROLL_STRIP_HEIGHT];
+// The 320x26 band picture, each row twice side by side, its last row repeated down to row 31;
+// bandImageFlipped row j is bandImage row 30 - j.
+constexpr int BAND_WIDTH = 640, BAND_HEIGHT = 32, BAND_FLIPPED_HEIGHT = 31;
+extern uint8_t bandImage[BAND_WIDTH * BAND_HEIGHT];
+extern uint8_t bandImageFlipped[BAND_WIDTH * BAND_FLIPPED_HEIGHT];
+
+// Vertex-animation tables: frames of (x, y, z) int16 per vertex, frame after frame
+// (frame k of a table of n vertices starts at value k * 3n).
+constexpr int ANIM_PART1_VERTICES = 194, ANIM_PART1_FRAMES = 80;
+constexpr int ANIM_PART2_VERTICES = 791, ANIM_PART2_FRAMES = 36;
+constexpr int ANIM_PART4_BODY_VERTICES = 331, ANIM_PART4_BODY_FRAMES = 64;
+constexpr int ANIM_PART4A_VERTICES = 35, ANIM_PART4A_FRAMES = 48;
+constexpr int ANIM_PART4B_VERTICES = 20, ANIM_PART4B_FRAMES = 80;
+constexpr int ANIM_PART4C_VERTICES = 20, ANIM_PART4C_FRAMES = 80;
+constexpr int ANIM_PART5_VERTICES = 1026, ANIM_PART5_FRAMES = 48;
+constexpr int ANIM_PART7_VERTICES = 114, ANIM_PART7_FRAMES = 64;
+constexpr int ANIM_PART8_VERTICES = 1202, ANIM_PART8_FRAMES = 120;
+extern int16_t animPart1[ANIM_PART1_FRAMES * ANIM_PART1_VERTICES * 3];
+extern int16_t animPart2[ANIM_PART2_FRAMES * ANIM_PART2_VERTICES * 3];
+extern int16_t animPart4Body[ANIM_PART4_BODY_FRAMES * ANIM_PART4_BODY_VERTICES * 3];
+extern int16_t animPart4A[ANIM_PART4A_FRAMES * ANIM_PART4A_VERTICES * 3];
+extern int16_t animPart4B[ANIM_PART4B_FRAMES * ANIM_PART4B_VERTICES * 3];
+extern int16_t animPart4C[ANIM_PART4C_FRAMES * ANIM_PART4C_VERTICES * 3];
+extern int16_t animPart5[ANIM_PART5_FRAMES * ANIM_PART5_VERTICES * 3];
+extern int16_t animPart7[ANIM_PART7_FRAMES * ANIM_PART7_VERTICES * 3];
+extern int16_t animPart8[ANIM_PART8_FRAMES * ANIM_PART8_VERTICES * 3];
+
+// Builds every table above except picture7..12, and camera paths 0..10. Runs once at start-up.
+void prepareAssets();
+// Unpacks picture12, picture9, picture11, picture10, picture8, picture7, in this order.
+void decodePictures();
