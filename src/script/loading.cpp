@@ -23,7 +23,10 @@ void showLoading(int checkpoint) {
   d.phase = static_cast<uint8_t>(d.phase + 1);
   if (d.phase == 11) d.phase = 8;
   d.countC = static_cast<uint16_t>(d.loadProgress);
+  // Without a registered frame (the music started on its own, as its tests do) there is
+  // nothing to draw into or present.
   Page* frame = offscreenFrame();
+  if (!frame) return;
   drawOpeningPart(frame);
   copyFrame(d.snapshot, frame);
   presentFrame();
