@@ -71,8 +71,8 @@ Canvas eclipse() {
 // --- picture 7: caustics of light on deep water ----------------------------------------
 // Two warped cellular nets of bright lines, where light gathers under the waves.
 double causticNet(double x, double y, double scale, int seed) {
-  double wx = x / scale + 0.6 * fbm(x / (scale * 2.5), y / (scale * 2.5), 3, seed);
-  double wy = y / scale + 0.6 * fbm(x / (scale * 2.5) + 5, y / (scale * 2.5) + 3, 3, seed + 1);
+  double wx = x / scale + 1.3 * fbm(x / (scale * 1.6), y / (scale * 1.6), 3, seed);
+  double wy = y / scale + 1.3 * fbm(x / (scale * 1.6) + 5, y / (scale * 1.6) + 3, 3, seed + 1);
   double f1, f2;
   cellsTiled(wx, wy, 1 << 12, seed + 2, f1, f2);
   return std::exp(-(f2 - f1) * 7);
