@@ -120,7 +120,7 @@ Rgb565Image brightnessThroughRamp(const Indexed& img, const Palette& pal, uint16
 struct PictureUse {
   const char* name;
   int slot;
-  int levels[3];
+  std::vector<int> levels;
 };
 
 }  // namespace
@@ -128,8 +128,9 @@ struct PictureUse {
 void writeArtPreviews(const std::string& dir) {
   const std::string d = dir + "/";
   // Pictures and the panorama at the low, typical and high levels at which the show draws them.
+  // picture6 and the panorama are OR overlays: over black they look as these files show.
   const PictureUse uses[] = {
-      {"picture6", 6, {7, 8, 21}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
+      {"picture6", 6, {6, 7, 10, 19, 23}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
       {"picture9", 9, {10, 15, 18}},   {"picture10", 10, {22, 34, 46}}, {"picture11", 11, {40, 51, 63}},
       {"picture12", 12, {37, 49, 61}}, {"panorama", 13, {1, 8, 13}},
   };
@@ -140,8 +141,6 @@ void writeArtPreviews(const std::string& dir) {
     }
     writePng(d + u.name + "_palette.png", through(img, palette(u.slot)));
   }
-  // Part 10 ORs picture6 at falling levels over black.
-  writePng(d + "picture6_level8_or.png", through(picture(6), shadedPalette(6, 8)));
 
   // Textures as their parts show them, tinted copies included.
   for (int k = 0; k < 6; ++k) writePng(d + "texture" + std::to_string(k) + ".png", through(textureIndex(k), palette(k)));
