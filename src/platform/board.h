@@ -43,9 +43,16 @@ class Board {
   virtual uint8_t* displayWindow() = 0;       // DISPLAY_WINDOW_BYTES
   virtual uint8_t* coprocessorWindow() = 0;   // COPROCESSOR_WINDOW_BYTES; the music block at +0x200000
   virtual SoundDevice* openSound(const char* path) = 0;  // nullptr when it cannot be opened
+  // Host: a thread calls the step until stopAgent. Headless: the steps run at every vertical sync
+  // (and at once, when started outside a step) until none has anything to do. Starting an agent
+  // that runs already changes nothing.
   virtual void startAgent(AgentId id, AgentStep step) = 0;
   virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
-  // gp2x: chdir + execve; the PC boards just end the process (returns only if that fails).
+  // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
+  // idle instead, so a wait for an agent ends without real time passing.
+  virtual void sleepMilliseconds(unsigned ms);  // default: a real sleep
+  // gp2x: chdir + execve. The PC boards have no launcher: they return at once and the program
+  // ends through its entry, which finishes the captures.
   virtual void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) = 0;
 };
 

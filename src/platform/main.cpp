@@ -1,2 +1,4 @@
-// Placeholder entry until the boards land.
-int main() { return 0; }
+// Afterglow on a PC: the host board (a window) or the headless board, as the command line says.
+#include "platform/program.h"
+
+int main(int argc, char* argv[]) { return afterglowMain(argc, argv); }

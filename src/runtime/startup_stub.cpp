@@ -1,4 +1,8 @@
-// Stand-in until the start-up sequence lands: nothing to build yet.
+// Stand-in until the start-up sequence lands: registers the frame and opens the hardware.
+#include "runtime/hardware.h"
 #include "runtime/startup.h"
 
-void runStartup(Page*) {}
+void runStartup(Page* frame) {
+  setOffscreenFrame(frame);
+  openHardware();
+}

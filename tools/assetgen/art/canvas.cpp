@@ -133,18 +133,23 @@ struct Bin {
 // Weighted k-means over the image's distinct RGB565 colours. Weights grow with the square
 // root of the population, so small bright accents on large dark areas keep their colours.
 std::vector<Vec3> chooseColours(const Canvas& c) {
-  // Colours are binned at 4-5-4 bits: fine enough to place 255 centres, and quick.
-  std::vector<double> count(8192, 0.0);
-  std::vector<Vec3> sumBin(8192);
-  for (const Vec3& p : c.px) {
-    uint16_t v = to565(p);
-    int key = (v >> 12) << 9 | ((v >> 6) & 31) << 4 | ((v >> 1) & 15);
-    count[size_t(key)] += 1;
-    sumBin[size_t(key)] = sumBin[size_t(key)] + Vec3{clamp01(p.x), clamp01(p.y), clamp01(p.z)};
-  }
+  // Colours are binned at 4-5-4 bits, fine enough to place 255 centres and quick; images
+  // with few colours are binned at full RGB565 precision instead.
   std::vector<Bin> bins;
-  for (size_t i = 0; i < count.size(); ++i)
-    if (count[i] > 0) bins.push_back({sumBin[i] * (1.0 / count[i]), std::sqrt(count[i])});
+  for (int fine = 0; fine < 2 && bins.size() < 512; ++fine) {
+    size_t n = fine ? 65536 : 8192;
+    std::vector<double> count(n, 0.0);
+    std::vector<Vec3> sumBin(n);
+    for (const Vec3& p : c.px) {
+      uint16_t v = to565(p);
+      size_t key = fine ? v : size_t((v >> 12) << 9 | ((v >> 6) & 31) << 4 | ((v >> 1) & 15));
+      count[key] += 1;
+      sumBin[key] = sumBin[key] + Vec3{clamp01(p.x), clamp01(p.y), clamp01(p.z)};
+    }
+    bins.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (count[i] > 0) bins.push_back({sumBin[i] * (1.0 / count[i]), std::sqrt(count[i])});
+  }
   std::vector<Vec3> centre;
   if (bins.size() <= 255) {
     for (const Bin& b : bins) centre.push_back(b.colour);

@@ -143,6 +143,18 @@ Ink bevelled(const Ink& ink, int glowRadius, double glow, bool wrapX) {
   return out;
 }
 
+// Small text: full-brightness ink, slightly darker towards its foot, with a faint halo.
+Ink plain(const Ink& ink) {
+  Ink halo = blur(ink, 1, false);
+  Ink out(ink.width, ink.height);
+  for (int y = 0; y < ink.height; ++y)
+    for (int x = 0; x < ink.width; ++x) {
+      double a = ink.at(x, y);
+      out.ref(x, y) = a * (1.0 - 0.2 * double(y) / ink.height) + (1 - a) * std::min(1.0, halo.at(x, y) * 1.5) * 0.25;
+    }
+  return out;
+}
+
 }  // namespace
 
 Palette logoPalette() { return greyRamp(); }
@@ -187,7 +199,7 @@ Indexed captionImage() {
   Font f(kCondensedBold, size, size);
   Ink ink(724, 17);
   f.draw(&ink, text, 2, (17 + f.capHeight()) / 2);
-  return fromValues(bevelled(ink, 1, 1.2, false));
+  return fromValues(plain(ink));
 }
 
 Indexed tickerImage() {
@@ -204,7 +216,7 @@ Indexed tickerImage() {
   Font f(kCondensed, size, size);
   Ink ink(2048, 16);
   f.draw(&ink, text, 4, (16 + f.capHeight()) / 2);
-  return fromValues(bevelled(ink, 1, 1.0, false));
+  return fromValues(plain(ink));
 }
 
 Indexed loadingMask() {

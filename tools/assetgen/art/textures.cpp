@@ -91,7 +91,15 @@ Canvas hullWithMirror() {
       Vec3 mirror = skyReflection(dx, dy);
       double inMirror = smoothstep(1.36, 1.30, r);
       double ring = smoothstep(1.30, 1.18, r) * smoothstep(0.95, 1.02, r);
-      Vec3 ringCol = mix(rgb(210, 160, 90), rgb(60, 40, 50), clamp01((dy - dx) * 0.5 + 0.5));
+      // The ring is a gold torus lit from the upper left.
+      double tr = clamp01((r - 0.98) / 0.34);
+      double nr = -std::cos(kPi * tr), nz = std::sin(kPi * tr);
+      Vec3 rn{nr * dx / (r + 1e-9), nr * dy / (r + 1e-9), nz};
+      Vec3 lightDir = normalize({-0.6, -0.6, 0.55});
+      double diff = std::max(0.0, dot(rn, lightDir));
+      Vec3 half = normalize(lightDir + Vec3{0, 0, 1});
+      double spec = std::pow(std::max(0.0, dot(rn, half)), 24);
+      Vec3 ringCol = rgb(200, 140, 70) * (0.2 + 0.8 * diff) + rgb(255, 240, 210) * (0.8 * spec);
       Vec3 inner = r < 1.0 ? mirror : mix(mirror, ringCol, smoothstep(0.98, 1.04, r));
       inner = mix(inner, ringCol, ring);
       c.at(x, y) = mix(base, inner, inMirror);

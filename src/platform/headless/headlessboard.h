@@ -1,0 +1,56 @@
+// The headless board: no window, no sound card, a lock-step clock. One displayed frame per 1/60 s
+// of virtual time; the agents run cooperatively at each vertical sync, so two runs with the same
+// options are identical, frame for frame.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/board.h"
+#include "platform/options.h"
+#include "platform/registermodel.h"
+
+class HeadlessBoard : public Board {
+ public:
+  HeadlessBoard(const Options& options, FrameSink* sink);
+  ~HeadlessBoard() override;
+
+  RegisterBus& registers() override { return registers_; }
+  uint8_t* displayWindow() override { return display_.get(); }
+  uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
+  SoundDevice* openSound(const char* path) override;
+  void startAgent(AgentId id, AgentStep step) override;
+  void stopAgent(AgentId id) override;
+  void sleepMilliseconds(unsigned ms) override;
+  void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+
+  long virtualFrames() const { return syncs_; }  // vertical syncs so far
+  void finish();  // closes the virtual sound device (and its WAV file)
+
+ private:
+  class Registers : public RegisterModel {
+   public:
+    Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit);
+
+   protected:
+    bool readSync() override;
+    uint32_t heldButtons() override;
+
+   private:
+    HeadlessBoard& board_;
+    bool level_ = false;
+  };
+
+  void verticalSync();
+  void runAgents();
+
+  std::unique_ptr<uint8_t[]> display_;
+  std::unique_ptr<uint8_t[]> coprocessor_;
+  Registers registers_;
+  std::vector<ButtonHold> holds_;
+  std::string wavPath_;
+  AgentStep agents_[AGENT_COUNT] = {};
+  bool stepping_ = false;
+  bool soundOpen_ = false;
+  long syncs_ = 0;
+};

@@ -1,0 +1,267 @@
+#include "platform/host/hostboard.h"
+
+#include <cstdio>
+
+#include "platform/host/hostsound.h"
+#include "platform/picture.h"
+#include "runtime/hardware.h"
+
+namespace {
+
+constexpr long long SYNC_NANOS_PER_SECOND = 1000000000;
+constexpr long long SYNCS_PER_SECOND = 60;
+constexpr std::chrono::microseconds SYNC_PULSE{1200};  // about the length of the vertical blank
+constexpr std::chrono::milliseconds EVENT_INTERVAL{4};
+
+void agentLoop(std::atomic<bool>* running, AgentStep step) {
+  while (running->load(std::memory_order_acquire)) {
+    if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+HostBoard::HostBoard(const Options& options, FrameSink* sink)
+    : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
+      coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
+      registers_(*this, sink, options.frames),
+      options_(options) {}
+
+HostBoard::~HostBoard() {
+  for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
+  for (SDL_GameController* pad : pads_) {
+    if (pad) SDL_GameControllerClose(pad);
+  }
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool HostBoard::open(std::string& error) {
+  // Unless told otherwise, only drivers that can show a window: SDL's fallbacks (offscreen,
+  // dummy) would play the show to nobody.
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    if (SDL_getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
+    if (SDL_getenv("DISPLAY")) drivers += "x11,";
+    drivers += "kmsdrm";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("afterglow: no display (") + SDL_GetError() + "); use --headless to run without a window";
+    return false;
+  }
+  sdlStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+    std::fprintf(stderr, "afterglow: the '%s' video driver shows nothing; --headless runs without a window\n", driver);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no gamepad support is no reason to stop
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("Afterglow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             PICTURE_WIDTH * options_.scale, PICTURE_HEIGHT * options_.scale, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 PICTURE_WIDTH, PICTURE_HEIGHT);
+  if (!texture_) {
+    error = std::string("afterglow: cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
+    return false;
+  }
+  SDL_ShowCursor(options_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  start_ = Clock::now();
+  lastEvents_ = start_;
+  show();
+  return true;
+}
+
+SoundDevice* HostBoard::openSound(const char*) { return openHostSound(options_.noSound); }
+
+void HostBoard::startAgent(AgentId id, AgentStep step) {
+  Agent& a = agents_[id];
+  if (a.running.load()) return;
+  if (a.thread.joinable()) a.thread.join();
+  a.running.store(true, std::memory_order_release);
+  a.thread = std::thread(agentLoop, &a.running, step);
+}
+
+void HostBoard::stopAgent(AgentId id) {
+  Agent& a = agents_[id];
+  a.running.store(false, std::memory_order_release);
+  if (!a.thread.joinable()) return;
+  if (a.thread.get_id() == std::this_thread::get_id()) {
+    a.thread.detach();  // an agent stopping itself: this step is its last
+  } else {
+    a.thread.join();
+  }
+}
+
+void HostBoard::sleepMilliseconds(unsigned ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+HostBoard::Clock::time_point HostBoard::syncTime(long k) const {
+  return start_ + std::chrono::nanoseconds(k * SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND);
+}
+
+long HostBoard::syncIndex(Clock::time_point t) const {
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t - start_).count();
+  return static_cast<long>(ns * SYNCS_PER_SECOND / SYNC_NANOS_PER_SECOND);
+}
+
+void HostBoard::catchUp(long sync) {
+  if (sync <= shownSync_) return;
+  shownSync_ = sync;
+  handleEvents();
+  show();
+}
+
+HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLimit)
+    : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
+
+// The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
+// once, so a fast frame cannot see the same sync twice. A read that would repeat a low level
+// (a polling loop) sleeps until the next sync instead of spinning.
+bool HostBoard::Registers::readSync() {
+  HostBoard& b = board_;
+  const Clock::time_point now = Clock::now();
+  long k = b.syncIndex(now);
+  b.catchUp(k);
+  bool high = now - b.syncTime(k) < SYNC_PULSE && k != reportedSync_;
+  if (!high && !lastRead_) {
+    ++k;
+    std::this_thread::sleep_until(b.syncTime(k));
+    b.catchUp(k);
+    high = true;
+  }
+  if (high) reportedSync_ = k;
+  lastRead_ = high;
+  return high;
+}
+
+uint32_t HostBoard::Registers::heldButtons() {
+  HostBoard& b = board_;
+  const Clock::time_point now = Clock::now();
+  if (now - b.lastEvents_ >= EVENT_INTERVAL) b.handleEvents();
+  uint32_t held = b.startLatched_ ? BUTTON_START : 0;
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  if (keys[SDL_SCANCODE_EQUALS] || keys[SDL_SCANCODE_KP_PLUS] || keys[SDL_SCANCODE_PAGEUP]) held |= BUTTON_VOLUP;
+  if (keys[SDL_SCANCODE_MINUS] || keys[SDL_SCANCODE_KP_MINUS] || keys[SDL_SCANCODE_PAGEDOWN]) held |= BUTTON_VOLDOWN;
+  if (keys[SDL_SCANCODE_UP]) held |= 1u << 0;  // stick directions: port C bits 0..7, never reported
+  if (keys[SDL_SCANCODE_LEFT]) held |= 1u << 2;
+  if (keys[SDL_SCANCODE_DOWN]) held |= 1u << 4;
+  if (keys[SDL_SCANCODE_RIGHT]) held |= 1u << 6;
+  struct PadButton {
+    SDL_GameControllerButton button;
+    uint32_t bit;
+  };
+  static constexpr PadButton PAD[] = {
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, BUTTON_VOLDOWN}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, BUTTON_VOLUP},
+      {SDL_CONTROLLER_BUTTON_A, BUTTON_A},   {SDL_CONTROLLER_BUTTON_B, BUTTON_B},
+      {SDL_CONTROLLER_BUTTON_X, BUTTON_X},   {SDL_CONTROLLER_BUTTON_Y, BUTTON_Y},
+      {SDL_CONTROLLER_BUTTON_BACK, BUTTON_SELECT}, {SDL_CONTROLLER_BUTTON_LEFTSTICK, BUTTON_STICK},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 1u << 0},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1u << 2},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1u << 4},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1u << 6},
+  };
+  for (SDL_GameController* pad : b.pads_) {
+    if (!pad) continue;
+    for (const PadButton& p : PAD) {
+      if (SDL_GameControllerGetButton(pad, p.button)) held |= p.bit;
+    }
+  }
+  return held;
+}
+
+void HostBoard::handleEvents() {
+  lastEvents_ = Clock::now();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        startLatched_ = true;  // closing the window ends the show as START does
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) handleKey(e.key);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        for (SDL_GameController*& pad : pads_) {
+          if (!pad) {
+            pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (SDL_GameController*& pad : pads_) {
+          if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) startLatched_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode k = key.keysym.sym;
+  const bool alt = key.keysym.mod & KMOD_ALT;
+  if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) {
+    toggleFullscreen();
+  } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) {
+    startLatched_ = true;  // START is latched: a tap between two reads still ends the show
+  } else if (k == SDLK_F11) {
+    toggleFullscreen();
+  } else if (k == SDLK_F12) {
+    screenshot();
+  }
+}
+
+void HostBoard::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  show();
+}
+
+void HostBoard::screenshot() {
+  char name[64];
+  for (;;) {  // the first free name in the current folder
+    std::snprintf(name, sizeof name, "afterglow-%04d.png", ++screenshots_);
+    FILE* f = std::fopen(name, "r");
+    if (!f) break;
+    std::fclose(f);
+  }
+  if (!writePicturePng(name, registers_.shownPage())) std::fprintf(stderr, "afterglow: cannot write %s\n", name);
+  else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
+}
+
+// The page the RGB-layer registers name, scaled by the largest whole factor that fits the
+// renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
+void HostBoard::show() {
+  if (!texture_) return;
+  const uint16_t* page = registers_.shownPage();
+  if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  int s = w / PICTURE_WIDTH < h / PICTURE_HEIGHT ? w / PICTURE_WIDTH : h / PICTURE_HEIGHT;
+  if (s < 1) s = 1;
+  const SDL_Rect dst = {(w - PICTURE_WIDTH * s) / 2, (h - PICTURE_HEIGHT * s) / 2, PICTURE_WIDTH * s,
+                        PICTURE_HEIGHT * s};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}

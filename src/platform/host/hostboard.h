@@ -1,0 +1,81 @@
+// The host board: an SDL2 window that shows the displayed page at each vertical sync of a 60 Hz
+// monotonic clock, keyboard and gamepad for the buttons, the host sound device, agents as threads.
+// All SDL video and input calls happen on the main thread, inside register reads.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/board.h"
+#include "platform/options.h"
+#include "platform/registermodel.h"
+
+class HostBoard : public Board {
+ public:
+  HostBoard(const Options& options, FrameSink* sink);
+  ~HostBoard() override;
+
+  // Opens the window; false with a one-line message when there is no display.
+  bool open(std::string& error);
+
+  RegisterBus& registers() override { return registers_; }
+  uint8_t* displayWindow() override { return display_.get(); }
+  uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
+  SoundDevice* openSound(const char* path) override;
+  void startAgent(AgentId id, AgentStep step) override;
+  void stopAgent(AgentId id) override;
+  void sleepMilliseconds(unsigned ms) override;
+  void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  class Registers : public RegisterModel {
+   public:
+    Registers(HostBoard& board, FrameSink* sink, long frameLimit);
+
+   protected:
+    bool readSync() override;
+    uint32_t heldButtons() override;
+
+   private:
+    HostBoard& board_;
+    long reportedSync_ = -1;  // the last sync whose high level a read returned
+    bool lastRead_ = false;
+  };
+
+  struct Agent {
+    std::thread thread;
+    std::atomic<bool> running{false};
+  };
+
+  Clock::time_point syncTime(long k) const;
+  long syncIndex(Clock::time_point t) const;
+  void catchUp(long sync);  // shows the page and handles events once per sync
+  void handleEvents();
+  void handleKey(const SDL_KeyboardEvent& key);
+  void show();
+  void toggleFullscreen();
+  void screenshot();
+
+  std::unique_ptr<uint8_t[]> display_;
+  std::unique_ptr<uint8_t[]> coprocessor_;
+  Registers registers_;
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_GameController* pads_[4] = {};
+  bool sdlStarted_ = false;
+  bool startLatched_ = false;  // START pressed (or the window closed) at any time: the show ends
+  Clock::time_point start_;
+  long shownSync_ = -1;
+  Clock::time_point lastEvents_;
+  int screenshots_ = 0;
+  Agent agents_[AGENT_COUNT];
+};

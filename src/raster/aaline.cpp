@@ -1,0 +1,131 @@
+#include "engine3d/pipeline.h"
+#include "fx2d/drawstate.h"
+#include "raster/lines.h"
+#include "raster/polyjob.h"
+
+namespace {
+
+bool onPage(int32_t x, int32_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }
+
+// The second pixel of a pair lies one row below the first; on the page's last row it is dropped.
+inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
+  if (y + 1 < PAGE_HEIGHT) page[(y + 1) * PAGE_WIDTH + x] = c;
+}
+
+}  // namespace
+
+void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  if (!onPage(*x0, *y0) || !onPage(*x1, *y1)) return;
+  if (*x1 < *x0) {
+    int32_t t = *x0;
+    *x0 = *x1;
+    *x1 = t;
+    t = *y0;
+    *y0 = *y1;
+    *y1 = t;
+  }
+  uint16_t* page = drawState.targetPage->pixels;
+  const uint16_t* ramp = drawState.ramp;
+  const int32_t dx = *x1 - *x0, dy = *y1 - *y0;
+  const int32_t ady = dy < 0 ? -dy : dy;
+  const int32_t rowStep = dy >= 0 ? 1 : -1;
+  int32_t x = *x0, row = *y0;
+
+  if (dx == 0) {
+    if (dy == 0) {
+      page[row * PAGE_WIDTH + x] = ramp[63];
+      return;
+    }
+    while (row != *y1) {
+      row += rowStep;
+      page[row * PAGE_WIDTH + x] = ramp[63];
+    }
+    return;
+  }
+
+  if (dx > ady) {
+    // Mostly horizontal: the row advances by f (12-bit fraction) per column.
+    const int32_t f = 2 * static_cast<int32_t>((static_cast<int64_t>(ady) << 23) / (static_cast<int64_t>(dx) << 12));
+    int32_t acc = f + 2048;
+    int32_t i = (acc >> 6) & 63;
+    page[row * PAGE_WIDTH + x] = ramp[i];
+    setBelow(page, x, row, ramp[63 - i]);
+    while (x != *x1) {
+      ++x;
+      if (acc >= 4096) {
+        acc &= 4095;
+        row += rowStep;
+      }
+      i = (acc >> 6) & 63;
+      if (dy >= 0) {
+        page[row * PAGE_WIDTH + x] = ramp[63 - i];
+        setBelow(page, x, row, ramp[i]);
+      } else {
+        page[row * PAGE_WIDTH + x] = ramp[i];
+        setBelow(page, x, row, ramp[63 - i]);
+      }
+      acc += f;
+    }
+  } else {
+    // Mostly vertical: the column advances by f per row.
+    const int32_t f = 2 * static_cast<int32_t>((static_cast<int64_t>(dx) << 23) / (static_cast<int64_t>(ady) << 12));
+    int32_t acc = f + 2048;
+    int32_t i = (acc >> 6) & 63;
+    page[row * PAGE_WIDTH + x] = ramp[i];
+    setBelow(page, x, row, ramp[63 - i]);
+    while (row != *y1) {
+      row += rowStep;
+      if (acc >= 4096) {
+        acc &= 4095;
+        ++x;
+      }
+      i = (acc >> 6) & 63;
+      page[row * PAGE_WIDTH + x] = ramp[63 - i];
+      if (x < drawState.clipXMax) page[row * PAGE_WIDTH + x + 1] = ramp[i];
+      acc += f;
+    }
+  }
+  *x0 = x;
+}
+
+void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
+  // Each pass puts one end on a bound; a sane rectangle needs at most four.
+  for (int pass = 0; pass < 8; ++pass) {
+    if ((c0 | c1) == 0) return drawAALine(x0, y0, x1, y1);
+    if ((c0 & c1) != 0) return;
+    const bool moveEnd1 = c1 != 0;
+    const uint32_t code = moveEnd1 ? c1 : c0;
+    const int64_t dx = static_cast<int64_t>(*x1) - *x0, dy = static_cast<int64_t>(*y1) - *y0;
+    int32_t x, y;
+    if (code & (OUT_TOP | OUT_BOTTOM)) {
+      y = (code & OUT_TOP) ? drawState.clipYMin : drawState.clipYMax;
+      x = static_cast<int32_t>(*x0 + dx * (y - static_cast<int64_t>(*y0)) / dy);
+    } else {
+      x = (code & OUT_LEFT) ? drawState.clipXMin : drawState.clipXMax;
+      y = static_cast<int32_t>(*y0 + dy * (x - static_cast<int64_t>(*x0)) / dx);
+    }
+    if (moveEnd1) {
+      *x1 = x;
+      *y1 = y;
+      c1 = rectOutcode(x, y);
+    } else {
+      *x0 = x;
+      *y0 = y;
+      c0 = rectOutcode(x, y);
+    }
+  }
+}
+
+void drawWireframe(const SceneObject& obj, const EdgeList* edges, int32_t count, int32_t offset) {
+  if (obj.ready == 0) return;
+  for (int32_t e = 0; e < count; ++e) {
+    const int32_t a = static_cast<int16_t>(static_cast<uint16_t>(edgeVertex(edges, e, 0) + offset));
+    const int32_t b = static_cast<int16_t>(static_cast<uint16_t>(edgeVertex(edges, e, 1) + offset));
+    // A number outside the object's vertices would read past what the last draw projected.
+    if (a < 1 || a > obj.vertexCount || b < 1 || b > obj.vertexCount) continue;
+    int32_t x0 = projectedVertices[a].sx, y0 = projectedVertices[a].sy;
+    int32_t x1 = projectedVertices[b].sx, y1 = projectedVertices[b].sy;
+    clipAALine(&x0, &y0, &x1, &y1);
+  }
+}

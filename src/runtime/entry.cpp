@@ -1,0 +1,53 @@
+#include "runtime/entry.h"
+
+#include "audio/music.h"
+#include "platform/board.h"
+#include "runtime/hardware.h"
+#include "runtime/pageutil.h"
+#include "runtime/startup.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
+
+void runFrameLoop(Page* frame) {
+  for (;;) {
+    drawCurrentPart(frame);
+    if (volumeBarPending) {
+      drawVolumeBar();
+      volumeBarPending = 0;
+    }
+    presentFrame();
+    const ButtonState buttons = readButtons();
+    const uint32_t position = musicPosition();
+    runTimeline(position);
+    waitVblank();
+    flipPages();
+    if (buttons & BUTTON_VOLDOWN) {
+      volumeDown();
+    } else if (buttons & BUTTON_VOLUP) {
+      volumeUp();
+    }
+    if (startPressed() || demoState.finished) return;
+  }
+}
+
+void shutDown(Page* frame) {
+  for (int i = 0; i < 2; ++i) {  // both display pages end black
+    clearFrame(frame);
+    presentFrame();
+    waitVblank();
+    flipPages();
+  }
+  stopMusic();
+  closeHardware();
+}
+
+int runShow() {
+  Page frame;  // the off-screen frame, owned here for the whole run
+  runStartup(&frame);
+  runFrameLoop(&frame);
+  shutDown(&frame);
+  static char launcher[] = "/usr/gp2x/gp2xmenu";
+  char* launcherArgs[] = {launcher, nullptr};
+  board().replaceWithLauncher("/usr/gp2x", launcher, launcherArgs);
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The program's life on any board: start-up behind the loading screen, the frame loop until START
+// or the end of the script, then shutdown and the launcher.
+#pragma once
+
+#include "runtime/page.h"
+
+// Runs the whole show on the current board. Returns 0 when the launcher cannot replace the
+// process (on the PC boards, which have none, that is the normal end).
+int runShow();
+
+// The two halves of runShow after start-up, for the boards' tests.
+void runFrameLoop(Page* frame);
+void shutDown(Page* frame);

@@ -1,0 +1,254 @@
+// The headless board: its lock-step vertical sync, scripted buttons, captured pictures, and whole
+// runs of the program that must repeat exactly.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headlessboard.h"
+#include "platform/picture.h"
+#include "runtime/hardware.h"
+
+namespace {
+
+struct Frames : FrameSink {
+  std::vector<std::vector<uint16_t>> pictures;
+  void frameShown(long, const uint16_t* page) override {
+    pictures.emplace_back(page, page + PICTURE_WIDTH * PICTURE_HEIGHT);
+  }
+};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  Frames frames;
+  Page frame;
+  void start(const Options& o) {
+    board_ = std::make_unique<HeadlessBoard>(o, &frames);
+    setBoard(board_.get());
+    setOffscreenFrame(&frame);
+    openHardware();
+  }
+  void TearDown() override { setBoard(nullptr); }
+  HeadlessBoard& board() { return *board_; }
+
+ private:
+  std::unique_ptr<HeadlessBoard> board_;
+};
+
+TEST_F(HeadlessTest, EveryVerticalBlankWaitSeesExactlyOneSyncInEitherMode) {
+  start(Options{});
+  for (uint16_t mode : {0, 1, 0, 1, 1, 0}) {
+    registerWindow().write16(REG_DISPLAY_MODE, mode);
+    const long before = board().virtualFrames();
+    waitVblank();
+    EXPECT_EQ(board().virtualFrames(), before + 1) << "mode " << mode;
+  }
+}
+
+TEST_F(HeadlessTest, TheShownPictureIsTheFlippedDisplayPageWithFrameRowRAtRowRPlus2) {
+  start(Options{});
+  for (int i = 0; i < PAGE_PIXELS; ++i) frame.pixels[i] = static_cast<uint16_t>(i / PAGE_WIDTH + 1);
+  presentFrame();
+  waitVblank();
+  flipPages();
+  ASSERT_EQ(frames.pictures.size(), 1u);
+  const std::vector<uint16_t>& p = frames.pictures[0];
+  for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+    const uint16_t want = (y >= 2 && y < 238) ? static_cast<uint16_t>(y - 2 + 1) : 0;
+    ASSERT_EQ(p[y * PICTURE_WIDTH + 7], want) << "row " << y;
+  }
+}
+
+TEST_F(HeadlessTest, HeldButtonsFollowTheFramesShownAndTheFrameLimitHoldsStart) {
+  Options o;
+  o.frames = 4;
+  o.holds = {{BUTTON_VOLUP, 1, 2}, {BUTTON_A, 2, 2}};
+  start(o);
+  const ButtonState want[] = {0, BUTTON_VOLUP, BUTTON_VOLUP | BUTTON_A, 0, BUTTON_START, BUTTON_START};
+  for (int shown = 0; shown < 6; ++shown) {
+    EXPECT_EQ(readButtons(), want[shown]) << shown << " frames shown";
+    EXPECT_EQ(startPressed(), shown >= 4 ? 1 : 0) << shown << " frames shown";
+    presentFrame();
+    waitVblank();
+    flipPages();
+  }
+  EXPECT_EQ(frames.pictures.size(), 4u) << "frames past the limit are not captured";
+}
+
+int stepsLeft = 0;
+int stepsTaken = 0;
+bool countedStep() {
+  ++stepsTaken;
+  return stepsLeft-- > 0;
+}
+bool releaseStep() {  // an agent that releases the co-processor, as the audio thread does
+  registerWindow().write16(REG_COPROCESSOR_RESET, 0x0003);
+  return false;
+}
+
+TEST_F(HeadlessTest, AgentsStepAtOnceWhenStartedAndAtEverySyncUntilIdle) {
+  start(Options{});
+  stepsLeft = 3;
+  stepsTaken = 0;
+  board().startAgent(AGENT_AUDIO, countedStep);
+  EXPECT_EQ(stepsTaken, 4);  // three busy steps and the idle one
+  stepsLeft = 5;
+  waitVblank();
+  EXPECT_EQ(stepsTaken, 10);
+  board().sleepMilliseconds(100);  // a sleep lets the agents run, without waiting
+  EXPECT_EQ(stepsTaken, 11);
+  board().stopAgent(AGENT_AUDIO);
+  waitVblank();
+  EXPECT_EQ(stepsTaken, 11);
+
+  // A step may start another agent (here the decoder, through the reset register).
+  board().startAgent(AGENT_AUDIO, releaseStep);
+  registerWindow().write16(REG_COPROCESSOR_RESET, 0x0083);
+  board().stopAgent(AGENT_AUDIO);
+}
+
+TEST(Picture, PngHoldsTheRgb565BitsReplicatedExactly) {
+  std::vector<uint16_t> page(PICTURE_WIDTH * PICTURE_HEIGHT);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint16_t>(i * 40503u);
+  page[0] = 0xFFFF;
+  page[1] = 0x0821;  // the lowest bit of each channel
+  page[2] = 0xF800;
+  const std::string path = testing::TempDir() + "picture_test.png";
+  ASSERT_TRUE(writePicturePng(path.c_str(), page.data()));
+
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 240u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  std::remove(path.c_str());
+
+  const uint8_t telltale[3][3] = {{255, 255, 255}, {8, 4, 8}, {255, 0, 0}};
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(rgb[3 * i + c], telltale[i][c]) << i << " " << c;
+  for (size_t i = 0; i < page.size(); ++i) {  // and back to the same RGB565 word
+    const uint8_t* p = &rgb[3 * i];
+    ASSERT_EQ((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3, page[i]) << i;
+    ASSERT_EQ(p[0] & 7, p[0] >> 5);
+    ASSERT_EQ(p[1] & 3, p[1] >> 6);
+  }
+}
+
+TEST(Picture, HashIsFnv1aOverTheLittleEndianWords) {
+  std::vector<uint16_t> page(PICTURE_WIDTH * PICTURE_HEIGHT, 0);
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (int i = 0; i < PICTURE_WIDTH * PICTURE_HEIGHT * 2; ++i) h *= 0x100000001b3ull;
+  EXPECT_EQ(pictureHash(page.data()), h);
+  EXPECT_EQ(pictureHash(nullptr), h);  // no page is a black picture
+  page[0] = 0x0102;
+  uint64_t g = 0xcbf29ce484222325ull;
+  g = (g ^ 0x02) * 0x100000001b3ull;
+  g = (g ^ 0x01) * 0x100000001b3ull;
+  for (int i = 2; i < PICTURE_WIDTH * PICTURE_HEIGHT * 2; ++i) g *= 0x100000001b3ull;
+  EXPECT_EQ(pictureHash(page.data()), g);
+}
+
+// Whole runs of the program.
+
+struct RunResult {
+  int status;
+  std::string err;
+};
+
+// env: variables to set or unset, as for env(1).
+RunResult runProgram(const std::string& args, const std::string& env = "") {
+  const std::string errPath = testing::TempDir() + "afterglow_stderr_" +
+                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  const std::string command =
+      "env " + env + " " + std::string(AFTERGLOW_BINARY) + " " + args + " >/dev/null 2>" + errPath;
+  const int raw = std::system(command.c_str());
+  std::ifstream f(errPath);
+  std::stringstream s;
+  s << f.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+}
+
+std::vector<std::string> lines(const std::string& path) {
+  std::ifstream f(path);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
+  const std::string a = testing::TempDir() + "trace_a.txt", b = testing::TempDir() + "trace_b.txt";
+  const std::string shot = testing::TempDir() + "shot.png";
+  ASSERT_EQ(runProgram("--headless --frames 40 --trace " + a + " --screenshot 30:" + shot).status, 0);
+  ASSERT_EQ(runProgram("--headless --frames 40 --trace " + b).status, 0);
+  const std::vector<std::string> ta = lines(a), tb = lines(b);
+  ASSERT_EQ(ta.size(), 40u);
+  EXPECT_EQ(ta, tb);
+  const std::regex format(R"((\d+) (\d+) (\d+) (\d+) ([0-9a-f]{16}))");
+  for (size_t i = 0; i < ta.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(ta[i], m, format)) << ta[i];
+    EXPECT_EQ(std::stoul(m[1]), i + 1);
+  }
+  FILE* f = std::fopen(shot.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "no screenshot";
+  std::fclose(f);
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  std::remove(shot.c_str());
+}
+
+TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
+  const std::string t = testing::TempDir() + "trace_start.txt";
+  ASSERT_EQ(runProgram("--headless --hold start:0-100000000 --trace " + t).status, 0);
+  const std::vector<std::string> tl = lines(t);
+  ASSERT_GE(tl.size(), 3u);
+  const std::string black = [] {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(pictureHash(nullptr)));
+    return std::string(buf);
+  }();
+  for (size_t i = tl.size() - 2; i < tl.size(); ++i) EXPECT_EQ(tl[i].substr(tl[i].size() - 16), black) << tl[i];
+  std::remove(t.c_str());
+}
+
+TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
+  for (const char* args : {"--frobnicate", "--scale 0", "--hold start:1-2", "--headless --frames -1"}) {
+    const RunResult r = runProgram(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+  }
+  EXPECT_EQ(runProgram("--help").status, 0);
+  EXPECT_EQ(runProgram("--version").status, 0);
+}
+
+TEST(Program, WithoutADisplayTheWindowedRunPointsToHeadless) {
+  if (std::FILE* dri = std::fopen("/dev/dri/card0", "r")) {
+    std::fclose(dri);
+    GTEST_SKIP() << "a console display may be available";
+  }
+  const RunResult r = runProgram("--frames 1", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST(Program, TheHostBoardRunsOnSdlsDummyDriver) {
+  const std::string t = testing::TempDir() + "trace_host.txt";
+  const RunResult r = runProgram("--no-sound --frames 5 --trace " + t, "SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(t).size(), 5u);
+  std::remove(t.c_str());
+}
+
+}  // namespace

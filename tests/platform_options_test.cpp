@@ -1,0 +1,111 @@
+// The command line: what it accepts and the one-line errors for what it does not.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "runtime/hardware.h"
+
+namespace {
+
+ParseResult parse(std::initializer_list<const char*> args, Options& o, std::string& message) {
+  std::vector<const char*> argv = {"afterglow"};
+  argv.insert(argv.end(), args);
+  return parseOptions(static_cast<int>(argv.size()), argv.data(), o, message);
+}
+
+TEST(Options, DefaultsAreAWindowAtScale3WithSound) {
+  Options o;
+  std::string m;
+  ASSERT_EQ(parse({}, o, m), PARSE_RUN);
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_FALSE(o.noSound);
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.frames, 0);
+}
+
+TEST(Options, EveryOptionInBothSpellings) {
+  Options o;
+  std::string m;
+  ASSERT_EQ(parse({"--headless", "--frames", "120", "--scale=5", "--fullscreen", "--no-sound",
+                   "--hold", "volup:10-20", "--hold=start:0-0", "--screenshot", "60:s.png",
+                   "--screenshot=1:a:b.png", "--trace", "t.txt", "--record=r.y4m", "--wav", "w.wav"},
+                  o, m),
+            PARSE_RUN)
+      << m;
+  EXPECT_TRUE(o.headless && o.fullscreen && o.noSound);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.scale, 5);
+  ASSERT_EQ(o.holds.size(), 2u);
+  EXPECT_EQ(o.holds[0].button, BUTTON_VOLUP);
+  EXPECT_EQ(o.holds[0].from, 10);
+  EXPECT_EQ(o.holds[0].to, 20);
+  EXPECT_EQ(o.holds[1].button, BUTTON_START);
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0].frame, 60);
+  EXPECT_EQ(o.screenshots[0].path, "s.png");
+  EXPECT_EQ(o.screenshots[1].path, "a:b.png");  // only the first colon separates
+  EXPECT_EQ(o.trace, "t.txt");
+  EXPECT_EQ(o.record, "r.y4m");
+  EXPECT_EQ(o.wav, "w.wav");
+}
+
+TEST(Options, EveryButtonNameHoldsItsButton) {
+  const struct {
+    const char* name;
+    uint32_t bit;
+  } names[] = {{"start", BUTTON_START}, {"volup", BUTTON_VOLUP}, {"voldown", BUTTON_VOLDOWN},
+               {"a", BUTTON_A},         {"b", BUTTON_B},         {"x", BUTTON_X},
+               {"y", BUTTON_Y},         {"l", BUTTON_L},         {"r", BUTTON_R},
+               {"select", BUTTON_SELECT}, {"stick", BUTTON_STICK}};
+  for (const auto& n : names) {
+    Options o;
+    std::string m;
+    const std::string arg = std::string(n.name) + ":1-2";
+    ASSERT_EQ(parse({"--headless", "--hold", arg.c_str()}, o, m), PARSE_RUN) << n.name << ": " << m;
+    EXPECT_EQ(o.holds.at(0).button, n.bit) << n.name;
+  }
+}
+
+TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--frobnicate"}, {"-x"}, {"show.ogg"}, {"--scale"}, {"--scale", "0"}, {"--scale", "17"},
+      {"--scale", "2x"}, {"--scale", "-3"}, {"--scale="}, {"--frames", "0"}, {"--frames", "ten"},
+      {"--frames", "99999999999999999999"}, {"--headless", "--hold", "start"},
+      {"--headless", "--hold", "jump:1-2"}, {"--headless", "--hold", "a:5-4"},
+      {"--headless", "--hold", "a:1-"}, {"--headless", "--hold", "a:-1-2"}, {"--hold", "a:1-2"},
+      {"--screenshot", "0:s.png"}, {"--screenshot", "s.png"}, {"--screenshot", "5:s.jpg"},
+      {"--screenshot"}, {"--trace"}, {"--record", "r.avi"}, {"--wav", "w.wav"},
+      {"--headless=yes"}, {"--fullscreen=1"},
+  };
+  for (const auto& args : bad) {
+    std::vector<const char*> argv = {"afterglow"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Options o;
+    std::string m;
+    EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), o, m), PARSE_ERROR) << args[0];
+    EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+    EXPECT_EQ(m.rfind("afterglow: ", 0), 0u) << m;
+  }
+  Options o;
+  std::string m;
+  parse({"--frobnicate"}, o, m);
+  EXPECT_NE(m.find("--frobnicate"), std::string::npos) << m;
+}
+
+TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
+  Options o;
+  std::string m;
+  ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
+  for (const char* opt : {"--fullscreen", "--scale", "--no-sound", "--headless", "--frames", "--hold",
+                          "--screenshot", "--trace", "--record", "--wav", "--help", "--version", "F11",
+                          "Escape"})
+    EXPECT_NE(m.find(opt), std::string::npos) << opt;
+  ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);
+  EXPECT_EQ(m.rfind("afterglow ", 0), 0u);
+}
+
+}  // namespace
