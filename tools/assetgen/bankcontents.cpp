@@ -47,7 +47,8 @@ void addPictures(BankFile& bank) {
 }
 
 void addGeometry(BankFile& bank) {
-  BankMeshes meshes = buildMeshes();
+  BankGeometry geometry = buildGeometry();
+  const BankMeshes& meshes = geometry.meshes;
   for (int k = 0; k < 12; ++k) bank.set("bankSlotMesh", k, meshFile(meshes.slot[size_t(k)]));
   bank.set("bankMesh6Second", meshFile(meshes.mesh6Second));
   bank.set("bankMesh6Third", meshFile(meshes.mesh6Third));
@@ -58,14 +59,14 @@ void addGeometry(BankFile& bank) {
   bank.set("bankFaceCoords6First", faceCoordTable(meshes.slot[6]));
   bank.set("bankFaceCoords6Second", faceCoordTable(meshes.mesh6Second));
 
-  for (const KeyTable& table : buildKeyTables(meshes))
+  for (const KeyTable& table : geometry.keyTables)
     for (size_t k = 0; k < table.keys.size(); ++k) bank.set(table.name, int(k), keyFrameBytes(table.keys[k]));
 
   std::vector<std::vector<PathKey>> paths = buildCameraPaths();
   for (size_t k = 0; k < paths.size(); ++k) bank.set("bankCameraPath", int(k), cameraPathBytes(paths[k]));
 
-  bank.set("bankEdgeList5", edgeListBytes(buildEdgeList5(meshes)));
-  bank.set("bankEdgeList2", edgeListBytes(buildEdgeList2(meshes)));
+  bank.set("bankEdgeList5", edgeListBytes(buildEdgeList5()));
+  bank.set("bankEdgeList2", edgeListBytes(buildEdgeList2()));
 }
 
 }  // namespace

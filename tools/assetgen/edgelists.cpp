@@ -9,5 +9,3 @@ Bytes edgeListBytes(const EdgeList& edges) {
   return out;
 }
 
-EdgeList buildEdgeList5(const BankMeshes&) { return EdgeList(1230, {1, 2}); }
-EdgeList buildEdgeList2(const BankMeshes&) { return EdgeList(3136, {1, 2}); }

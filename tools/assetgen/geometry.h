@@ -15,16 +15,29 @@ struct BankMeshes {
   Mesh mesh6Third;            // slot 6, appended as group 1
   Mesh mesh10Second;          // slot 10's cage, appended twice
 };
-BankMeshes buildMeshes();
 
 // One vertex-animation table's key frames: n vertices x (x, y, z, 0) each.
+using KeyFrame = std::vector<std::array<int16_t, 3>>;
 struct KeyTable {
   std::string name;  // bank.h array name, e.g. "bankKeysPart7"
   int vertexCount;
-  std::vector<std::vector<std::array<int16_t, 3>>> keys;
+  std::vector<KeyFrame> keys;
 };
-std::vector<KeyTable> buildKeyTables(const BankMeshes& meshes);
-Bytes keyFrameBytes(const std::vector<std::array<int16_t, 3>>& key);
+Bytes keyFrameBytes(const KeyFrame& key);
+
+// How a table's values become positions: value * mul >> shift, plus add (per axis).
+struct KeyScale {
+  int mul, shift;
+  double addX, addY, addZ;
+};
+// Key values whose scaled positions are the given ones (rounded, checked to fit 16 bits).
+KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const KeyScale& scale);
+
+struct BankGeometry {
+  BankMeshes meshes;
+  std::vector<KeyTable> keyTables;  // the nine tables
+};
+BankGeometry buildGeometry();
 
 // Camera paths 0..10: quaternion keys of length about 16,384.
 struct PathKey {
@@ -33,9 +46,9 @@ struct PathKey {
 std::vector<std::vector<PathKey>> buildCameraPaths();
 Bytes cameraPathBytes(const std::vector<PathKey>& keys);
 
-// Edge lists over slot 3's grid (1,230 edges) and slot 7's point cloud (3,136 edges); 1-based
-// vertex numbers.
+// Edge lists over slot 3's lattice (1,230 edges) and slot 7's point cloud (3,136 edges); 1-based
+// vertex numbers of the objects as start-up loads them.
 using EdgeList = std::vector<std::array<uint16_t, 2>>;
-EdgeList buildEdgeList5(const BankMeshes& meshes);
-EdgeList buildEdgeList2(const BankMeshes& meshes);
+EdgeList buildEdgeList5();
+EdgeList buildEdgeList2();
 Bytes edgeListBytes(const EdgeList& edges);

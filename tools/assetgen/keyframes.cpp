@@ -1,6 +1,9 @@
+#include <cmath>
+#include <stdexcept>
+
 #include "geometry.h"
 
-Bytes keyFrameBytes(const std::vector<std::array<int16_t, 3>>& key) {
+Bytes keyFrameBytes(const KeyFrame& key) {
   Bytes out;
   for (const auto& v : key) {
     putLE16(out, uint16_t(v[0]));
@@ -11,19 +14,15 @@ Bytes keyFrameBytes(const std::vector<std::array<int16_t, 3>>& key) {
   return out;
 }
 
-std::vector<KeyTable> buildKeyTables(const BankMeshes&) {
-  struct Shape {
-    const char* name;
-    int n, keys;
+KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const KeyScale& scale) {
+  double factor = double(scale.mul) / double(1 << scale.shift);
+  auto value = [&](double p, double add) {
+    double k = std::nearbyint((p - add) / factor);
+    if (k < -32768 || k > 32767) throw std::runtime_error("key frame value outside 16 bits");
+    return int16_t(k);
   };
-  const Shape shapes[] = {{"bankKeysPart7", 114, 4}, {"bankKeysPart4Body", 331, 4}, {"bankKeysPart4A", 35, 2},
-                          {"bankKeysPart4B", 20, 2}, {"bankKeysPart4C", 20, 2},     {"bankKeysPart1", 194, 2},
-                          {"bankKeysPart8", 1202, 3}, {"bankKeysPart5", 1026, 4},   {"bankKeysPart2", 791, 2}};
-  std::vector<KeyTable> tables;
-  for (const Shape& s : shapes) {
-    KeyTable t{s.name, s.n, {}};
-    for (int k = 0; k < s.keys; ++k) t.keys.push_back(std::vector<std::array<int16_t, 3>>(size_t(s.n), {0, 0, 0}));
-    tables.push_back(t);
-  }
-  return tables;
+  KeyFrame key;
+  for (const GenVertex& v : positions)
+    key.push_back({value(v.x, scale.addX), value(v.y, scale.addY), value(v.z, scale.addZ)});
+  return key;
 }

@@ -2,12 +2,14 @@
 //   assetgen --bank DIR      bank.bin and bank_index.cpp into DIR
 //   assetgen --preview DIR   PNG previews of meshes, camera paths, textures and pictures
 //   assetgen --wav FILE      the score as a WAV file
+//   assetgen --report meshes a table of the meshes: counts, closedness, winding
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bankcontents.h"
 #include "preview.h"
+#include "report.h"
 
 #if __has_include("music/wav.h")
 #include "music/wav.h"
@@ -17,7 +19,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: assetgen --bank DIR | --preview DIR | --wav FILE\n");
+  std::fprintf(stderr, "usage: assetgen --bank DIR | --preview DIR | --wav FILE | --report meshes\n");
   return 2;
 }
 
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "--preview") return writePreviews(target) ? 0 : 1;
+    if (mode == "--report" && target == "meshes") {
+      std::fputs(meshReport(buildGeometry().meshes).c_str(), stdout);
+      return 0;
+    }
 #ifdef ASSETGEN_HAS_WAV
     if (mode == "--wav") {
       writeScoreWav(target);

@@ -1,0 +1,266 @@
+// The bank's meshes loaded and shaped the way start-up sets up the twelve object slots, and the
+// counts, groups, frames and edge lists the script relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "engine3d/meshloader.h"
+#include "engine3d/sceneobject.h"
+#include "engine3d/tables.h"
+#include "engine3d/transforms.h"
+#include "fx2d/assets.h"
+#include "fx2d/bank.h"
+
+namespace {
+
+// Every mesh operation start-up runs, in its order; each result is recorded.
+std::vector<int> results;
+
+int load(int slot, const BankAsset& mesh) {
+  int r = loadMesh(sceneObjects[slot], mesh.data, mesh.size);
+  results.push_back(r);
+  return r;
+}
+void append(int slot, const BankAsset& mesh, int group) {
+  results.push_back(appendMesh(sceneObjects[slot], mesh.data, mesh.size, group));
+}
+
+void setUpSlots() {
+  SceneObject* o = sceneObjects;
+  load(0, bankSlotMesh[0]);
+  applyFaceCoords(o[0], bankFaceCoords0.data);
+  scaleAll(o[0], 80);
+
+  load(2, bankSlotMesh[2]);
+  scaleGroup(o[2], 1, 396);
+  translateGroup(o[2], 0, {0, 0, 417});
+  results.push_back(duplicateGroup(o[2], 0, 2));
+
+  load(3, bankSlotMesh[3]);
+  setGroup(o[3], 2);
+  scaleAll(o[3], 62);
+  translateGroup(o[3], 2, {0, -500, 0});
+
+  load(4, bankSlotMesh[4]);
+  applyFaceCoords(o[4], bankFaceCoords4.data);
+  load(5, bankSlotMesh[5]);
+  applyFaceCoords(o[5], bankFaceCoords5.data);
+
+  load(6, bankSlotMesh[6]);
+  applyFaceCoords(o[6], bankFaceCoords6First.data);
+  translateAll(o[6], {0, -50, 0});
+  scaleAll(o[6], 135);
+  append(6, bankMesh6Second, 2);
+  applyFaceCoordsFrom(o[6], bankFaceCoords6Second.data, 1181);
+  append(6, bankMesh6Third, 1);
+  translateGroup(o[6], 0, {0, -750, 0});
+  scaleGroup(o[6], 1, 320);
+  translateGroup(o[6], 1, {0, 100, 0});
+  scaleAll(o[6], 300);
+  scaleGroup(o[6], 2, 36);
+
+  append(7, bankSlotMesh[7], 0);
+  scaleGroup(o[7], 0, 5000);
+  translateGroup(o[7], 0, {0, -1, 0});
+  scaleAll(o[7], 100);
+
+  load(8, bankSlotMesh[8]);
+  scaleAll(o[8], 550);
+  recomputeVertexNormals(o[8]);
+  load(9, bankSlotMesh[9]);
+  scaleAll(o[9], 280);
+
+  load(10, bankSlotMesh[10]);
+  setGroup(o[10], 1);
+  append(10, bankMesh10Second, 2);
+  scaleGroup(o[10], 2, 192);
+  append(10, bankMesh10Second, 3);
+  scaleGroup(o[10], 3, 212);
+
+  load(11, bankSlotMesh[11]);
+  load(1, bankSlotMesh[1]);
+  scaleAll(o[1], 640);
+}
+
+class SlotsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    buildCosineTable(cosineStorage);
+    buildReciprocalTable();
+    prepareAssets();
+    setUpSlots();
+  }
+};
+
+TEST_F(SlotsTest, NoMeshOperationRefuses) {
+  ASSERT_FALSE(results.empty());
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], 1) << "operation " << i;
+  for (int s = 0; s < OBJECT_SLOTS; ++s) EXPECT_EQ(sceneObjects[s].ready, 1) << "slot " << s;
+}
+
+TEST_F(SlotsTest, CountsTheScriptReliesOn) {
+  const SceneObject* o = sceneObjects;
+  EXPECT_EQ(o[0].vertexCount, ANIM_PART2_VERTICES);
+  EXPECT_GE(o[1].vertexCount, ANIM_PART5_VERTICES);
+  EXPECT_EQ(o[2].vertexCount, 158 + 116);
+  EXPECT_GE(o[4].vertexCount, ANIM_PART4_BODY_VERTICES);
+  EXPECT_GE(o[10].vertexCount, ANIM_PART1_VERTICES);
+  EXPECT_GE(o[11].vertexCount, ANIM_PART8_VERTICES);
+  EXPECT_EQ(o[7].faceCount, 0);
+  // Slot 3: the lattice's only face is the degenerate one on the spare vertex.
+  ASSERT_EQ(o[3].faceCount, 1);
+  EXPECT_EQ(o[3].faces[1].a, 0);
+  EXPECT_EQ(o[3].faces[1].b, 0);
+  EXPECT_EQ(o[3].faces[1].c, 0);
+  // Slot 6: the second mesh's faces start at face 1181.
+  const BankAsset& first = bankSlotMesh[6];
+  uint32_t s = uint32_t(first.data[8]) << 24 | uint32_t(first.data[9]) << 16 | uint32_t(first.data[10]) << 8 | first.data[11];
+  EXPECT_EQ(uint32_t(first.data[16 + s]) << 8 | first.data[17 + s], 1180u);
+  EXPECT_EQ(bankFaceCoords6First.size, 1180u * 6);
+  EXPECT_EQ(bankFaceCoords0.size, o[0].faceCount * 6u);
+  EXPECT_EQ(bankFaceCoords4.size, o[4].faceCount * 6u);
+  EXPECT_EQ(bankFaceCoords5.size, o[5].faceCount * 6u);
+}
+
+TEST_F(SlotsTest, GroupsOfTheAssembledObjects) {
+  const SceneObject& s2 = sceneObjects[2];
+  for (int v = 1; v <= 274; ++v) EXPECT_EQ(s2.vertices[v].group, v <= 42 ? 1 : v <= 158 ? 0 : 2) << "vertex " << v;
+  // The copies of the spindle are exact copies of its vertices.
+  for (int v = 43; v <= 158; ++v) {
+    EXPECT_EQ(s2.vertices[v + 116].x, s2.vertices[v].x);
+    EXPECT_EQ(s2.vertices[v + 116].z, s2.vertices[v].z);
+  }
+  const SceneObject& s10 = sceneObjects[10];
+  for (int v = 1; v <= s10.vertexCount; ++v) {
+    int expected = v <= 194 ? 1 : v <= 194 + (s10.vertexCount - 194) / 2 ? 2 : 3;
+    ASSERT_EQ(s10.vertices[v].group, expected) << "vertex " << v;
+  }
+  std::set<int> groups6;
+  for (int v = 1; v <= sceneObjects[6].vertexCount; ++v) groups6.insert(sceneObjects[6].vertices[v].group);
+  EXPECT_EQ(groups6, (std::set<int>{0, 1, 2}));
+  for (int v = 1; v <= sceneObjects[3].vertexCount; ++v) ASSERT_EQ(sceneObjects[3].vertices[v].group, 2);
+}
+
+TEST_F(SlotsTest, MaterialsCornersAndCoordinatesStayInRange) {
+  for (int s = 0; s < OBJECT_SLOTS; ++s) {
+    const SceneObject& o = sceneObjects[s];
+    for (int f = 1; f <= o.faceCount; ++f) {
+      const MeshFace& face = o.faces[f];
+      ASSERT_GE(face.material, 0) << "slot " << s;
+      ASSERT_LE(face.material, 15) << "slot " << s;
+      EXPECT_TRUE(s == 6 || face.material != 5) << "keyed material before part 6, slot " << s;
+      for (int c : {face.a, face.b, face.c}) ASSERT_LE(c, int(o.vertexCount)) << "slot " << s;
+    }
+    for (int v = 1; v <= o.vertexCount; ++v)
+      for (int32_t c : {o.vertices[v].x, o.vertices[v].y, o.vertices[v].z}) ASSERT_LT(std::abs(c), 8192) << "slot " << s;
+  }
+}
+
+TEST_F(SlotsTest, FacesHaveNormalsPointingOutward) {
+  for (int s : {0, 1, 2, 4, 5, 6, 8, 9, 10, 11}) {
+    const SceneObject& o = sceneObjects[s];
+    int64_t outward = 0;
+    for (int f = 1; f <= o.faceCount; ++f) {
+      const MeshFace& face = o.faces[f];
+      int64_t len2 = int64_t(face.nx) * face.nx + int64_t(face.ny) * face.ny + int64_t(face.nz) * face.nz;
+      ASSERT_GT(len2, 32 * 32) << "slot " << s << " face " << f;
+      const MeshVertex &a = o.vertices[face.a], &b = o.vertices[face.b], &c = o.vertices[face.c];
+      outward += int64_t(face.nx) * (a.x + b.x + c.x) + int64_t(face.ny) * (a.y + b.y + c.y) +
+                 int64_t(face.nz) * (a.z + b.z + c.z);
+    }
+    EXPECT_GT(outward, 0) << "slot " << s << " turned inward";
+  }
+}
+
+TEST_F(SlotsTest, LatticeRepeatsEvery1040Units) {
+  const SceneObject& o = sceneObjects[3];
+  std::set<int32_t> rows;
+  for (int v = 1; v <= o.vertexCount; ++v) rows.insert(o.vertices[v].y);
+  for (int32_t y : rows)
+    if (rows.count(y + 1040) == 0) {
+      EXPECT_GT(y + 1040, *rows.rbegin()) << "row " << y << " has no match 1040 above";
+    }
+  // The lattice covers what part 5 shows while it rises through one period.
+  EXPECT_LT(*rows.begin() + 1040, -1700);
+  EXPECT_GT(*rows.rbegin(), 1700);
+}
+
+TEST_F(SlotsTest, EdgeListsJoinExistingVertices) {
+  struct Case {
+    const BankAsset& list;
+    uint32_t edges;
+    int slot;
+  };
+  for (const Case& c : {Case{bankEdgeList5, 1230, 3}, Case{bankEdgeList2, 3136, 7}}) {
+    ASSERT_EQ(c.list.size, c.edges * 4);
+    std::set<std::pair<int, int>> seen;
+    for (uint32_t e = 0; e < c.edges; ++e) {
+      int a = c.list.data[4 * e] | c.list.data[4 * e + 1] << 8, b = c.list.data[4 * e + 2] | c.list.data[4 * e + 3] << 8;
+      EXPECT_GE(std::min(a, b), 1);
+      EXPECT_LE(std::max(a, b), int(sceneObjects[c.slot].vertexCount));
+      EXPECT_NE(a, b);
+      EXPECT_TRUE(seen.insert({std::min(a, b), std::max(a, b)}).second) << "edge " << e << " twice";
+    }
+  }
+}
+
+TEST_F(SlotsTest, EveryAnimationFrameFitsItsObject) {
+  struct Run {
+    const int16_t* table;
+    int frames, count, slot, first;
+  };
+  const Run runs[] = {{animPart1, ANIM_PART1_FRAMES, ANIM_PART1_VERTICES, 10, 1},
+                      {animPart2, ANIM_PART2_FRAMES, ANIM_PART2_VERTICES, 0, 1},
+                      {animPart4Body, ANIM_PART4_BODY_FRAMES, ANIM_PART4_BODY_VERTICES, 4, 1},
+                      {animPart4A, ANIM_PART4A_FRAMES, ANIM_PART4A_VERTICES, 4, 59},
+                      {animPart4B, ANIM_PART4B_FRAMES, ANIM_PART4B_VERTICES, 4, 285},
+                      {animPart4C, ANIM_PART4C_FRAMES, ANIM_PART4C_VERTICES, 4, 305},
+                      {animPart5, ANIM_PART5_FRAMES, ANIM_PART5_VERTICES, 1, 1},
+                      {animPart7, ANIM_PART7_FRAMES, ANIM_PART7_VERTICES, 2, 43},
+                      {animPart7, ANIM_PART7_FRAMES, ANIM_PART7_VERTICES, 2, 159},
+                      {animPart8, ANIM_PART8_FRAMES, ANIM_PART8_VERTICES, 11, 1}};
+  for (const Run& r : runs) {
+    EXPECT_LE(r.first + r.count - 1, int(sceneObjects[r.slot].vertexCount)) << "slot " << r.slot;
+    // Frame 0 continues the object as start-up left it: no vertex jumps when the part begins.
+    const SceneObject& o = sceneObjects[r.slot];
+    int far = 0;
+    for (int i = 0; i < r.count; ++i) {
+      const MeshVertex& v = o.vertices[r.first + i];
+      const int16_t* p = r.table + 3 * i;
+      if (std::abs(p[0] - v.x) + std::abs(p[1] - v.y) + std::abs(p[2] - v.z) > 12) ++far;
+    }
+    // Table C starts swung out (it swings against table B).
+    if (r.table != animPart4C) {
+      EXPECT_EQ(far, 0) << "slot " << r.slot << " from " << r.first;
+    }
+    for (int k = 0; k < r.frames * r.count * 3; ++k) ASSERT_LT(std::abs(r.table[k]), 8192) << "slot " << r.slot;
+  }
+}
+
+TEST_F(SlotsTest, TexturedFacesShowTheLiveTextureAreas) {
+  // Slot 5: texture 3's live screen copy (160..255, 3..78); slot 6: texture 5's screen
+  // (2..139, 3..50) and, from face 1181, texture 9's lettering (1..128, 6..77).
+  auto inside = [](const MeshFace& f, int u0, int u1, int v0, int v1) {
+    for (int c = 0; c < 3; ++c) {
+      int u = (&f.ua)[2 * c], v = (&f.va)[2 * c];
+      if (u < u0 || u > u1 || v < v0 || v > v1) return false;
+    }
+    return true;
+  };
+  int live5 = 0, screen6 = 0, letters6 = 0;
+  for (int f = 1; f <= sceneObjects[5].faceCount; ++f) live5 += inside(sceneObjects[5].faces[f], 160, 255, 3, 78);
+  const SceneObject& o6 = sceneObjects[6];
+  for (int f = 1; f <= 1180; ++f) screen6 += o6.faces[f].material == 0 && inside(o6.faces[f], 2, 139, 3, 50);
+  for (int f = 1181; f <= o6.faceCount; ++f)
+    if (o6.faces[f].material == 5) {
+      EXPECT_TRUE(inside(o6.faces[f], 1, 128, 6, 77)) << "face " << f;
+      ++letters6;
+    }
+  EXPECT_GE(live5, 6 * 8);
+  EXPECT_GE(screen6, 100);
+  EXPECT_GT(letters6, 0);
+}
+
+}  // namespace
