@@ -71,8 +71,8 @@ Canvas eclipse() {
 // --- picture 7: caustics of light on deep water ----------------------------------------
 // Two warped cellular nets of bright lines, where light gathers under the waves.
 double causticNet(double x, double y, double scale, int seed) {
-  double wx = x / scale + 0.6 * fbm(x / (scale * 2.5), y / (scale * 2.5), 3, seed);
-  double wy = y / scale + 0.6 * fbm(x / (scale * 2.5) + 5, y / (scale * 2.5) + 3, 3, seed + 1);
+  double wx = x / scale + 1.3 * fbm(x / (scale * 1.6), y / (scale * 1.6), 3, seed);
+  double wy = y / scale + 1.3 * fbm(x / (scale * 1.6) + 5, y / (scale * 1.6) + 3, 3, seed + 1);
   double f1, f2;
   cellsTiled(wx, wy, 1 << 12, seed + 2, f1, f2);
   return std::exp(-(f2 - f1) * 7);
@@ -111,16 +111,17 @@ const Sphere kSpheres[] = {
     {{0.9, 0.7, 5.0}, 0.7, {0.7, 0.8, 1.0}},
     {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.75, 0.55}},
     {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
-    {{-4.0, 1.8, 11.0}, 1.8, {0.8, 0.7, 1.0}},
+    {{-6.0, 2.2, 15.0}, 2.2, {0.8, 0.7, 1.0}},
 };
 
 Vec3 duskSky(Vec3 d) {
   double h = std::max(0.0, d.y);
-  Vec3 col = gradient({{0.0, rgb(150, 70, 40)}, {0.06, rgb(110, 40, 70)}, {0.25, rgb(45, 20, 90)}, {1.0, rgb(6, 6, 40)}},
+  Vec3 col = gradient({{0.0, rgb(255, 150, 60)}, {0.05, rgb(220, 70, 90)}, {0.16, rgb(130, 30, 130)},
+                       {0.4, rgb(40, 14, 110)}, {1.0, rgb(4, 4, 36)}},
                       std::pow(h, 0.8));
   Vec3 sun = normalize({0.3, 0.08, 1.0});
   double s = std::max(0.0, dot(d, sun));
-  col = col + rgb(255, 170, 80) * (std::pow(s, 60) * 0.5 + std::pow(s, 6) * 0.12);
+  col = col + rgb(255, 170, 80) * (std::pow(s, 60) * 0.6 + std::pow(s, 6) * 0.15);
   col = col + rgb(255, 230, 180) * (std::pow(s, 2000) * 1.0);
   return col;
 }
@@ -162,7 +163,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       double dd = std::hypot(p.x - s.c.x, p.z - s.c.z);
       shadow *= 1 - 0.7 * std::exp(-std::pow(dd / (s.r * 1.1), 2));
     }
-    Vec3 floorCol = rgb(10, 6, 24) + rgb(255, 130, 60) * (line * 0.7 * fade);
+    Vec3 floorCol = rgb(12, 6, 30) + rgb(255, 140, 50) * (line * 0.9 * fade);
     Vec3 col = floorCol * shadow + refl * (0.45 * shadow);
     return mix(duskSky({d.x, 0.0, d.z}), col, fade * 0.7 + 0.3);
   }
@@ -204,7 +205,7 @@ Canvas sunset() {
     double band = smoothstep(0.5, 0.7, cl) * smoothstep(horizon, 20, y);
     Vec3 lit = mix(rgb(255, 150, 110), rgb(120, 50, 110), clamp01(1 - t * 1.2));
     col = mix(col, lit, band * 0.75);
-    if (d < sunR) col = mix(rgb(255, 235, 170), rgb(255, 175, 90), std::pow(d / sunR, 2));
+    if (d < sunR) col = mix(rgb(255, 215, 130), rgb(255, 140, 60), std::pow(d / sunR, 2));
     return col;
   };
   for (int y = 0; y < 240; ++y)
@@ -325,7 +326,7 @@ Canvas dusk() {
         double sx = 60.0 - 20 * k, sy = 40.0 - 10 * k;
         double gx = fbm((x + 1) / sx, y / sy + l * 3, 6, 127 + l) - fbm((x - 1) / sx, y / sy + l * 3, 6, 127 + l);
         double rim = std::exp(-below / (2.5 + 3 * k));
-        double shade = clamp01(0.4 + gx * 5 + 0.6 * rim - below / 90.0);
+        double shade = clamp01(0.4 + gx * (5 - 3.5 * k) + 0.6 * rim - below / (90.0 - 40 * k));
         Vec3 col = mix(rock, litRock, shade);
         double mist = smoothstep(base - 25, base + 30, y) * (1 - k * 0.6);
         col = mix(col, rgb(230, 130, 150) * (1.0 - 0.6 * k), mist * 0.55);

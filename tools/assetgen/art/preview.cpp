@@ -212,6 +212,54 @@ void writeArtPreviews(const std::string& dir) {
         }
     writePng(d + "loading_mask.png", out, 3);
   }
+  // Two whole screens as the show composes them from these assets alone (no 3D objects).
+  {
+    // Loading: the dimmed picture, the dark band and scan lines, bar, caption, panorama ORed.
+    Rgb565Image page = through(picture(6), shadedPalette(6, 7));
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        if ((y >= 125 && y <= 184) || (y % 2 == 0 && y <= 236)) page.px[size_t(y) * 320 + size_t(x)] = 0x0002;
+    for (int y = 160; y <= 167; ++y)
+      for (int x = 100; x <= 250; ++x) page.px[size_t(y) * 320 + size_t(x)] = 0xFF9F;
+    Indexed m = loadingMask();
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x)
+        if (m.pixels[size_t(y) * size_t(m.width) + size_t(x)]) {
+          page.px[size_t(134 + 2 * y) * 320 + size_t(16 + x)] = 0xFF9F;
+          page.px[size_t(135 + 2 * y) * 320 + size_t(16 + x)] = 0xBDD7;
+        }
+    Indexed pano = panorama();
+    Palette pl = shadedPalette(13, 9);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        page.px[size_t(y) * 320 + size_t(x)] |= pl.colour[pano.pixels[size_t(y) * 640 + size_t(x + 150)]];
+    writePng(d + "screen_loading.png", page, 2);
+  }
+  {
+    // Closing: the logo and the caption ticker on black, picture6 ORed over them.
+    Rgb565Image page(320, 240, 0);
+    uint16_t r2[64], r3[64];
+    ramp(0x0841, 0x8410, r2);
+    ramp(0x1000, 0x838E, r3);
+    Indexed logo = logoImage(), cap = captionImage();
+    Palette lp = logoPalette(), cp = captionPalette();
+    for (int y = 0; y < 63; ++y)
+      for (int x = 0; x < 310; ++x) {
+        int v = brightness(lp.colour[logo.pixels[size_t(y) * 310 + size_t(x)]]);
+        uint16_t& dst = page.px[size_t(122 + y) * 320 + size_t(8 + x)];
+        if (v) dst = halfBlend(r2[v], dst);
+      }
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 320; ++x) {
+        int v = brightness(cp.colour[cap.pixels[size_t(y) * 724 + size_t(x + 200)]]);
+        uint16_t& dst = page.px[size_t(15 + y) * 320 + size_t(x)];
+        if (v) dst = halfBlend(r3[v], dst);
+      }
+    Indexed p6 = picture(6);
+    Palette pp = shadedPalette(6, 21);
+    for (size_t i = 0; i < page.px.size(); ++i) page.px[i] |= pp.colour[p6.pixels[i]];
+    writePng(d + "screen_closing.png", page, 2);
+  }
   // All fourteen palettes, one row each, and through all 64 levels for each.
   {
     Rgb565Image out(256, 14 * 8, 0);

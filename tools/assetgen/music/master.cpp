@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "synth.h"
 
@@ -73,23 +74,20 @@ struct Allpass {
   }
 };
 
-void reverb(const Stereo& in, Stereo& out) {
+// One side of the reverb (the right side's delays are a little longer, for width).
+void reverbSide(const Stereo& in, std::vector<float>& out, size_t spread) {
   const size_t combs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
   const size_t passes[4] = {556, 441, 341, 225};
-  for (int side = 0; side < 2; ++side) {
-    const size_t spread = side ? 23 : 0;
-    std::vector<Comb> c;
-    std::vector<Allpass> a;
-    for (size_t n : combs) c.emplace_back(n + spread);
-    for (size_t n : passes) a.emplace_back(n + spread);
-    std::vector<float>& y = side ? out.r : out.l;
-    for (size_t i = 0; i < in.size(); ++i) {
-      const float v = (in.l[i] + in.r[i]) * 0.5f * 0.03f;
-      float s = 0;
-      for (Comb& comb : c) s += comb.run(v, 0.86f, 0.25f);
-      for (Allpass& pass : a) s = pass.run(s);
-      y[i] += s;
-    }
+  std::vector<Comb> c;
+  std::vector<Allpass> a;
+  for (size_t n : combs) c.emplace_back(n + spread);
+  for (size_t n : passes) a.emplace_back(n + spread);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const float v = (in.l[i] + in.r[i]) * 0.5f * 0.03f;
+    float s = 0;
+    for (Comb& comb : c) s += comb.run(v, 0.86f, 0.25f);
+    for (Allpass& pass : a) s = pass.run(s);
+    out[i] = s;
   }
 }
 
@@ -183,14 +181,18 @@ double loudnessLufs(const std::vector<int16_t>& samples) {
 
 std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs) {
   const size_t n = m.dry.size();
-  Stereo wet(n);
-  delay(m.delaySend, wet, delayFrames);
-  reverb(m.reverbSend, wet);
+  // The delay and the two sides of the reverb are independent: each has its own thread.
+  Stereo echo(n), room(n);
+  std::thread left([&] { reverbSide(m.reverbSend, room.l, 0); });
+  std::thread right([&] { reverbSide(m.reverbSend, room.r, 23); });
+  delay(m.delaySend, echo, delayFrames);
+  left.join();
+  right.join();
   std::vector<double> l(n), r(n);
   Biquad dl = highPass(22.0, 0.707), dr = highPass(22.0, 0.707);
   for (size_t i = 0; i < n; ++i) {
-    l[i] = dl.run(static_cast<double>(m.dry.l[i]) + wet.l[i]);
-    r[i] = dr.run(static_cast<double>(m.dry.r[i]) + wet.r[i]);
+    l[i] = dl.run(static_cast<double>(m.dry.l[i]) + echo.l[i] + room.l[i]);
+    r[i] = dr.run(static_cast<double>(m.dry.r[i]) + echo.r[i] + room.r[i]);
   }
   const double ceiling = std::pow(10.0, -1.0 / 20.0);
   for (int pass = 0; pass < 2; ++pass) {

@@ -2,7 +2,11 @@
 // part switch and cue on a beat with an accent. A calm intro that builds, full groove, a
 // half-time part, a breakdown and rise, the main theme, an interlude, drive, and an outro.
 #include <cmath>
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "music.h"
 #include "synth.h"
@@ -46,11 +50,21 @@ struct Section {
 
 class Score {
  public:
-  explicit Score(size_t frames) : mix(frames) {}
+  Score(size_t origin, size_t frames, uint32_t firstSeed) : mix(frames, origin), seed(firstSeed) {}
   Mix mix;
-  uint32_t seed = 1;
+  uint32_t seed;
   uint32_t nextSeed() { return seed = seed * 1664525u + 1013904223u; }
 
+  // A riser that stops a sixteenth before the beat it leads to.
+  void rise(const Section& s, double from, double beats, double level) {
+    riser(mix, s.frame(from), s.frames(beats - 0.25), level, nextSeed());
+  }
+  // The accent of a part switch: a cue's accent with a snare and clap on top.
+  void switchAccent(const Section& s, double level) {
+    accent(s, 0, level, true);
+    snare(mix, s.frame(0), 0.5 * level, nextSeed());
+    clap(mix, s.frame(0), 0.4 * level, nextSeed());
+  }
   // The accent of a part switch or a cue: kick and crash, and a chord stab.
   void accent(const Section& s, double b, double level, bool withStab) {
     kick(mix, s.frame(b), 0.95 * level);
@@ -137,7 +151,7 @@ class Score {
   // A snare fill over the last beats before `to`, ending on its accent.
   void fill(const Section& s, int to, int beats, double level) {
     const int steps = beats * 4;
-    for (int k = 0; k < steps; ++k) {
+    for (int k = 0; k < steps - 1; ++k) {
       const double x = static_cast<double>(k) / steps;
       snare(mix, s.frame(to - beats + k * 0.25), level * (0.35 + 0.65 * x), nextSeed());
     }
@@ -147,18 +161,52 @@ class Score {
       const bool fast = b >= to - 2;
       for (int k = 0; k < (fast ? 4 : 2); ++k) {
         const double x = (b - from + k / (fast ? 4.0 : 2.0)) / (to - from);
+        if (fast && b == to - 1 && k == 3) continue;  // a breath before the accent
         snare(mix, s.frame(b + k * (fast ? 0.25 : 0.5)), level * (0.25 + 0.75 * x), nextSeed());
       }
     }
   }
 };
 
+struct Task {
+  double from, to;  // frames the part's notes start in
+  std::function<void(Score&, Mix&)> body;
+};
+
+Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
+  constexpr double TAIL = 3.0 * RATE;  // the longest release, crash or echo send
+  std::vector<std::unique_ptr<Score>> scores(tasks.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < tasks.size();) {
+      const size_t from = static_cast<size_t>(std::max(0.0, tasks[k].from - 0.1 * RATE));
+      const size_t to = std::min(frames, static_cast<size_t>(tasks[k].to + TAIL));
+      scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u);
+      tasks[k].body(*scores[k], scores[k]->mix);
+    }
+  };
+  const unsigned workers = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  Mix m(frames);
+  for (const auto& sc : scores) {
+    const Mix& part = sc->mix;
+    for (Stereo* out : {&m.dry, &m.delaySend, &m.reverbSend}) {
+      const Stereo& in = out == &m.dry ? part.dry : out == &m.delaySend ? part.delaySend : part.reverbSend;
+      for (size_t i = 0; i < in.size(); ++i) {
+        out->l[part.origin + i] += in.l[i];
+        out->r[part.origin + i] += in.r[i];
+      }
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 std::vector<int16_t> renderScore() {
   const size_t frames = static_cast<size_t>(END_FRAMES);
-  Score sc(frames);
-  Mix& m = sc.mix;
 
   const Section p1{20'000, 35'000, 56, {&AM, &F, &C, &G}};
   const Section p2{1'980'000, 35'000, 32, {&AM, &F, &C, &G}};
@@ -172,138 +220,172 @@ std::vector<int16_t> renderScore() {
   const Section p9{11'000'000, 35'000, 32, {&AM, &F, &C, &G}};
   const Section p10{12'120'000, 35'000, 16, {&F, &G, &AM, &A}};
 
+  // Each part is rendered on its own (in parallel) into a mix that covers it and the tails of
+  // its last notes; the parts are then added in order, so the result never depends on timing.
+  std::vector<Task> tasks;
+
   // Pickup: a short swell into the first beat.
-  riser(m, 0.0, p1.frame(0), 0.25, sc.nextSeed());
+  tasks.push_back({0.0, p1.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    riser(m, 0.0, p1.frame(-0.5), 0.2, sc.nextSeed());
+    snare(m, p1.frame(-0.5), 0.15, sc.nextSeed());
+    snare(m, p1.frame(-0.25), 0.25, sc.nextSeed());
+  }});
 
   // Part 1: the calm intro builds phrase by phrase; every phrase opens with an accent.
-  for (int phrase = 0; phrase < 7; ++phrase) {
-    const int b = phrase * 8;
-    const double x = phrase / 6.0;
-    if (phrase < 4) sc.quietAccent(p1, b, 0.6 + 0.1 * phrase);
-    else sc.accent(p1, b, 0.75, true);
-    sc.pads(p1, phrase * 2, phrase * 2 + 2, 0.3, 0.1 + 0.45 * x);
-    if (phrase >= 1) sc.hats(p1, b, b + 8, 0.05 + 0.05 * x, false, false);
-    if (phrase >= 2) sc.arp(p1, b, b + 8, 0.07 + 0.05 * x, 0.15 + 0.5 * x);
-    if (phrase >= 3) sc.bassLine(p1, b, b + 8, phrase >= 5 ? 0 : 4, 0.3, 0.2 + 0.3 * x);
-    if (phrase >= 4) sc.fourOnFloor(p1, b + 1, b + 8, 0.55 + 0.15 * (phrase - 4));
-    if (phrase >= 5) sc.backbeat(p1, b, b + 8, 0.35);
-  }
-  riser(m, p1.frame(48), p1.frames(8), 0.3, sc.nextSeed());
-  sc.roll(p1, 52, 56, 0.45);
+  tasks.push_back({p1.frame(0), p2.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    for (int phrase = 0; phrase < 7; ++phrase) {
+      const int b = phrase * 8;
+      const double x = phrase / 6.0;
+      if (phrase < 4) sc.quietAccent(p1, b, 0.6 + 0.1 * phrase);
+      else sc.accent(p1, b, 0.75, true);
+      sc.pads(p1, phrase * 2, phrase * 2 + 2, 0.3, 0.1 + 0.45 * x);
+      if (phrase >= 1) sc.hats(p1, b, b + 8, 0.05 + 0.05 * x, false, false);
+      if (phrase >= 2) sc.arp(p1, b, b + 8, 0.07 + 0.05 * x, 0.15 + 0.5 * x);
+      if (phrase >= 3) sc.bassLine(p1, b, b + 8, phrase >= 5 ? 0 : 4, 0.3, 0.2 + 0.3 * x);
+      if (phrase >= 4) sc.fourOnFloor(p1, b + 1, b + 8, 0.55 + 0.15 * (phrase - 4));
+      if (phrase >= 5) sc.backbeat(p1, b, b + 8, 0.35);
+    }
+    sc.rise(p1, 48, 8, 0.3);
+    sc.roll(p1, 52, 56, 0.45);
+  }});
 
   // Part 2: full groove; cues on beats 6, 7 and 8 of every phrase get stabs and a crash.
-  sc.pads(p2, 0, 8, 0.26, 0.55);
-  sc.fourOnFloor(p2, 0, 32, 0.9);
-  sc.backbeat(p2, 0, 32, 0.45);
-  sc.hats(p2, 0, 32, 0.13, true, true);
-  sc.bassLine(p2, 0, 32, 0, 0.4, 0.5);
-  sc.arp(p2, 0, 32, 0.1, 0.6);
-  for (int phrase = 0; phrase < 4; ++phrase) {
-    const int b = phrase * 8;
-    sc.accent(p2, b, 1.0, phrase == 0);
-    stab(m, p2.frame(b + 6), p2.chord(b + 6).notes, 0.34);
-    stab(m, p2.frame(b + 7), p2.chord(b + 7).notes, 0.34);
-    snare(m, p2.frame(b + 6), 0.5, sc.nextSeed());
-    snare(m, p2.frame(b + 7), 0.55, sc.nextSeed());
-  }
+  tasks.push_back({p2.frame(0), p3.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.pads(p2, 0, 8, 0.26, 0.55);
+    sc.fourOnFloor(p2, 0, 32, 0.9);
+    sc.backbeat(p2, 0, 32, 0.45);
+    sc.hats(p2, 0, 32, 0.13, true, true);
+    sc.bassLine(p2, 0, 32, 0, 0.4, 0.5);
+    sc.arp(p2, 0, 32, 0.1, 0.6);
+    for (int phrase = 0; phrase < 4; ++phrase) {
+      const int b = phrase * 8;
+      if (phrase == 0) sc.switchAccent(p2, 1.0);
+      else sc.accent(p2, b, 1.0, false);
+      stab(m, p2.frame(b + 6), p2.chord(b + 6).notes, 0.34);
+      stab(m, p2.frame(b + 7), p2.chord(b + 7).notes, 0.34);
+      snare(m, p2.frame(b + 6), 0.5, sc.nextSeed());
+      snare(m, p2.frame(b + 7), 0.55, sc.nextSeed());
+    }
+  }});
 
   // Part 3: the groove with the hook; a fill ends on each cue.
-  sc.pads(p3, 0, 8, 0.24, 0.6);
-  sc.fourOnFloor(p3, 0, 32, 0.9);
-  sc.backbeat(p3, 0, 32, 0.45);
-  sc.hats(p3, 0, 32, 0.13, true, true);
-  sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
-  sc.arp(p3, 0, 32, 0.08, 0.55);
-  sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
-  for (int phrase = 0; phrase < 4; ++phrase) {
-    sc.accent(p3, phrase * 8, 1.0, true);
-    sc.fill(p3, phrase * 8 + 8, 1, 0.4);
-  }
+  tasks.push_back({p3.frame(0), p4.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.pads(p3, 0, 8, 0.24, 0.6);
+    sc.fourOnFloor(p3, 0, 32, 0.9);
+    sc.backbeat(p3, 0, 32, 0.45);
+    sc.hats(p3, 0, 32, 0.13, true, true);
+    sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
+    sc.arp(p3, 0, 32, 0.08, 0.55);
+    sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
+    for (int phrase = 0; phrase < 4; ++phrase) {
+      if (phrase == 0) sc.switchAccent(p3, 1.0);
+      else sc.accent(p3, phrase * 8, 1.0, true);
+      sc.fill(p3, phrase * 8 + 8, 1, 0.4);
+    }
+  }});
 
   // Part 4: heavier, half-time.
-  sc.pads(p4, 0, 8, 0.3, 0.3);
-  for (int b = 0; b < 32; ++b) {
-    if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
-    if (b % 4 == 2) {
-      kick(m, p4.frame(b + 0.5), 0.8);
-      snare(m, p4.frame(b), 0.6, sc.nextSeed());
-      clap(m, p4.frame(b), 0.35, sc.nextSeed());
+  tasks.push_back({p4.frame(0), p5.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.pads(p4, 0, 8, 0.3, 0.3);
+    for (int b = 0; b < 32; ++b) {
+      if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
+      if (b % 4 == 2) {
+        kick(m, p4.frame(b + 0.5), 0.8);
+        snare(m, p4.frame(b), 0.6, sc.nextSeed());
+        clap(m, p4.frame(b), 0.35, sc.nextSeed());
+      }
     }
-  }
-  sc.hats(p4, 0, 32, 0.11, false, true);
-  sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
-  sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
-  for (int phrase = 0; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
+    sc.hats(p4, 0, 32, 0.11, false, true);
+    sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
+    sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
+    sc.switchAccent(p4, 1.0);
+    for (int phrase = 1; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
+  }});
 
   // Part 5: breakdown, then the rise into the theme.
-  sc.pads(p5, 0, 8, 0.34, 0.2);
-  sc.arp(p5, 0, 32, 0.1, 0.2);
-  for (int phrase = 0; phrase < 4; ++phrase) sc.quietAccent(p5, phrase * 8, 0.8 + 0.1 * phrase);
-  sc.hats(p5, 8, 32, 0.07, false, false);
-  sc.fourOnFloor(p5, 17, 32, 0.7);
-  sc.bassLine(p5, 16, 32, 4, 0.33, 0.3);
-  riser(m, p5.frame(24), p5.frames(8), 0.35, sc.nextSeed());
-  sc.roll(p5, 24, 32, 0.5);
+  tasks.push_back({p5.frame(0), p6.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.pads(p5, 0, 8, 0.34, 0.2);
+    sc.arp(p5, 0, 32, 0.1, 0.2);
+    sc.switchAccent(p5, 0.9);
+    for (int phrase = 1; phrase < 4; ++phrase) sc.quietAccent(p5, phrase * 8, 0.8 + 0.1 * phrase);
+    sc.hats(p5, 8, 32, 0.07, false, false);
+    sc.fourOnFloor(p5, 17, 32, 0.7);
+    sc.bassLine(p5, 16, 32, 4, 0.33, 0.3);
+    sc.rise(p5, 24, 8, 0.35);
+    sc.roll(p5, 24, 32, 0.5);
+  }});
 
   // Part 6: the main theme and the climax.
-  sc.pads(p6, 0, 16, 0.28, 0.7);
-  sc.fourOnFloor(p6, 0, 64, 0.95);
-  sc.backbeat(p6, 0, 64, 0.5);
-  sc.hats(p6, 0, 64, 0.14, true, true);
-  sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
-  sc.arp(p6, 0, 64, 0.09, 0.7);
-  sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
-  sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
-  for (int phrase = 0; phrase < 8; ++phrase) {
-    sc.accent(p6, phrase * 8, 1.0, true);
-    if (phrase % 2 == 1) sc.fill(p6, phrase * 8 + 8, 1, 0.45);
-  }
-  riser(m, p6.frame(56), p6.frames(8), 0.3, sc.nextSeed());
+  tasks.push_back({p6.frame(0), p7.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.pads(p6, 0, 16, 0.28, 0.7);
+    sc.fourOnFloor(p6, 0, 64, 0.95);
+    sc.backbeat(p6, 0, 64, 0.5);
+    sc.hats(p6, 0, 64, 0.14, true, true);
+    sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
+    sc.arp(p6, 0, 64, 0.09, 0.7);
+    sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
+    sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
+    for (int phrase = 0; phrase < 8; ++phrase) {
+      if (phrase == 0) sc.switchAccent(p6, 1.0);
+      else sc.accent(p6, phrase * 8, 1.0, true);
+      if (phrase % 2 == 1) sc.fill(p6, phrase * 8 + 8, 1, 0.45);
+    }
+    sc.rise(p6, 56, 8, 0.3);
+  }});
 
   // Part 7: a lighter interlude, then one phrase that builds into part 8.
-  sc.quietAccent(p7, 0, 0.9);
-  sc.pads(p7, 0, 7, 0.3, 0.35);
-  sc.arp(p7, 0, 25, 0.08, 0.35);
-  sc.hats(p7, 0, 25, 0.06, false, false);
-  sc.melody(p7, 0, 24, HOOK, 0, 0.1, 0.25);
-  sc.accent(p7b, 0, 1.0, true);
-  sc.pads(p7b, 0, 2, 0.28, 0.5);
-  sc.fourOnFloor(p7b, 1, 8, 0.8);
-  sc.hats(p7b, 0, 8, 0.1, true, false);
-  sc.bassLine(p7b, 0, 8, 1, 0.36, 0.5);
-  riser(m, p7b.frame(0), p7b.frames(8), 0.35, sc.nextSeed());
-  sc.roll(p7b, 4, 8, 0.5);
+  tasks.push_back({p7.frame(0), p8.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.switchAccent(p7, 0.9);
+    boom(m, p7.frame(0), 0.6);
+    sc.pads(p7, 0, 7, 0.3, 0.35);
+    sc.arp(p7, 0, 25, 0.08, 0.35);
+    sc.hats(p7, 0, 25, 0.06, false, false);
+    sc.melody(p7, 0, 24, HOOK, 0, 0.1, 0.25);
+    sc.accent(p7b, 0, 1.0, true);
+    sc.pads(p7b, 0, 2, 0.28, 0.5);
+    sc.fourOnFloor(p7b, 1, 8, 0.8);
+    sc.hats(p7b, 0, 8, 0.1, true, false);
+    sc.bassLine(p7b, 0, 8, 1, 0.36, 0.5);
+    sc.rise(p7b, 0, 8, 0.35);
+    sc.roll(p7b, 4, 8, 0.5);
+  }});
 
   // Parts 8 and 9: drive.
-  for (const Section* s : {&p8, &p9}) {
-    sc.pads(*s, 0, 8, 0.24, 0.6);
-    sc.fourOnFloor(*s, 0, 32, 0.95);
-    sc.backbeat(*s, 0, 32, 0.5);
-    sc.hats(*s, 0, 32, 0.15, true, true);
-    sc.bassLine(*s, 0, 32, 2, 0.36, 0.6);
-    sc.arp(*s, 0, 32, 0.09, 0.75);
-    for (int phrase = 0; phrase < 4; ++phrase) {
-      sc.accent(*s, phrase * 8, 1.0, true);
-      sc.fill(*s, phrase * 8 + 8, phrase == 3 ? 2 : 1, 0.45);
+  tasks.push_back({p8.frame(0), p10.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
+    for (const Section* s : {&p8, &p9}) {
+      sc.pads(*s, 0, 8, 0.24, 0.6);
+      sc.fourOnFloor(*s, 0, 32, 0.95);
+      sc.backbeat(*s, 0, 32, 0.5);
+      sc.hats(*s, 0, 32, 0.15, true, true);
+      sc.bassLine(*s, 0, 32, 2, 0.36, 0.6);
+      sc.arp(*s, 0, 32, 0.09, 0.75);
+      for (int phrase = 0; phrase < 4; ++phrase) {
+        if (phrase == 0) sc.switchAccent(*s, 1.0);
+        else sc.accent(*s, phrase * 8, 1.0, true);
+        sc.fill(*s, phrase * 8 + 8, phrase == 3 ? 2 : 1, 0.45);
+      }
     }
-  }
-  sc.melody(p9, 0, 32, HOOK, 12, 0.16, 0.55);
-  sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
+    sc.melody(p9, 0, 32, HOOK, 12, 0.16, 0.55);
+    sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
+  }});
 
   // Part 10: the outro resolves to A major and fades out.
-  sc.accent(p10, 0, 1.0, true);
-  sc.pads(p10, 0, 3, 0.28, 0.5);
-  sc.fourOnFloor(p10, 1, 8, 0.7);
-  sc.hats(p10, 0, 12, 0.08, false, false);
-  sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
-  sc.arp(p10, 0, 12, 0.07, 0.4);
-  sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
-  sc.quietAccent(p10, 12, 0.9);
-  const double last = p10.frame(12);
-  pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
-  bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
-  lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+  tasks.push_back({p10.frame(0), END_FRAMES, [&](Score& sc, [[maybe_unused]] Mix& m) {
+    sc.switchAccent(p10, 1.0);
+    sc.pads(p10, 0, 3, 0.28, 0.5);
+    sc.fourOnFloor(p10, 1, 8, 0.7);
+    sc.hats(p10, 0, 12, 0.08, false, false);
+    sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
+    sc.arp(p10, 0, 12, 0.07, 0.4);
+    sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
+    sc.quietAccent(p10, 12, 0.9);
+    const double last = p10.frame(12);
+    pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
+    bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
+    lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+  }});
 
+  Mix m = renderTasks(tasks, frames);
   std::vector<int16_t> out = master(m, p2.frames(0.75), -14.0);
   // The last seconds fade to silence.
   const size_t fade = static_cast<size_t>(4.0 * RATE);

@@ -105,7 +105,8 @@ Placed place(const Route& route) {
 }
 
 void put(Mix& m, size_t i, double left, double right, const Placed& p) {
-  if (i >= m.dry.size()) return;
+  if (i < m.origin || i - m.origin >= m.dry.size()) return;
+  i -= m.origin;
   const double l = left * p.l, r = right * p.r;
   m.dry.l[i] += static_cast<float>(l);
   m.dry.r[i] += static_cast<float>(r);

@@ -16,9 +16,11 @@ struct Stereo {
   size_t size() const { return l.size(); }
 };
 
+// The frames [origin, origin + size) of the whole piece.
 struct Mix {
   Stereo dry, delaySend, reverbSend;
-  explicit Mix(size_t frames) : dry(frames), delaySend(frames), reverbSend(frames) {}
+  size_t origin;
+  explicit Mix(size_t frames, size_t first = 0) : dry(frames), delaySend(frames), reverbSend(frames), origin(first) {}
 };
 
 // Where a voice goes: level, pan (-1 left .. 1 right) and its effect sends.
