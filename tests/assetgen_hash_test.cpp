@@ -56,7 +56,7 @@ const Pinned PINNED[] = {
     {"bankPicture[11]", bankPicture[11], 0x8c7fd8826bf5a8f8ull},
     {"bankPicture[12]", bankPicture[12], 0xb575a694ae135d4bull},
     {"bankPanorama", bankPanorama, 0x5d9de7ea5dab8e83ull},
-    {"bankTickerImage", bankTickerImage, 0xa5a9e24841a1342eull},
+    {"bankTickerImage", bankTickerImage, 0x777be5880fcbde02ull},
     {"bankTickerPalette", bankTickerPalette, 0xb933b1197fd68381ull},
     {"bankLogoImage", bankLogoImage, 0x543688dfaba55a17ull},
     {"bankLogoPalette", bankLogoPalette, 0xb933b1197fd68381ull},

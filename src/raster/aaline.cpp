@@ -81,7 +81,7 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
       }
       i = (acc >> 6) & 63;
       page[row * PAGE_WIDTH + x] = ramp[63 - i];
-      if (x < drawState.clipXMax) page[row * PAGE_WIDTH + x + 1] = ramp[i];
+      if (x < drawState.clipXMax && x + 1 < PAGE_WIDTH) page[row * PAGE_WIDTH + x + 1] = ramp[i];
       acc += f;
     }
   }
