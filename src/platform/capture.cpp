@@ -111,7 +111,14 @@ bool Capture::finish(std::string& error) {
     if (status != 0 && failure_.empty()) failure_ = "afterglow: cannot write the recording '" + record_ + "'";
     if (videoIsPipe_ && status == 0) {
       std::string command = "ffmpeg -loglevel error -y -i " + quoted(videoPath_);
-      if (!soundPath_.empty()) command += " -i " + quoted(soundPath_) + " -c:v copy -shortest";
+      FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
+      if (sound) std::fclose(sound);
+      if (sound) {
+        // The sound device opens during start-up: its first sample plays at that frame.
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60, soundDelayFrames_ % 60 * 1000000 / 60);
+        command += std::string(" -itsoffset ") + delay + " -i " + quoted(soundPath_) + " -c:v copy";
+      }
       else command += " -c copy";
       command += " " + quoted(record_);
       if (std::system(command.c_str()) != 0 && failure_.empty())
