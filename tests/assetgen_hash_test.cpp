@@ -58,7 +58,7 @@ const Pinned PINNED[] = {
     {"bankPanorama", bankPanorama, 0x5d9de7ea5dab8e83ull},
     {"bankTickerImage", bankTickerImage, 0x777be5880fcbde02ull},
     {"bankTickerPalette", bankTickerPalette, 0xb933b1197fd68381ull},
-    {"bankLogoImage", bankLogoImage, 0x543688dfaba55a17ull},
+    {"bankLogoImage", bankLogoImage, 0xdebb1bc97b34a3eaull},
     {"bankLogoPalette", bankLogoPalette, 0xb933b1197fd68381ull},
     {"bankCaptionImage", bankCaptionImage, 0x3567816011d187b4ull},
     {"bankCaptionPalette", bankCaptionPalette, 0x9ae2388ec07ba8f7ull},
