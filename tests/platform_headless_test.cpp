@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,11 +194,15 @@ TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
   const std::vector<std::string> ta = lines(a), tb = lines(b);
   ASSERT_EQ(ta.size(), 40u);
   EXPECT_EQ(ta, tb);
-  const std::regex format(R"((\d+) (\d+) (\d+) (\d+) ([0-9a-f]{16}))");
-  for (size_t i = 0; i < ta.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(ta[i], m, format)) << ta[i];
-    EXPECT_EQ(std::stoul(m[1]), i + 1);
+  for (size_t i = 0; i < ta.size(); ++i) {  // frame position part cue hash
+    unsigned long frame, position;
+    int part, cue, end = 0;
+    char hash[17] = {};
+    ASSERT_EQ(std::sscanf(ta[i].c_str(), "%lu %lu %d %d %16[0-9a-f]%n", &frame, &position, &part, &cue, hash, &end), 5)
+        << ta[i];
+    EXPECT_EQ(std::strlen(hash), 16u) << ta[i];
+    EXPECT_EQ(static_cast<size_t>(end), ta[i].size()) << ta[i];
+    EXPECT_EQ(frame, i + 1);
   }
   FILE* f = std::fopen(shot.c_str(), "rb");
   ASSERT_NE(f, nullptr) << "no screenshot";

@@ -1,6 +1,7 @@
 #include "preview.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +52,11 @@ uint32_t shade(uint32_t c, double k) {
 // Draws the faces with a depth buffer, as the show sees them: x grows to the left and y upward
 // on screen, and a face is front-facing when its corners run clockwise on screen. Back faces
 // that show anyway (a hole or an inverted face) are drawn magenta.
+// Textures by material, for the faces that wear one (null: drawn in the material's colour).
+using Skins = std::array<const Image*, 16>;
+
 void drawMesh(Image& img, int ox, int oy, int cell, const std::vector<Vec>& pos, const std::vector<GenFace>& faces,
-              const Mat3& rot, double scale) {
+              const Mat3& rot, double scale, const Skins& skins = {}) {
   std::vector<double> depth(size_t(cell) * size_t(cell), -std::numeric_limits<double>::infinity());
   std::vector<Vec> p;
   for (Vec v : pos) {
@@ -89,7 +93,15 @@ void drawMesh(Image& img, int ox, int oy, int cell, const std::vector<Vec>& pos,
         if (z <= d) continue;
         d = z;
         double edgeDistance = std::min({wa * std::abs(area) / la, wb * std::abs(area) / lb, wc * std::abs(area) / lc});
-        img.set(ox + x, oy + y, edgeDistance < 0.8 ? edge : colour);
+        uint32_t c = colour;
+        const Image* skin = f.material >= 0 && f.material < 16 ? skins[size_t(f.material)] : nullptr;
+        if (front && skin) {
+          int u = int(wa * std::lround(f.u[0]) + wb * std::lround(f.u[1]) + wc * std::lround(f.u[2])) & 255;
+          int v = int(wa * std::lround(f.v[0]) + wb * std::lround(f.v[1]) + wc * std::lround(f.v[2])) & 255;
+          size_t t = (size_t(v) * 256 + size_t(u)) * 3;
+          c = uint32_t(skin->rgb[t]) << 16 | uint32_t(skin->rgb[t + 1]) << 8 | skin->rgb[t + 2];
+        }
+        img.set(ox + x, oy + y, edgeDistance < 0.8 && !skin ? edge : c);
       }
   }
 }
@@ -113,11 +125,13 @@ std::vector<Vec> centred(std::vector<Vec> pos) {
 }
 
 // Front, back, left, right, top and bottom, in two rows of three.
-void sixSides(Image& img, int oy, int cell, const std::vector<Vec>& pos, const std::vector<GenFace>& faces) {
+void sixSides(Image& img, int oy, int cell, const std::vector<Vec>& pos, const std::vector<GenFace>& faces,
+              const Skins& skins) {
   const double views[6][2] = {{0, 0}, {0, PI}, {0, PI / 2}, {0, -PI / 2}, {PI / 2, 0}, {-PI / 2, 0}};
   double scale = fitScale(pos, cell);
   for (int k = 0; k < 6; ++k)
-    drawMesh(img, (k % 3) * cell, oy + (k / 3) * cell, cell, pos, faces, rotation(views[k][0], views[k][1]), scale);
+    drawMesh(img, (k % 3) * cell, oy + (k / 3) * cell, cell, pos, faces, rotation(views[k][0], views[k][1]), scale,
+             skins);
 }
 
 std::vector<Vec> meshPositions(const Mesh& m) {
@@ -126,17 +140,50 @@ std::vector<Vec> meshPositions(const Mesh& m) {
   return out;
 }
 
+Image indexedImage(const art::Indexed& img, const art::Palette& pal) {
+  Image out(img.width, img.height);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      out.set(x, y, fromRgb565(pal.colour[img.pixels[size_t(y) * size_t(img.width) + size_t(x)]]));
+  return out;
+}
+
+// Texture 9 as part 6's set-up paints it: four lines of the caption on black.
+Image lettering() {
+  Image t(256, 256, 0);
+  art::Indexed caption = art::captionImage();
+  art::Palette pal = art::captionPalette();
+  for (int i = 0; i < 4; ++i)
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 128; ++x)
+        t.set(1 + x, 6 + 18 * i + y, fromRgb565(pal.colour[caption.pixels[size_t(y) * 724 + size_t(32 * i + x)]]));
+  return t;
+}
+
 bool writeMeshPreviews(const std::string& dir, const BankGeometry& g) {
   const int cell = 240;
+  Image tex[6] = {Image(1, 1), Image(1, 1), Image(1, 1), Image(1, 1), Image(1, 1), Image(1, 1)};
+  for (int k = 0; k < 6; ++k) tex[k] = indexedImage(art::textureIndex(k), art::palette(k));
+  Image tex9 = lettering();
   struct Named {
     std::string name;
     const Mesh* mesh;
+    Skins skins;
   };
+  auto skin = [](std::initializer_list<std::pair<int, const Image*>> list) {
+    Skins s{};
+    for (auto [m, t] : list) s[size_t(m)] = t;
+    return s;
+  };
+  // The textures each slot wears where it is shown (environment-mapped materials stay plain).
+  const Skins slotSkins[12] = {skin({{0, &tex[2]}}), {}, skin({{1, &tex[1]}}), {}, skin({{0, &tex[4]}, {3, &tex[4]}}),
+                               skin({{0, &tex[3]}}), skin({{0, &tex[5]}, {3, &tex[5]}}), {}, {}, {}, {}, {}};
   std::vector<Named> meshes;
-  for (int k = 0; k < 12; ++k) meshes.push_back({"mesh_slot" + std::to_string(k), &g.meshes.slot[size_t(k)]});
-  meshes.push_back({"mesh_slot6_second", &g.meshes.mesh6Second});
-  meshes.push_back({"mesh_slot6_third", &g.meshes.mesh6Third});
-  meshes.push_back({"mesh_slot10_cage", &g.meshes.mesh10Second});
+  for (int k = 0; k < 12; ++k)
+    meshes.push_back({"mesh_slot" + std::to_string(k), &g.meshes.slot[size_t(k)], slotSkins[k]});
+  meshes.push_back({"mesh_slot6_second", &g.meshes.mesh6Second, skin({{5, &tex9}})});
+  meshes.push_back({"mesh_slot6_third", &g.meshes.mesh6Third, skin({{3, &tex[5]}})});
+  meshes.push_back({"mesh_slot10_cage", &g.meshes.mesh10Second, {}});
   bool ok = true;
   for (const Named& n : meshes) {
     Image img(3 * cell, 2 * cell);
@@ -152,7 +199,7 @@ bool writeMeshPreviews(const std::string& dir, const BankGeometry& g) {
         }
       }
     } else {
-      sixSides(img, 0, cell, pos, n.mesh->faces);
+      sixSides(img, 0, cell, pos, n.mesh->faces, n.skins);
     }
     ok &= writePng(dir + "/" + n.name + ".png", img);
   }
@@ -250,14 +297,6 @@ bool writePathPreviews(const std::string& dir, const BankGeometry& g) {
     ok &= writePng(dir + name, img);
   }
   return ok;
-}
-
-Image indexedImage(const art::Indexed& img, const art::Palette& pal) {
-  Image out(img.width, img.height);
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      out.set(x, y, fromRgb565(pal.colour[img.pixels[size_t(y) * size_t(img.width) + size_t(x)]]));
-  return out;
 }
 
 bool writePicturePreviews(const std::string& dir) {

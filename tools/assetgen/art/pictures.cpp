@@ -7,7 +7,6 @@
 namespace art {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Scatters stars over a canvas: tiny points with a soft halo, a few brighter with rays.
 void stars(Canvas& c, int count, double brightness, int seed, double yMax = 1e9) {

@@ -120,7 +120,7 @@ Rgb565Image brightnessThroughRamp(const Indexed& img, const Palette& pal, uint16
 struct PictureUse {
   const char* name;
   int slot;
-  int levels[3];
+  std::vector<int> levels;
 };
 
 }  // namespace
@@ -128,8 +128,9 @@ struct PictureUse {
 void writeArtPreviews(const std::string& dir) {
   const std::string d = dir + "/";
   // Pictures and the panorama at the low, typical and high levels at which the show draws them.
+  // picture6 and the panorama are OR overlays: over black they look as these files show.
   const PictureUse uses[] = {
-      {"picture6", 6, {7, 8, 21}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
+      {"picture6", 6, {6, 7, 10, 19, 23}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
       {"picture9", 9, {10, 15, 18}},   {"picture10", 10, {22, 34, 46}}, {"picture11", 11, {40, 51, 63}},
       {"picture12", 12, {37, 49, 61}}, {"panorama", 13, {1, 8, 13}},
   };
@@ -140,8 +141,6 @@ void writeArtPreviews(const std::string& dir) {
     }
     writePng(d + u.name + "_palette.png", through(img, palette(u.slot)));
   }
-  // Part 10 ORs picture6 at falling levels over black.
-  writePng(d + "picture6_level8_or.png", through(picture(6), shadedPalette(6, 8)));
 
   // Textures as their parts show them, tinted copies included.
   for (int k = 0; k < 6; ++k) writePng(d + "texture" + std::to_string(k) + ".png", through(textureIndex(k), palette(k)));
@@ -162,6 +161,11 @@ void writeArtPreviews(const std::string& dir) {
     Rgb565Image wide(320, 204, 0);
     for (size_t i = 0; i < wide.px.size(); ++i) wide.px[i] = t0.px[i];
     writePng(d + "texture0_as_320_wide.png", wide);
+    // Part 8 enlarges its 80 x 140 area at column 64, row 64 four times across.
+    Rgb565Image quad(320, 140, 0);
+    for (int y = 0; y < 140; ++y)
+      for (int x = 0; x < 320; ++x) quad.px[size_t(y) * 320 + size_t(x)] = wide.px[size_t(64 + y) * 320 + size_t(64 + x / 4)];
+    writePng(d + "texture0_part8.png", quad);
     // Texture 1 in the part 1 tunnel darkens with distance: levels 1..32.
     for (int level : {4, 16, 32}) {
       writePng(d + "texture1_level" + std::to_string(level) + ".png", through(textureIndex(1), shadedPalette(1, level)));
@@ -175,7 +179,14 @@ void writeArtPreviews(const std::string& dir) {
   writePng(d + "caption.png", brightnessThroughRamp(captionImage(), captionPalette(), 0x1000, 0x838E, 0), 2);
   writePng(d + "caption_part6.png", brightnessThroughRamp(captionImage(), captionPalette(), 0x0003, 0xE64A, 0), 2);
   writePng(d + "caption_palette.png", through(captionImage(), captionPalette()), 2);
-  writePng(d + "ticker.png", brightnessThroughRamp(tickerImage(), tickerPalette(), 0x0002, 0xDF1F, 0x4208), 1);
+  {
+    // The ticker in four pieces of 512 columns, one under the other, so it can be read.
+    Rgb565Image t = brightnessThroughRamp(tickerImage(), tickerPalette(), 0x0002, 0xDF1F, 0x4208);
+    Rgb565Image rows(512, 64, 0);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 512; ++x) rows.px[size_t(y) * 512 + size_t(x)] = t.px[size_t(y % 16) * 2048 + size_t((y / 16) * 512 + x)];
+    writePng(d + "ticker.png", rows, 2);
+  }
   auto twice = [](const Indexed& img) {
     Indexed out = img;
     out.width = img.width * 2;
