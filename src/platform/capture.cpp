@@ -112,8 +112,17 @@ bool Capture::finish(std::string& error) {
     if (videoIsPipe_ && status == 0) {
       std::string command = "ffmpeg -loglevel error -y -i ";
       command.append(quoted(videoPath_));
-      if (!soundPath_.empty()) command.append(" -i ").append(quoted(soundPath_)).append(" -c:v copy -shortest");
-      else command.append(" -c copy");
+      FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
+      if (sound) {
+        std::fclose(sound);
+        // The sound device opens during start-up: its first sample plays at that frame.
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60,
+                      soundDelayFrames_ % 60 * 1000000 / 60);
+        command.append(" -itsoffset ").append(delay).append(" -i ").append(quoted(soundPath_)).append(" -c:v copy");
+      } else {
+        command.append(" -c copy");
+      }
       command.append(" ").append(quoted(record_));
       if (std::system(command.c_str()) != 0 && failure_.empty())
         failure_ = "afterglow: ffmpeg could not write '" + record_ + "'";
