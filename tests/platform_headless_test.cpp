@@ -264,6 +264,10 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
+  // A screenshot of a frame the run never reaches is a failure of the surroundings: status 1.
+  const RunResult late = runProgram("--headless --frames 5 --screenshot 6:" + tempFile("late.png"));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.err.find("frame 6"), std::string::npos) << late.err;
   EXPECT_EQ(runProgram("--help").status, 0);
   EXPECT_EQ(runProgram("--version").status, 0);
 }
