@@ -1,9 +1,7 @@
 // The main side of the co-processor: register steps, block set-up, firmware and stream loading.
 #include "audio/musicblock.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "audio/decoder.h"
 #include "platform/board.h"
@@ -86,7 +84,7 @@ void bootCoprocessor() {
   // afresh when it is released.
   resetDecoder();
   releaseCoprocessor();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  board().sleepMilliseconds(10);
 }
 
 void loadStreamBytes(const uint8_t* data, uint32_t length) {
