@@ -3,20 +3,10 @@
 
 #include "audio/audiothread.h"
 #include "audio/musicblock.h"
+#include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "platform/board.h"
 #include "script/loading.h"
-
-#if __has_include("fx2d/blit.h")
-#include "fx2d/blit.h"
-#else
-// Stand-in until the 2D primitives are on main: the bar only needs vertical lines.
-static void drawLine(int32_t x0, int32_t y0, int32_t, int32_t y1) {
-  for (int32_t y = y0; y <= y1; ++y) {
-    drawState.targetPage->pixels[y * PAGE_WIDTH + x0] = static_cast<uint16_t>(drawState.colour);
-  }
-}
-#endif
 
 uint8_t volumeBarPending = 0;
 
