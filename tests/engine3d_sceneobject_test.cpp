@@ -55,7 +55,7 @@ TEST(SceneObject, TranslateRaiseAndGroupsGuardTheirCounts) {
 TEST(SceneObject, FaceCoordinateTables) {
   SceneObject& obj = freshObject();
   obj.faceCount = 3;
-  const uint8_t table[18] = {0, 0, 254, 1, 255, 255, 10, 20, 30, 40, 50, 60, 1, 1, 1, 1, 1, 1};
+  const uint8_t table[24] = {0, 0, 254, 1, 255, 255, 10, 20, 30, 40, 50, 60, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
   applyFaceCoords(obj, table);
   const MeshFace& f = obj.faces[1];
   EXPECT_EQ(f.ua, 2);

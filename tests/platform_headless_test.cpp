@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ TEST(Picture, PngHoldsTheRgb565BitsReplicatedExactly) {
   page[0] = 0xFFFF;
   page[1] = 0x0821;  // the lowest bit of each channel
   page[2] = 0xF800;
-  const std::string path = testing::TempDir() + "picture_test.png";
+  const std::string path = testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_picture.png";
   ASSERT_TRUE(writePicturePng(path.c_str(), page.data()));
 
   png_image image = {};
@@ -161,6 +162,11 @@ TEST(Picture, HashIsFnv1aOverTheLittleEndianWords) {
 
 // Whole runs of the program.
 
+// A temporary file of this process: other builds on the machine may run the same tests at once.
+std::string tempFile(const std::string& name) {
+  return testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_" + name;
+}
+
 struct RunResult {
   int status;
   std::string err;
@@ -168,8 +174,7 @@ struct RunResult {
 
 // env: variables to set or unset, as for env(1).
 RunResult runProgram(const std::string& args, const std::string& env = "") {
-  const std::string errPath = testing::TempDir() + "afterglow_stderr_" +
-                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  const std::string errPath = tempFile("stderr.txt");
   const std::string command =
       "env " + env + " " + std::string(AFTERGLOW_BINARY) + " " + args + " >/dev/null 2>" + errPath;
   const int raw = std::system(command.c_str());
@@ -187,18 +192,22 @@ std::vector<std::string> lines(const std::string& path) {
 }
 
 TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
-  const std::string a = testing::TempDir() + "trace_a.txt", b = testing::TempDir() + "trace_b.txt";
-  const std::string shot = testing::TempDir() + "shot.png";
+  const std::string a = tempFile("trace_a.txt"), b = tempFile("trace_b.txt");
+  const std::string shot = tempFile("shot.png");
   ASSERT_EQ(runProgram("--headless --frames 40 --trace " + a + " --screenshot 30:" + shot).status, 0);
   ASSERT_EQ(runProgram("--headless --frames 40 --trace " + b).status, 0);
   const std::vector<std::string> ta = lines(a), tb = lines(b);
   ASSERT_EQ(ta.size(), 40u);
   EXPECT_EQ(ta, tb);
-  const std::regex format(R"((\d+) (\d+) (\d+) (\d+) ([0-9a-f]{16}))");
-  for (size_t i = 0; i < ta.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(ta[i], m, format)) << ta[i];
-    EXPECT_EQ(std::stoul(m[1]), i + 1);
+  for (size_t i = 0; i < ta.size(); ++i) {  // frame position part cue hash
+    unsigned long frame, position;
+    int part, cue, end = 0;
+    char hash[17] = {};
+    ASSERT_EQ(std::sscanf(ta[i].c_str(), "%lu %lu %d %d %16[0-9a-f]%n", &frame, &position, &part, &cue, hash, &end), 5)
+        << ta[i];
+    EXPECT_EQ(std::strlen(hash), 16u) << ta[i];
+    EXPECT_EQ(static_cast<size_t>(end), ta[i].size()) << ta[i];
+    EXPECT_EQ(frame, i + 1);
   }
   FILE* f = std::fopen(shot.c_str(), "rb");
   ASSERT_NE(f, nullptr) << "no screenshot";
@@ -209,7 +218,7 @@ TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
 }
 
 TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
-  const std::string t = testing::TempDir() + "trace_start.txt";
+  const std::string t = tempFile("trace_start.txt");
   ASSERT_EQ(runProgram("--headless --hold start:0-100000000 --trace " + t).status, 0);
   const std::vector<std::string> tl = lines(t);
   ASSERT_GE(tl.size(), 3u);
@@ -244,7 +253,7 @@ TEST(Program, WithoutADisplayTheWindowedRunPointsToHeadless) {
 }
 
 TEST(Program, TheHostBoardRunsOnSdlsDummyDriver) {
-  const std::string t = testing::TempDir() + "trace_host.txt";
+  const std::string t = tempFile("trace_host.txt");
   const RunResult r = runProgram("--no-sound --frames 5 --trace " + t, "SDL_VIDEODRIVER=dummy");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(lines(t).size(), 5u);

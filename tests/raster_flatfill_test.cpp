@@ -147,6 +147,17 @@ TEST_F(FlatFill, ClippedRowsAndSpans) {
   EXPECT_EQ(changedPixels(), 0);
 }
 
+TEST_F(FlatFill, TallTrianglesKeepExactSlopes) {
+  // 4200 rows, beyond the reciprocal table: the long edge moves exactly one column per row, so row y
+  // of the page ends at column y (a truncated reciprocal would have it lag by over 150 columns).
+  for (Filler f : {fillFlatClipped, fillFlatOrClipped}) {
+    clearPage(BACKGROUND);
+    Tri t{{-4000, -4000, -4000, 200, 200, 200}};
+    fill(f, t);
+    for (int y = 0; y < 200; ++y) ASSERT_EQ(rowExtent(y).second, f == fillFlatClipped ? y : y + 1) << "row " << y;
+  }
+}
+
 TEST_F(FlatFill, UnclippedFillersSendOffPageCornersToTheClippedWalk) {
   Tri a{{-40, -30, 400, 120, 100, 300}};
   fill(fillFlat, a);

@@ -207,8 +207,11 @@ TEST_F(Lines, Bars) {
     EXPECT_EQ(drawState.colour, 0x1234u);
     EXPECT_EQ(changedPixels(0), 3 * (c.horizontal ? PAGE_WIDTH : PAGE_HEIGHT));
     for (int p : c.at) {
-      if (c.horizontal) EXPECT_EQ(rowExtent(p, 0), std::make_pair(0, 319)) << "row " << p;
-      else EXPECT_EQ(px(p, 0) + px(p, 239), 2 * 0x0841) << "column " << p;
+      if (c.horizontal) {
+        EXPECT_EQ(rowExtent(p, 0), std::make_pair(0, 319)) << "row " << p;
+      } else {
+        EXPECT_EQ(px(p, 0) + px(p, 239), 2 * 0x0841) << "column " << p;
+      }
     }
   }
 }

@@ -76,17 +76,34 @@ static void collectFaces(const SceneObject& obj, const TransformSet& transforms)
   drawListLength = length;
 }
 
-// Stable ascending order by depthKey: far faces first.
+// Stable ascending order by depthKey, far faces first; equal keys keep their face order. The
+// order is that of an insertion sort, reached by a bottom-up merge sort so that large meshes
+// do not cost quadratic time.
+static DrawEntry sortScratch[MAX_FACES];
+
+static void mergeRuns(const DrawEntry* src, DrawEntry* dst, int32_t lo, int32_t mid, int32_t hi) {
+  int32_t i = lo, j = mid, k = lo;
+  while (i < mid && j < hi) dst[k++] = src[j].depthKey < src[i].depthKey ? src[j++] : src[i++];
+  while (i < mid) dst[k++] = src[i++];
+  while (j < hi) dst[k++] = src[j++];
+}
+
 static void sortDrawList() {
-  for (int32_t i = 1; i < drawListLength; ++i) {
-    const DrawEntry e = drawList[i];
-    int32_t j = i - 1;
-    while (j >= 0 && drawList[j].depthKey > e.depthKey) {
-      drawList[j + 1] = drawList[j];
-      --j;
+  const int32_t n = drawListLength;
+  DrawEntry* src = drawList;
+  DrawEntry* dst = sortScratch;
+  for (int32_t width = 1; width < n; width *= 2) {
+    for (int32_t lo = 0; lo < n; lo += 2 * width) {
+      const int32_t mid = lo + width < n ? lo + width : n;
+      const int32_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      mergeRuns(src, dst, lo, mid, hi);
     }
-    drawList[j + 1] = e;
+    DrawEntry* t = src;
+    src = dst;
+    dst = t;
   }
+  if (src != drawList)
+    for (int32_t i = 0; i < n; ++i) drawList[i] = src[i];
 }
 
 static void drawFaces(const SceneObject& obj) {

@@ -110,10 +110,20 @@ bool Capture::finish(std::string& error) {
     video_ = nullptr;
     if (status != 0 && failure_.empty()) failure_ = "afterglow: cannot write the recording '" + record_ + "'";
     if (videoIsPipe_ && status == 0) {
-      std::string command = "ffmpeg -loglevel error -y -i " + quoted(videoPath_);
-      if (!soundPath_.empty()) command += " -i " + quoted(soundPath_) + " -c:v copy -shortest";
-      else command += " -c copy";
-      command += " " + quoted(record_);
+      std::string command = "ffmpeg -loglevel error -y -i ";
+      command.append(quoted(videoPath_));
+      FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
+      if (sound) {
+        std::fclose(sound);
+        // The sound device opens during start-up: its first sample plays at that frame.
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60,
+                      soundDelayFrames_ % 60 * 1000000 / 60);
+        command.append(" -itsoffset ").append(delay).append(" -i ").append(quoted(soundPath_)).append(" -c:v copy");
+      } else {
+        command.append(" -c copy");
+      }
+      command.append(" ").append(quoted(record_));
       if (std::system(command.c_str()) != 0 && failure_.empty())
         failure_ = "afterglow: ffmpeg could not write '" + record_ + "'";
       std::remove(videoPath_.c_str());

@@ -1,13 +1,19 @@
 #include "script/demostate.h"
 
+#include "engine3d/sceneobject.h"
+#include "engine3d/transforms.h"
+
 DemoState demoState = {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 10, 6, 7, {}};
 
-TransformSet* currentTransforms = nullptr;
-SceneObject* currentObject = nullptr;
-CameraPath* cameraPath = nullptr;
+// The start-up values, so that no register is ever null.
+TransformSet* currentTransforms = &transformSet;
+SceneObject* currentObject = &sceneObjects[0];
+CameraPath* cameraPath = &cameraPaths[0];
 uint32_t pathOrigin = 0;
 int pathFirstKey = 2;
 int pathKeyStep = 0;
 uint8_t orbitMode = 0;
 
 void setOrbitMode(int m) { orbitMode = static_cast<uint8_t>(m & 0xFF); }
+
+void selectObject(int slot) { currentObject = &sceneObjects[slot >= 0 && slot < OBJECT_SLOTS ? slot : 0]; }

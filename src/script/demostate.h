@@ -18,7 +18,7 @@ struct DemoState {
   int animFrame;         // current vertex-animation frame
   int dropCount;         // 53-frame cycle of part 5
   int p4FrameA, p4FrameB, p4FrameC;  // start at 10, 6, 7
-  uint8_t snapshot[151040];          // first 236 rows of a loading-screen frame
+  alignas(16) uint8_t snapshot[151040];  // first 236 rows of a loading-screen frame
 };
 
 extern DemoState demoState;

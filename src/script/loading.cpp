@@ -1,13 +1,60 @@
 #include "script/loading.h"
 
+#include "engine3d/pipeline.h"
+#include "engine3d/transforms.h"
+#include "fx2d/assets.h"
+#include "fx2d/bank.h"
+#include "fx2d/blit.h"
+#include "fx2d/drawstate.h"
+#include "runtime/hardware.h"
+#include "runtime/pageutil.h"
 #include "script/demostate.h"
+#include "script/setup.h"
 
-void showLoading(int checkpoint) {
-  demoState.loadProgress = checkpoint < 0 ? 0 : checkpoint > 319 ? 319 : checkpoint;
-  setOrbitMode(0);
-  demoState.phase = static_cast<uint8_t>(demoState.phase + 1);
-  if (demoState.phase == 11) demoState.phase = 8;
-  demoState.countC = static_cast<uint16_t>(demoState.loadProgress);
+namespace {
+constexpr uint32_t DARK = 0x0002;
 }
 
-void drawOpeningPart(Page*) {}
+void showLoading(int checkpoint) {
+  DemoState& d = demoState;
+  d.loadProgress = checkpoint < 0 ? 0 : checkpoint > 319 ? 319 : checkpoint;
+  setOrbitMode(0);
+  animateTransforms(0);
+  d.phase = static_cast<uint8_t>(d.phase + 1);
+  if (d.phase == 11) d.phase = 8;
+  d.countC = static_cast<uint16_t>(d.loadProgress);
+  // Without a registered frame (the music started on its own, as its tests do) there is
+  // nothing to draw into or present.
+  Page* frame = offscreenFrame();
+  if (!frame) return;
+  drawOpeningPart(frame);
+  copyFrame(d.snapshot, frame);
+  presentFrame();
+  waitVblank();
+  flipPages();
+}
+
+void drawOpeningPart(Page* page) {
+  DemoState& d = demoState;
+  setTargetPage(page);
+  blitPageIndexed(picture6, shadeLevel(6, 7));
+  setUpPart(0);
+  setTextureA(texture8);
+  // A dark band for the object to turn in.
+  setColour(DARK);
+  for (int y = 125; y <= 184; ++y) drawLine(0, y, 319, y);
+  selectObject(0);
+  drawObject(*currentObject, *currentTransforms, 150, 100, 0, 6);
+  // Dark scan lines over the whole picture (the pipeline leaves its last face's colour).
+  setColour(DARK);
+  for (int y = 0; y <= 236; y += 2) drawLine(0, y, 319, y);
+  // The progress bar: one column at checkpoint 0, reaching column 319 from checkpoint 219.
+  setColour(0xFF9F);
+  int x1 = d.loadProgress + 100;
+  if (x1 > 319) x1 = 319;
+  for (int y = 160; y <= 167; ++y) drawLine(100, y, x1, y);
+  drawMaskTwoTone(bankLoadingMask.data, 8, 67, 85, 23, 0xFF9F, 0xBDD7);
+  setColour(DARK);
+  setTargetPage(page);
+  blitViewOr(panorama, 640, d.countC, d.countD, shadeLevel(13, d.phase));
+}

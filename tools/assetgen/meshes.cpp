@@ -266,7 +266,7 @@ Mesh squidFin(double lift) {
     double x = -420 + 210 * k;
     c.push_back({x, 640 + lift * (x / 420) * (x / 420), -20});
   }
-  return sweep(c, {0, 110, 170, 110, 0}, 11, {0, 0, 1}, 0, 0.22, 255, 120);
+  return sweep(c, {0, 130, 200, 130, 0}, 11, {0, 0, 1}, 0, 0.32, 255, 120);
 }
 
 Mesh squidTentacle(int side, double swing) {
@@ -579,7 +579,7 @@ Mesh slot9() {
     double len = k % 2 ? 860 : 980;
     Vec dir{std::cos(a), std::sin(a), 0};
     std::vector<Vec> c = {dir * 600, dir * 700, dir * (700 + (len - 700) * 0.45), dir * len};
-    Mesh ray = sweep(c, {0, 70, 40, 0}, 4, {0, 0, 1}, 0, 0.6);
+    Mesh ray = sweep(c, {0, 95, 55, 0}, 4, {0, 0, 1}, 0, 0.7);
     m.append(ray);
   }
   scaleMesh(m, 1 / scale);

@@ -7,7 +7,6 @@
 namespace art {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Scatters stars over a canvas: tiny points with a soft halo, a few brighter with rays.
 void stars(Canvas& c, int count, double brightness, int seed, double yMax = 1e9) {
@@ -71,8 +70,8 @@ Canvas eclipse() {
 // --- picture 7: caustics of light on deep water ----------------------------------------
 // Two warped cellular nets of bright lines, where light gathers under the waves.
 double causticNet(double x, double y, double scale, int seed) {
-  double wx = x / scale + 0.6 * fbm(x / (scale * 2.5), y / (scale * 2.5), 3, seed);
-  double wy = y / scale + 0.6 * fbm(x / (scale * 2.5) + 5, y / (scale * 2.5) + 3, 3, seed + 1);
+  double wx = x / scale + 1.3 * fbm(x / (scale * 1.6), y / (scale * 1.6), 3, seed);
+  double wy = y / scale + 1.3 * fbm(x / (scale * 1.6) + 5, y / (scale * 1.6) + 3, 3, seed + 1);
   double f1, f2;
   cellsTiled(wx, wy, 1 << 12, seed + 2, f1, f2);
   return std::exp(-(f2 - f1) * 7);
@@ -105,22 +104,24 @@ struct Sphere {
   Vec3 c;
   double r;
   Vec3 tint;
+  bool glass = false;
 };
 const Sphere kSpheres[] = {
     {{-1.6, 1.0, 6.0}, 1.0, {0.95, 0.85, 0.7}},
-    {{0.9, 0.7, 5.0}, 0.7, {0.7, 0.8, 1.0}},
+    {{0.9, 0.7, 5.0}, 0.7, {0.75, 0.95, 1.0}, true},
     {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.75, 0.55}},
     {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
-    {{-4.0, 1.8, 11.0}, 1.8, {0.8, 0.7, 1.0}},
+    {{-6.0, 2.2, 15.0}, 2.2, {0.8, 0.7, 1.0}},
 };
 
 Vec3 duskSky(Vec3 d) {
   double h = std::max(0.0, d.y);
-  Vec3 col = gradient({{0.0, rgb(150, 70, 40)}, {0.06, rgb(110, 40, 70)}, {0.25, rgb(45, 20, 90)}, {1.0, rgb(6, 6, 40)}},
+  Vec3 col = gradient({{0.0, rgb(255, 150, 60)}, {0.05, rgb(220, 70, 90)}, {0.16, rgb(130, 30, 130)},
+                       {0.4, rgb(40, 14, 110)}, {1.0, rgb(4, 4, 36)}},
                       std::pow(h, 0.8));
   Vec3 sun = normalize({0.3, 0.08, 1.0});
   double s = std::max(0.0, dot(d, sun));
-  col = col + rgb(255, 170, 80) * (std::pow(s, 60) * 0.5 + std::pow(s, 6) * 0.12);
+  col = col + rgb(255, 170, 80) * (std::pow(s, 60) * 0.6 + std::pow(s, 6) * 0.15);
   col = col + rgb(255, 230, 180) * (std::pow(s, 2000) * 1.0);
   return col;
 }
@@ -145,8 +146,22 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
     Vec3 n = normalize(p - kSpheres[hit].c);
     Vec3 r = d - n * (2 * dot(d, n));
     Vec3 refl = depth > 0 ? trace(p, r, depth - 1) : duskSky(r);
+    const Sphere& sp = kSpheres[hit];
+    if (sp.glass && depth > 0) {
+      // Glass: refract in, cross the sphere, refract out; Fresnel mixes in the reflection.
+      double cosi = -dot(d, n), eta = 1 / 1.5;
+      double k = 1 - eta * eta * (1 - cosi * cosi);
+      Vec3 in = normalize(d * eta + n * (eta * cosi - std::sqrt(k)));
+      Vec3 exitP = p + in * (2 * dot(sp.c - p, in));
+      Vec3 en = normalize(sp.c - exitP);
+      double cose = -dot(in, en), k2 = 1 - 1.5 * 1.5 * (1 - cose * cose);
+      Vec3 out = k2 > 0 ? normalize(in * 1.5 + en * (1.5 * cose - std::sqrt(k2))) : in - en * (2 * dot(in, en));
+      Vec3 through = trace(exitP + out * 1e-3, out, depth - 1) * sp.tint;
+      double fres = 0.04 + 0.96 * std::pow(1 - cosi, 5);
+      return mix(through, refl, fres);
+    }
     double fres = 0.6 + 0.4 * std::pow(1 - std::abs(dot(d, n)), 3);
-    return refl * kSpheres[hit].tint * fres;
+    return refl * sp.tint * fres;
   }
   if (tFloor < 1e8) {
     Vec3 p = o + d * tFloor;
@@ -162,7 +177,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       double dd = std::hypot(p.x - s.c.x, p.z - s.c.z);
       shadow *= 1 - 0.7 * std::exp(-std::pow(dd / (s.r * 1.1), 2));
     }
-    Vec3 floorCol = rgb(10, 6, 24) + rgb(255, 130, 60) * (line * 0.7 * fade);
+    Vec3 floorCol = rgb(12, 6, 30) + rgb(255, 140, 50) * (line * 0.9 * fade);
     Vec3 col = floorCol * shadow + refl * (0.45 * shadow);
     return mix(duskSky({d.x, 0.0, d.z}), col, fade * 0.7 + 0.3);
   }
@@ -204,7 +219,7 @@ Canvas sunset() {
     double band = smoothstep(0.5, 0.7, cl) * smoothstep(horizon, 20, y);
     Vec3 lit = mix(rgb(255, 150, 110), rgb(120, 50, 110), clamp01(1 - t * 1.2));
     col = mix(col, lit, band * 0.75);
-    if (d < sunR) col = mix(rgb(255, 235, 170), rgb(255, 175, 90), std::pow(d / sunR, 2));
+    if (d < sunR) col = mix(rgb(255, 215, 130), rgb(255, 140, 60), std::pow(d / sunR, 2));
     return col;
   };
   for (int y = 0; y < 240; ++y)
@@ -325,7 +340,7 @@ Canvas dusk() {
         double sx = 60.0 - 20 * k, sy = 40.0 - 10 * k;
         double gx = fbm((x + 1) / sx, y / sy + l * 3, 6, 127 + l) - fbm((x - 1) / sx, y / sy + l * 3, 6, 127 + l);
         double rim = std::exp(-below / (2.5 + 3 * k));
-        double shade = clamp01(0.4 + gx * 5 + 0.6 * rim - below / 90.0);
+        double shade = clamp01(0.4 + gx * (5 - 3.5 * k) + 0.6 * rim - below / (90.0 - 40 * k));
         Vec3 col = mix(rock, litRock, shade);
         double mist = smoothstep(base - 25, base + 30, y) * (1 - k * 0.6);
         col = mix(col, rgb(230, 130, 150) * (1.0 - 0.6 * k), mist * 0.55);

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -120,7 +121,7 @@ Rgb565Image brightnessThroughRamp(const Indexed& img, const Palette& pal, uint16
 struct PictureUse {
   const char* name;
   int slot;
-  int levels[3];
+  std::vector<int> levels;
 };
 
 }  // namespace
@@ -128,8 +129,9 @@ struct PictureUse {
 void writeArtPreviews(const std::string& dir) {
   const std::string d = dir + "/";
   // Pictures and the panorama at the low, typical and high levels at which the show draws them.
+  // picture6 and the panorama are OR overlays: over black they look as these files show.
   const PictureUse uses[] = {
-      {"picture6", 6, {7, 8, 21}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
+      {"picture6", 6, {6, 7, 10, 19, 23}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
       {"picture9", 9, {10, 15, 18}},   {"picture10", 10, {22, 34, 46}}, {"picture11", 11, {40, 51, 63}},
       {"picture12", 12, {37, 49, 61}}, {"panorama", 13, {1, 8, 13}},
   };
@@ -140,8 +142,6 @@ void writeArtPreviews(const std::string& dir) {
     }
     writePng(d + u.name + "_palette.png", through(img, palette(u.slot)));
   }
-  // Part 10 ORs picture6 at falling levels over black.
-  writePng(d + "picture6_level8_or.png", through(picture(6), shadedPalette(6, 8)));
 
   // Textures as their parts show them, tinted copies included.
   for (int k = 0; k < 6; ++k) writePng(d + "texture" + std::to_string(k) + ".png", through(textureIndex(k), palette(k)));
@@ -162,6 +162,11 @@ void writeArtPreviews(const std::string& dir) {
     Rgb565Image wide(320, 204, 0);
     for (size_t i = 0; i < wide.px.size(); ++i) wide.px[i] = t0.px[i];
     writePng(d + "texture0_as_320_wide.png", wide);
+    // Part 8 enlarges its 80 x 140 area at column 64, row 64 four times across.
+    Rgb565Image quad(320, 140, 0);
+    for (int y = 0; y < 140; ++y)
+      for (int x = 0; x < 320; ++x) quad.px[size_t(y) * 320 + size_t(x)] = wide.px[size_t(64 + y) * 320 + size_t(64 + x / 4)];
+    writePng(d + "texture0_part8.png", quad);
     // Texture 1 in the part 1 tunnel darkens with distance: levels 1..32.
     for (int level : {4, 16, 32}) {
       writePng(d + "texture1_level" + std::to_string(level) + ".png", through(textureIndex(1), shadedPalette(1, level)));
@@ -175,7 +180,14 @@ void writeArtPreviews(const std::string& dir) {
   writePng(d + "caption.png", brightnessThroughRamp(captionImage(), captionPalette(), 0x1000, 0x838E, 0), 2);
   writePng(d + "caption_part6.png", brightnessThroughRamp(captionImage(), captionPalette(), 0x0003, 0xE64A, 0), 2);
   writePng(d + "caption_palette.png", through(captionImage(), captionPalette()), 2);
-  writePng(d + "ticker.png", brightnessThroughRamp(tickerImage(), tickerPalette(), 0x0002, 0xDF1F, 0x4208), 1);
+  {
+    // The ticker in four pieces of 512 columns, one under the other, so it can be read.
+    Rgb565Image t = brightnessThroughRamp(tickerImage(), tickerPalette(), 0x0002, 0xDF1F, 0x4208);
+    Rgb565Image rows(512, 64, 0);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 512; ++x) rows.px[size_t(y) * 512 + size_t(x)] = t.px[size_t(y % 16) * 2048 + size_t((y / 16) * 512 + x)];
+    writePng(d + "ticker.png", rows, 2);
+  }
   auto twice = [](const Indexed& img) {
     Indexed out = img;
     out.width = img.width * 2;
@@ -211,6 +223,84 @@ void writeArtPreviews(const std::string& dir) {
           out.px[size_t(2 * y + 1) * size_t(m.width) + size_t(x)] = 0xBDD7;
         }
     writePng(d + "loading_mask.png", out, 3);
+  }
+  // Two whole screens as the show composes them from these assets alone (no 3D objects).
+  {
+    // Loading: the dimmed picture, the dark band and scan lines, bar, caption, panorama ORed.
+    Rgb565Image page = through(picture(6), shadedPalette(6, 7));
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        if ((y >= 125 && y <= 184) || (y % 2 == 0 && y <= 236)) page.px[size_t(y) * 320 + size_t(x)] = 0x0002;
+    for (int y = 160; y <= 167; ++y)
+      for (int x = 100; x <= 250; ++x) page.px[size_t(y) * 320 + size_t(x)] = 0xFF9F;
+    Indexed m = loadingMask();
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x)
+        if (m.pixels[size_t(y) * size_t(m.width) + size_t(x)]) {
+          page.px[size_t(134 + 2 * y) * 320 + size_t(16 + x)] = 0xFF9F;
+          page.px[size_t(135 + 2 * y) * 320 + size_t(16 + x)] = 0xBDD7;
+        }
+    Indexed pano = panorama();
+    Palette pl = shadedPalette(13, 9);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        page.px[size_t(y) * 320 + size_t(x)] |= pl.colour[pano.pixels[size_t(y) * 640 + size_t(x + 150)]];
+    writePng(d + "screen_loading.png", page, 2);
+  }
+  {
+    // Closing: the logo and the caption ticker on black, picture6 ORed over them.
+    Rgb565Image page(320, 240, 0);
+    uint16_t r2[64], r3[64];
+    ramp(0x0841, 0x8410, r2);
+    ramp(0x1000, 0x838E, r3);
+    Indexed logo = logoImage(), cap = captionImage();
+    Palette lp = logoPalette(), cp = captionPalette();
+    for (int y = 0; y < 63; ++y)
+      for (int x = 0; x < 310; ++x) {
+        int v = brightness(lp.colour[logo.pixels[size_t(y) * 310 + size_t(x)]]);
+        uint16_t& dst = page.px[size_t(122 + y) * 320 + size_t(8 + x)];
+        if (v) dst = halfBlend(r2[v], dst);
+      }
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 320; ++x) {
+        int v = brightness(cp.colour[cap.pixels[size_t(y) * 724 + size_t(x + 200)]]);
+        uint16_t& dst = page.px[size_t(15 + y) * 320 + size_t(x)];
+        if (v) dst = halfBlend(r3[v], dst);
+      }
+    Indexed p6 = picture(6);
+    Palette pp = shadedPalette(6, 21);
+    for (size_t i = 0; i < page.px.size(); ++i) page.px[i] |= pp.colour[p6.pixels[i]];
+    writePng(d + "screen_closing.png", page, 2);
+  }
+  {
+    // Parts 1 and 4: letterbox lines and the two ornament bands over a tiled wall.
+    Rgb565Image page = through(textureIndex(0), palette(0));
+    Rgb565Image wall(320, 240, 0);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) wall.px[size_t(y) * 320 + size_t(x)] = page.px[size_t(y % 256) * 256 + size_t(x % 256)];
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        uint16_t& p = wall.px[size_t(y) * 320 + size_t(x)];
+        if (y <= 22 || (y >= 219 && y <= 237)) p = 0x0002;
+        if (y == 23 || y == 24 || y == 217 || y == 218) p = 0x2865;
+      }
+    Indexed band = bandPicture();
+    Palette bp = bandPalette();
+    const int shift = 100;
+    for (int n = 0; n < 30; ++n)  // the flipped band at the top: page row n shows band row 29 - n
+      for (int x = 0; x < 320; ++x) {
+        int r = std::min(29 - n, 25);
+        uint8_t v = band.pixels[size_t(r) * 320 + size_t((x + 320 - shift) % 320)];
+        if (v) wall.px[size_t(n) * 320 + size_t(x)] = halfBlend(bp.colour[v], wall.px[size_t(n) * 320 + size_t(x)]);
+      }
+    for (int n = 0; n < 28; ++n)
+      for (int x = 0; x < 320; ++x) {
+        int r = std::min(n, 25);
+        uint8_t v = band.pixels[size_t(r) * 320 + size_t((x + shift) % 320)];
+        uint16_t& dst = wall.px[size_t(212 + n) * 320 + size_t(x)];
+        if (v) dst = halfBlend(bp.colour[v], dst);
+      }
+    writePng(d + "screen_bands.png", wall, 2);
   }
   // All fourteen palettes, one row each, and through all 64 levels for each.
   {

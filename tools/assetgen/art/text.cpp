@@ -44,10 +44,13 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   // Width in pixels of the text with kerning and extra spacing per glyph.
-  int measure(const std::string& text, int spacing = 0) { return draw(nullptr, text, 0, 0, spacing); }
+  int measure(const std::string& text, int spacing = 0, long spaceExtra = 0) {
+    return draw(nullptr, text, 0, 0, spacing, spaceExtra);
+  }
 
   // Draws text with its pen starting at x and its baseline at row y; returns the pen's end.
-  int draw(Ink* ink, const std::string& text, int x, int y, int spacing = 0) {
+  // spaceExtra (in 1/64 pixel) widens every space, to justify a line.
+  int draw(Ink* ink, const std::string& text, int x, int y, int spacing = 0, long spaceExtra = 0) {
     FT_UInt prev = 0;
     long pen = long(x) * 64;
     for (unsigned char ch : text) {
@@ -69,7 +72,7 @@ class Font {
             ink->ref(px, py) = std::max(ink->ref(px, py), v);
           }
       }
-      pen += g->advance.x + spacing * 64;
+      pen += g->advance.x + spacing * 64 + (ch == ' ' ? spaceExtra : 0);
       prev = gi;
     }
     return int((pen + 32) >> 6);
@@ -183,8 +186,18 @@ Indexed logoImage() {
   Font f(kBold, size, size);
   Ink ink(310, 63);
   int w = f.measure(title, 1), cap = f.capHeight();
-  f.draw(&ink, title, (310 - w) / 2, (63 + cap) / 2, 1);
-  return fromValues(bevelled(ink, 4, 1.8, false));
+  int baseline = (63 + cap) / 2;
+  f.draw(&ink, title, (310 - w) / 2, baseline, 1);
+  Ink out = bevelled(ink, 4, 1.8, false);
+  // A thin horizon of light under the title.
+  double mid = baseline + 5.5;
+  for (int y = 0; y < 63; ++y)
+    for (int x = 1; x < 309; ++x) {
+      double streak = std::exp(-std::pow((y + 0.5 - mid) / 1.3, 2)) * std::exp(-std::abs(x + 0.5 - 155) / 70.0);
+      double a = ink.at(x, y);
+      out.ref(x, y) = std::max(out.at(x, y), (1 - a) * streak * 0.75);
+    }
+  return fromValues(out);
 }
 
 Indexed captionImage() {
@@ -207,7 +220,7 @@ Indexed tickerImage() {
       "AFTERGLOW: light after dark.   Everything here is computed by the main processor in integer fixed "
       "point, frame after frame of 320 x 240 pixels: polygons are clipped, lit and filled span by span, "
       "tunnels and mirrors are read from tables, and every picture, object and note of music was made by "
-      "the show's own generator before it began.   ";
+      "the show's own generator before it began.   Thank you for watching.";
   int size = 14;
   for (; size > 8; --size) {
     Font f(kCondensed, size, size);
@@ -215,7 +228,10 @@ Indexed tickerImage() {
   }
   Font f(kCondensed, size, size);
   Ink ink(2048, 16);
-  f.draw(&ink, text, 4, (16 + f.capHeight()) / 2);
+  // Justified across the strip, so that the last words are on screen when the ticker stops.
+  long spaces = long(std::count(text.begin(), text.end(), ' '));
+  long extra = (2040 - 4 - f.measure(text)) * 64 / spaces;
+  f.draw(&ink, text, 4, (16 + f.capHeight()) / 2, 0, extra);
   return fromValues(plain(ink));
 }
 

@@ -185,6 +185,17 @@ Canvas circuitMonitor() {
       bool pad = h > 0.9 && lx >= 2 && lx <= 5 && ly >= 2 && ly <= 5;
       if (trace) col = rgb(200, 120, 50) * (0.8 + 0.4 * n);
       if (pad) col = rgb(255, 210, 120);
+      // Chips sit over the traces in some 32-texel cells, legs of gold along two sides.
+      int qx = x % 32, qy = y % 32;
+      if (hash2(x / 32, y / 32, 57) > 0.55) {
+        if (qx >= 6 && qx <= 25 && qy >= 10 && qy <= 21) {
+          double glint = std::exp(-std::abs((qx - 6) - (qy - 10) * 1.5 - 4) / 2.0);
+          col = rgb(18, 20, 26) + rgb(60, 70, 90) * (0.5 * glint);
+          if (qx == 8 && qy == 12) col = rgb(90, 100, 120);
+        } else if (qx >= 7 && qx <= 24 && (qx % 3) != 0 && (qy == 8 || qy == 9 || qy == 22 || qy == 23)) {
+          col = rgb(235, 190, 110);
+        }
+      }
       if (p.seam > 0) col = rgb(5, 12, 14);
       if (p.bevel > 0) col = col * 1.3;
       if (p.bevel < 0) col = col * 0.6;

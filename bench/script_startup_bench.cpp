@@ -1,0 +1,23 @@
+// Start-up to part 1 on the headless board: tables, objects, assets, loading frames and the
+// music start. It runs once per process (the slots are assembled only once), so one iteration.
+#include <benchmark/benchmark.h>
+
+#include "audio/music.h"
+#include "platform/board.h"
+#include "platform/headless/headlessboard.h"
+#include "runtime/startup.h"
+
+namespace {
+
+Page frame;
+
+void StartUpToPartOne(benchmark::State& state) {
+  HeadlessBoard board(Options{}, nullptr);
+  setBoard(&board);
+  for (auto _ : state) runStartup(&frame);
+  stopMusic();
+  setBoard(nullptr);
+}
+BENCHMARK(StartUpToPartOne)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Part 2: a flickering picture, a vertical scroller between two swinging lines, and the point
+// cloud with its wireframe over the animated figure, placed anew at every cue.
+#include "audio/music.h"
+#include "engine3d/sceneobject.h"
+#include "fx2d/assets.h"
+#include "fx2d/bank.h"
+#include "fx2d/blit.h"
+#include "fx2d/drawstate.h"
+#include "fx2d/pagefx.h"
+#include "raster/lines.h"
+#include "runtime/noise.h"
+#include "script/demostate.h"
+#include "script/partdraw.h"
+#include "script/parts.h"
+#include "script/setup.h"
+
+namespace {
+
+struct Part2Row {
+  Placement place;
+  bool opensWithFlash;  // the resting row: the white flash at the part's start
+};
+
+constexpr Part2Row ROWS[] = {
+    {{100, 170, 0, 6}, true},         // cue 0
+    {{100, 160, -20000, 7}, false},   // cue 1
+    {{80, 240, -80000, 8}, false},    // cue 2
+    {{100, 170, 0, 6}, true},         // cue 3
+    {{190, 160, -25000, 7}, false},   // cue 4
+    {{280, 240, -100000, 8}, false},  // cue 5
+    {{100, 170, 0, 6}, true},         // cue 6
+    {{170, 160, -10000, 7}, false},   // cue 7
+    {{200, 240, -40000, 8}, false},   // cue 8
+    {{100, 170, 0, 6}, true},         // cue 9
+    {{190, 160, -25000, 7}, false},   // cue 10
+    {{280, 240, -100000, 8}, false},  // cue 11
+    {{100, 170, 0, 6}, true},         // cue 12 and above
+};
+constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
+
+constexpr int32_t EDGES_2 = 3136;
+constexpr uint32_t PART2_START = 1980000;
+
+}  // namespace
+
+void framePart2(Page* page) {
+  setOrbitMode(1);
+  setUpPart(2);
+  setTargetPage(page);
+
+  const DemoState& d = demoState;
+  blitPageIndexed(picture9, shadeLevel(9, (noiseTexture[d.tick] + d.phase + 7) >> 2));
+
+  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
+  drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.countA), captionRamp4);
+  drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
+
+  setTextureA(texture2);
+  selectObject(7);
+  const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
+  drawCurrentObject(row.place);
+  drawWireframe(*currentObject, bankEdgeList2.data, EDGES_2, 0);
+  selectObject(0);
+  drawCurrentObject(row.place);
+
+  if (row.opensWithFlash) flashSince(PART2_START, 10, 63);
+}

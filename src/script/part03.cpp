@@ -1,0 +1,69 @@
+// Part 3: the screen object in front of a flickering picture between moving bars and scrollers;
+// the object's live-screen faces show the previous frame's screen.
+#include "audio/music.h"
+#include "engine3d/transforms.h"
+#include "fx2d/assets.h"
+#include "fx2d/blit.h"
+#include "fx2d/drawstate.h"
+#include "fx2d/pagefx.h"
+#include "raster/lines.h"
+#include "runtime/noise.h"
+#include "script/demostate.h"
+#include "script/partdraw.h"
+#include "script/parts.h"
+#include "script/setup.h"
+
+namespace {
+
+struct Part3Row {
+  int16_t barsColumn, barsRow;  // base column of the vertical bars, base row of the horizontal ones
+  int16_t stripColumn, bandRow;
+  int8_t path;
+  int16_t x;
+  int32_t depth;  // added to D
+};
+
+constexpr Part3Row ROWS[] = {
+    {257, 7, 260, 10, 3, 100, 0},        // cue 0
+    {67, 13, 70, 16, 4, 220, 90000},     // cue 1
+    {267, 3, 270, 6, 8, 100, 60000},     // cue 2
+    {53, 5, 56, 8, 7, 220, 50000},       // cue 3 and above
+};
+constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
+
+constexpr uint32_t PART3_START = 3100000;
+
+}  // namespace
+
+void framePart3(Page* page) {
+  setOrbitMode(1);
+  setUpPart(3);
+  selectObject(5);
+  setTargetPage(page);
+
+  const DemoState& d = demoState;
+  blitPageIndexed(picture10, shadeLevel(10, noiseTexture[d.tick] + d.phase));
+  setTextureA(texture3);
+
+  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
+  const uint16_t e = static_cast<uint16_t>((musicPosition() >> 10) % 360);
+  const Part3Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
+  const int32_t depth = (d.countB % 256) * 256 + row.depth;
+
+  drawBarsV(row.barsColumn, 0x3985, w, 1);
+  drawBarsH(row.barsRow, 0x3985, 26 - w, 1);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e,
+                  captionRamp5);
+  blitBandBlend(scrollStrip, SCROLL_STRIP_WIDTH, SCROLL_STRIP_HEIGHT, 0, static_cast<uint16_t>(row.bandRow), e, 0,
+                captionRamp5);
+  drawBarsV(row.barsColumn, 0x41C6, 26 - w, 0);
+  drawBarsH(row.barsRow, 0x41C6, w, 0);
+
+  cameraPath = &cameraPaths[row.path];
+  drawCurrentObject(row.x, 170, depth, 6);
+
+  // Feedback: the screen from row 45 on, shrunk, onto the object's texture for the next frame.
+  copyHalfNoBlue(page, 160, 22, 3, texture3, 160, 3, 96, 76, 256);
+
+  if (d.cue == 0) flashSince(PART3_START, 10, 63);
+}

@@ -1,0 +1,42 @@
+// Pieces the frame functions of the parts share: placing the current object, decaying flashes,
+// the letterbox and the scrolling bands, and the look-up of a part's row of cue parameters.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/page.h"
+
+// Where and how large the current object is drawn: centre x, y, depth offset d, shift s.
+struct Placement {
+  int32_t x, y, d, s;
+};
+
+// drawObject with currentObject and the transform set.
+void drawCurrentObject(int32_t x, int32_t y, int32_t d, int32_t s);
+inline void drawCurrentObject(const Placement& p) { drawCurrentObject(p.x, p.y, p.d, p.s); }
+
+// Row of a table of `rows` cue rows: cue k uses row k, and every cue past the last row uses it.
+inline int cueRow(int cue, int rows) { return cue < 0 ? 0 : (cue < rows ? cue : rows - 1); }
+
+// A flash that decays from `top` to nothing: top - min((t - origin) >> shift, top) while
+// t > origin; 0 (no flash) otherwise.
+inline uint16_t flashAmount(uint32_t t, uint32_t origin, int shift, uint32_t top) {
+  if (t <= origin) return 0;
+  const uint32_t fade = (t - origin) >> shift;
+  return static_cast<uint16_t>(top - (fade < top ? fade : top));
+}
+
+// brightenPage(flashAmount(...)) with the clock read now, when t > origin.
+void flashSince(uint32_t origin, int shift, uint32_t top);
+
+// Dark full-width rows 0..topLast and bottomFirst..bottomLast, with two brighter rows edging each
+// bar (rows 23, 24, 217, 218).
+void drawLetterbox(int topLast, int bottomFirst, int bottomLast);
+
+// The two scrolling bands at the top (rows 0..29) and bottom (rows 212..239), moving in opposite
+// directions: p is the scroll position 0..319.
+void drawScrollingBands(uint32_t p);
+
+// The logo's grey of brightness k in part 10: red = blue = k, green = 2k, each clamped to its
+// channel (k <= 0 is black, k >= 32 white).
+uint16_t logoGrey(int32_t k);
