@@ -228,7 +228,34 @@ TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
     return std::string(buf);
   }();
   for (size_t i = tl.size() - 2; i < tl.size(); ++i) EXPECT_EQ(tl[i].substr(tl[i].size() - 16), black) << tl[i];
+  // START held from the start: after the loading screen (part 0) the loop still makes one whole
+  // frame, then shutdown blanks both pages.
+  const long pastLoading = std::count_if(tl.begin(), tl.end(), [](const std::string& l) {
+    unsigned long frame, position;
+    int part = 0;
+    std::sscanf(l.c_str(), "%lu %lu %d", &frame, &position, &part);
+    return part != 0;
+  });
+  EXPECT_EQ(pastLoading, 3);
   std::remove(t.c_str());
+}
+
+TEST(Program, VolumeKeysShowTheBarAndVolumeDownWinsWhenBothAreHeld) {
+  const std::string plain = tempFile("plain.txt"), up = tempFile("up.txt"), down = tempFile("down.txt"),
+                    both = tempFile("both.txt");
+  const std::string run = "--headless --frames 60 --trace ";
+  ASSERT_EQ(runProgram(run + plain).status, 0);
+  ASSERT_EQ(runProgram(run + up + " --hold volup:40-45").status, 0);
+  ASSERT_EQ(runProgram(run + down + " --hold voldown:40-45").status, 0);
+  ASSERT_EQ(runProgram(run + both + " --hold voldown:40-45 --hold volup:40-45").status, 0);
+  const auto tp = lines(plain), tu = lines(up), td = lines(down), tb = lines(both);
+  ASSERT_EQ(tp.size(), 60u);
+  ASSERT_EQ(tu.size(), 60u);
+  EXPECT_EQ(std::vector<std::string>(tp.begin(), tp.begin() + 40), std::vector<std::string>(tu.begin(), tu.begin() + 40));
+  EXPECT_NE(tp, tu) << "holding VOL+ changed no frame";
+  EXPECT_NE(tu, td);
+  EXPECT_EQ(td, tb) << "with both keys held only the volume-down step happens";
+  for (const std::string& f : {plain, up, down, both}) std::remove(f.c_str());
 }
 
 TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
@@ -237,6 +264,10 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
+  // A screenshot of a frame the run never reaches is a failure of the surroundings: status 1.
+  const RunResult late = runProgram("--headless --frames 5 --screenshot 6:" + tempFile("late.png"));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.err.find("frame 6"), std::string::npos) << late.err;
   EXPECT_EQ(runProgram("--help").status, 0);
   EXPECT_EQ(runProgram("--version").status, 0);
 }

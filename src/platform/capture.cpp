@@ -88,9 +88,11 @@ void Capture::frameShown(long frame, const uint16_t* page) {
                  demoState.cue, pictureHash(page));
   }
   for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame == frame && !writePicturePng(s.path.c_str(), page) && failure_.empty())
+    if (s.frame != frame) continue;
+    if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
       failure_ = "afterglow: cannot write the screenshot '" + s.path + "'";
   }
+  lastFrame_ = frame;
   if (video_) writeY4mFrame(page);
 }
 
@@ -130,6 +132,12 @@ bool Capture::finish(std::string& error) {
     }
     if (soundIsTemporary_) std::remove(soundPath_.c_str());
   }
+  for (const ScreenshotRequest& s : screenshots_) {
+    if (s.frame > lastFrame_ && failure_.empty())
+      failure_ = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
+                 std::to_string(s.frame);
+  }
+  screenshots_.clear();
   error = failure_;
   failure_.clear();
   return error.empty();

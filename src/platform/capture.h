@@ -34,5 +34,6 @@ class Capture : public FrameSink {
   std::string record_, videoPath_, soundPath_;
   bool soundIsTemporary_ = false;
   long soundDelayFrames_ = 0;
+  long lastFrame_ = 0;
   std::string failure_;
 };
