@@ -325,9 +325,9 @@ Canvas dusk() {
   const int layers = 6;
   for (int l = 0; l < layers; ++l) {
     double k = double(l) / (layers - 1);
-    double base = 112 + 98 * k;
-    double amp = 40 + 30 * k;
-    Vec3 rock = mix(rgb(120, 50, 130), rgb(10, 4, 40), std::pow(k, 0.7));
+    double base = 106 + 72 * k;
+    double amp = 40 + 16 * k;
+    Vec3 rock = mix(rgb(120, 50, 130), rgb(36, 14, 70), std::pow(k, 0.7));
     Vec3 litRock = mix(rgb(255, 160, 120), rgb(150, 50, 110), k);
     for (int x = 0; x < 320; ++x) {
       double fx = x / 320.0 * (1.5 + k * 1.5) + l * 7.3;
@@ -347,6 +347,24 @@ Canvas dusk() {
         c.at(x, y) = mix(c.at(x, y), col, cover);
       }
     }
+  }
+  // A still lake in front mirrors the ranges and the sky, broken by slow ripples.
+  const int shore = 192;
+  Canvas above = c;
+  for (int y = shore; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      double depth = double(y - shore) / (240 - shore);
+      double ripple = (fbm(x / 40.0, y * y / 90.0, 3, 129) - 0.5) * (2 + 8 * depth);
+      int sy = std::clamp(2 * shore - y - int(std::lround(ripple * 0.5)), 0, shore - 1);
+      int sx = std::clamp(x + int(std::lround(ripple)), 0, 319);
+      Vec3 m = above.at(sx, sy) * (0.7 - 0.25 * depth) + rgb(20, 10, 40) * depth;
+      double edge = y == shore ? 0.6 : 0.0;
+      c.at(x, y) = mix(m, rgb(250, 180, 150), edge);
+    }
+  // Drawn brightened by half towards white: stronger colour keeps it from washing out.
+  for (Vec3& p : c.px) {
+    double l = 0.3 * p.x + 0.59 * p.y + 0.11 * p.z;
+    p = (Vec3{l, l, l} + (p - Vec3{l, l, l}) * 1.45) * 1.1;
   }
   return c;
 }
