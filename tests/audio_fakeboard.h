@@ -34,12 +34,14 @@ struct RecordingSound : SoundDevice {
   std::vector<std::vector<int16_t>> blocks;
   bool closed = false;
   long result = -2;  // -2: take every block whole
+  long budget = -1;  // blocks taken before it takes nothing more (-1: no end)
   int configure(unsigned long request, int* value) override {
     requests.emplace_back(request, *value);
     return 0;
   }
   long write(const void* data, size_t bytes) override {
-    if (result == 0) return 0;
+    if (result == 0 || budget == 0) return 0;
+    if (budget > 0) --budget;
     const int16_t* s = static_cast<const int16_t*>(data);
     blocks.emplace_back(s, s + bytes / 2);
     return result == -2 ? static_cast<long>(bytes) : result;
@@ -69,7 +71,7 @@ struct FakeBoard : Board {
   void startAgent(AgentId id, AgentStep step) override {
     stopAgent(id);
     agents[id] = step;
-    if (!threaded) return;
+    if (!threaded) return runAgents();
     running[id] = true;
     threads[id] = std::thread([this, id, step] {
       while (running[id]) {
@@ -89,12 +91,23 @@ struct FakeBoard : Board {
   }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
-  // The lock-step clock's share of a frame: every agent in turn until none has work.
+  // Lock-step sleeps run the agents instead of passing real time.
+  void sleepMilliseconds(unsigned ms) override {
+    if (threaded) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else runAgents();
+  }
+
+  // The lock-step clock's share of a frame: every agent in turn until none has work. A call
+  // from inside a step returns at once; the outer loop picks up what the step changed.
+  bool stepping = false;
   void runAgents() {
+    if (stepping) return;
+    stepping = true;
     for (bool worked = true; worked;) {
       worked = false;
       for (AgentStep step : agents) worked = (step && step()) || worked;
     }
+    stepping = false;
   }
 };
 

@@ -25,7 +25,9 @@ class PlaybackTest : public ::testing::Test {
 TEST_F(PlaybackTest, TheDeviceIsConfiguredInOrderAndBuffersGoOutStrictlyInTurn) {
   mapCoprocessorWindow();
   prepareAudio();
-  ASSERT_TRUE(audioOpen());
+  fake.startAgent(AGENT_AUDIO, audioStep);  // its first step opens the device
+  fake.stopAgent(AGENT_AUDIO);               // the rest is stepped here
+  ASSERT_EQ(audioPhase.load(), AUDIO_COPYING);
   const std::vector<std::pair<unsigned long, int>> requests = {
       {0xC0045002, 44'100}, {0xC0045005, 16}, {0xC0045003, 1}, {0xC004500A, 0x0002000B}, {0x8010500C, 0}};
   EXPECT_EQ(sound.requests, requests);
@@ -66,6 +68,7 @@ TEST_F(PlaybackTest, StopMusicReturnsOnlyOnceTheDeviceIsClosedAndTheDecoderHeld)
     SCOPED_TRACE(threaded);
     fake.threaded = threaded;
     sound.closed = false;
+    sound.budget = threaded ? -1 : 4;  // lock-step: a device that fills up
     fake.regs.writes.clear();
     startMusic();
     EXPECT_EQ(musicBlock->play, 1);
@@ -139,12 +142,11 @@ TEST_F(PlaybackTest, TheBarShowsTheVolumeInTwoColours) {
   }
 }
 
-// The lock-step clock: per frame the device plays 735 stereo samples, then every agent runs
-// until none has work.
-std::vector<uint32_t> headlessPositions(FakeBoard& fake, const std::vector<uint8_t>& stream, int frames) {
+// The lock-step clock with the built-in stream: per frame the device plays 735 stereo samples,
+// then every agent runs until none has work.
+std::vector<uint32_t> headlessPositions(FakeBoard& fake, int frames) {
   fake.sound = openVirtualSound(nullptr);
   startMusic();
-  loadStreamBytes(stream.data(), static_cast<uint32_t>(stream.size()));
   std::vector<uint32_t> positions;
   for (int f = 0; f < frames; ++f) {
     virtualSoundPlayFrame();
@@ -157,17 +159,15 @@ std::vector<uint32_t> headlessPositions(FakeBoard& fake, const std::vector<uint8
 }
 
 TEST_F(PlaybackTest, TheHeadlessClockIsTheSameEveryRunAndLeadsThePlayedSoundByTheBuffering) {
-  const std::vector<uint8_t> stream = readTestFile("audio_tone1s.ogg");
-  const std::vector<uint32_t> first = headlessPositions(fake, stream, 300);
-  const std::vector<uint32_t> second = headlessPositions(fake, stream, 300);
+  const std::vector<uint32_t> first = headlessPositions(fake, 300);
+  const std::vector<uint32_t> second = headlessPositions(fake, 300);
   EXPECT_EQ(first, second);
-  // Sound starts in the first frame; from then the device has played 1,470 samples a frame.
-  ASSERT_GT(first[0], 0u);
-  for (size_t f = 1; f < first.size(); ++f) {
-    const int64_t played = static_cast<int64_t>(f) * 1470;
-    const int64_t lead = static_cast<int64_t>(first[f]) - played;
-    ASSERT_GE(lead, 4096) << f;
-    ASSERT_LE(lead, 16384) << f;  // two PCM buffers and the device's queue: < 0.1 s
+  // The sound starts during start-up; after frame k the device has played (k + 1) x 1,470
+  // samples, and the clock leads that by what is queued in the device and the two buffers.
+  for (size_t k = 0; k < first.size(); ++k) {
+    const int64_t lead = static_cast<int64_t>(first[k]) - static_cast<int64_t>(k + 1) * 1470;
+    ASSERT_GE(lead, 4096) << k;
+    ASSERT_LE(lead, 16384) << k;  // under 0.1 s
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,7 +122,7 @@ TEST(Picture, PngHoldsTheRgb565BitsReplicatedExactly) {
   page[0] = 0xFFFF;
   page[1] = 0x0821;  // the lowest bit of each channel
   page[2] = 0xF800;
-  const std::string path = testing::TempDir() + "picture_test.png";
+  const std::string path = testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_picture.png";
   ASSERT_TRUE(writePicturePng(path.c_str(), page.data()));
 
   png_image image = {};
@@ -161,6 +162,11 @@ TEST(Picture, HashIsFnv1aOverTheLittleEndianWords) {
 
 // Whole runs of the program.
 
+// A temporary file of this process: other builds on the machine may run the same tests at once.
+std::string tempFile(const std::string& name) {
+  return testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_" + name;
+}
+
 struct RunResult {
   int status;
   std::string err;
@@ -168,8 +174,7 @@ struct RunResult {
 
 // env: variables to set or unset, as for env(1).
 RunResult runProgram(const std::string& args, const std::string& env = "") {
-  const std::string errPath = testing::TempDir() + "afterglow_stderr_" +
-                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  const std::string errPath = tempFile("stderr.txt");
   const std::string command =
       "env " + env + " " + std::string(AFTERGLOW_BINARY) + " " + args + " >/dev/null 2>" + errPath;
   const int raw = std::system(command.c_str());
@@ -187,8 +192,8 @@ std::vector<std::string> lines(const std::string& path) {
 }
 
 TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
-  const std::string a = testing::TempDir() + "trace_a.txt", b = testing::TempDir() + "trace_b.txt";
-  const std::string shot = testing::TempDir() + "shot.png";
+  const std::string a = tempFile("trace_a.txt"), b = tempFile("trace_b.txt");
+  const std::string shot = tempFile("shot.png");
   ASSERT_EQ(runProgram("--headless --frames 40 --trace " + a + " --screenshot 30:" + shot).status, 0);
   ASSERT_EQ(runProgram("--headless --frames 40 --trace " + b).status, 0);
   const std::vector<std::string> ta = lines(a), tb = lines(b);
@@ -213,7 +218,7 @@ TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
 }
 
 TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
-  const std::string t = testing::TempDir() + "trace_start.txt";
+  const std::string t = tempFile("trace_start.txt");
   ASSERT_EQ(runProgram("--headless --hold start:0-100000000 --trace " + t).status, 0);
   const std::vector<std::string> tl = lines(t);
   ASSERT_GE(tl.size(), 3u);
@@ -223,7 +228,34 @@ TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {
     return std::string(buf);
   }();
   for (size_t i = tl.size() - 2; i < tl.size(); ++i) EXPECT_EQ(tl[i].substr(tl[i].size() - 16), black) << tl[i];
+  // START held from the start: after the loading screen (part 0) the loop still makes one whole
+  // frame, then shutdown blanks both pages.
+  const long pastLoading = std::count_if(tl.begin(), tl.end(), [](const std::string& l) {
+    unsigned long frame, position;
+    int part = 0;
+    std::sscanf(l.c_str(), "%lu %lu %d", &frame, &position, &part);
+    return part != 0;
+  });
+  EXPECT_EQ(pastLoading, 3);
   std::remove(t.c_str());
+}
+
+TEST(Program, VolumeKeysShowTheBarAndVolumeDownWinsWhenBothAreHeld) {
+  const std::string plain = tempFile("plain.txt"), up = tempFile("up.txt"), down = tempFile("down.txt"),
+                    both = tempFile("both.txt");
+  const std::string run = "--headless --frames 60 --trace ";
+  ASSERT_EQ(runProgram(run + plain).status, 0);
+  ASSERT_EQ(runProgram(run + up + " --hold volup:40-45").status, 0);
+  ASSERT_EQ(runProgram(run + down + " --hold voldown:40-45").status, 0);
+  ASSERT_EQ(runProgram(run + both + " --hold voldown:40-45 --hold volup:40-45").status, 0);
+  const auto tp = lines(plain), tu = lines(up), td = lines(down), tb = lines(both);
+  ASSERT_EQ(tp.size(), 60u);
+  ASSERT_EQ(tu.size(), 60u);
+  EXPECT_EQ(std::vector<std::string>(tp.begin(), tp.begin() + 40), std::vector<std::string>(tu.begin(), tu.begin() + 40));
+  EXPECT_NE(tp, tu) << "holding VOL+ changed no frame";
+  EXPECT_NE(tu, td);
+  EXPECT_EQ(td, tb) << "with both keys held only the volume-down step happens";
+  for (const std::string& f : {plain, up, down, both}) std::remove(f.c_str());
 }
 
 TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
@@ -232,6 +264,10 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
+  // A screenshot of a frame the run never reaches is a failure of the surroundings: status 1.
+  const RunResult late = runProgram("--headless --frames 5 --screenshot 6:" + tempFile("late.png"));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.err.find("frame 6"), std::string::npos) << late.err;
   EXPECT_EQ(runProgram("--help").status, 0);
   EXPECT_EQ(runProgram("--version").status, 0);
 }
@@ -248,7 +284,7 @@ TEST(Program, WithoutADisplayTheWindowedRunPointsToHeadless) {
 }
 
 TEST(Program, TheHostBoardRunsOnSdlsDummyDriver) {
-  const std::string t = testing::TempDir() + "trace_host.txt";
+  const std::string t = tempFile("trace_host.txt");
   const RunResult r = runProgram("--no-sound --frames 5 --trace " + t, "SDL_VIDEODRIVER=dummy");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(lines(t).size(), 5u);

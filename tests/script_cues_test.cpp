@@ -169,6 +169,7 @@ TEST_F(Cues, WholeScriptSwitchesPartsAtTheirEnds) {
   for (; !demoState.finished && t < 13000000; t += 1470) {
     drawCurrentPart(&frame);
     runTimeline(t);
+    ASSERT_EQ(timelinePosition(), t);
     if (demoState.part != lastPart) {
       ASSERT_EQ(demoState.part, lastPart + 1);
       const uint32_t end = partScripts[lastPart].end;

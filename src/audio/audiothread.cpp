@@ -1,4 +1,5 @@
-// The audio side's copy loop: pcm1, pcm2, pcm1, ... each written whole, then handed back.
+// The audio side: open and configure the device, set up the block and boot the decoder side,
+// then pcm1, pcm2, pcm1, ... each written whole and handed back, until asked to stop.
 #include "audio/audiothread.h"
 
 #include "audio/musicblock.h"
@@ -10,21 +11,42 @@ std::atomic<int32_t> audioPhase{AUDIO_IDLE};
 
 namespace {
 
-std::atomic<bool> openClaimed{false};
 SoundDevice* device = nullptr;
 int nextBuffer = 1;
 
-void finish() {
+bool openAudio() {
+  audioRunning.store(1);
+  device = board().openSound("/dev/dsp");
+  if (!device) {
+    // Nothing else: the block stays as it is and the co-processor stays held.
+    audioRunning.store(0);
+    audioPhase.store(AUDIO_ENDED, std::memory_order_release);
+    return false;
+  }
+  int speed = AUDIO_SPEED, format = AUDIO_FORMAT_S16_LE, stereo = 1, fragments = AUDIO_FRAGMENTS;
+  int space[4] = {0, 0, 0, 0};  // the output-space record; not used further
+  device->configure(SNDCTL_DSP_SPEED_REQUEST, &speed);
+  device->configure(SNDCTL_DSP_SETFMT_REQUEST, &format);
+  device->configure(SNDCTL_DSP_STEREO_REQUEST, &stereo);
+  device->configure(SNDCTL_DSP_SETFRAGMENT_REQUEST, &fragments);
+  device->configure(SNDCTL_DSP_GETOSPACE_REQUEST, space);
+  initMusicBlock();
+  bootCoprocessor();
+  audioPhase.store(AUDIO_COPYING, std::memory_order_release);  // ends the start-up hand-shake
+  return true;
+}
+
+void closeAudio() {
   device->close();
   device = nullptr;
   holdCoprocessor();
-  audioRunning.store(0);
-  coprocessorWindowPointer = nullptr;
   audioPhase.store(AUDIO_ENDED, std::memory_order_release);
+  coprocessorWindowPointer = nullptr;
+  audioRunning.store(0);
 }
 
-// Writes one full buffer. A device that takes nothing at all (a lock-step device whose queue
-// is full) keeps the buffer for the next step; any other result is taken as written.
+// Writes one full buffer. A device that takes nothing at all (the lock-step device while its
+// queue is full) keeps the buffer for the next step; any other result counts as written.
 bool writeBuffer(int32_t& full, const int16_t* pcm) {
   if (loadWord(full) == 0) return false;
   if (device->write(pcm, AUDIO_WRITE_BYTES) == 0) return false;
@@ -37,45 +59,22 @@ bool writeBuffer(int32_t& full, const int16_t* pcm) {
 
 void prepareAudio() {
   audioStopRequest.store(0);
-  openClaimed.store(false);
   nextBuffer = 1;
   audioPhase.store(AUDIO_OPENING, std::memory_order_release);
-}
-
-bool audioOpen() {
-  if (openClaimed.exchange(true)) return false;
-  audioRunning.store(1);
-  device = board().openSound("/dev/dsp");
-  if (!device) {
-    audioRunning.store(0);
-    audioPhase.store(AUDIO_ENDED, std::memory_order_release);
-    return true;
-  }
-  int speed = AUDIO_SPEED, format = AUDIO_FORMAT_S16_LE, stereo = 1, fragments = AUDIO_FRAGMENTS;
-  int space[4] = {0, 0, 0, 0};
-  device->configure(SNDCTL_DSP_SPEED_REQUEST, &speed);
-  device->configure(SNDCTL_DSP_SETFMT_REQUEST, &format);
-  device->configure(SNDCTL_DSP_STEREO_REQUEST, &stereo);
-  device->configure(SNDCTL_DSP_SETFRAGMENT_REQUEST, &fragments);
-  device->configure(SNDCTL_DSP_GETOSPACE_REQUEST, space);
-  initMusicBlock();
-  bootCoprocessor();
-  audioPhase.store(AUDIO_COPYING, std::memory_order_release);
-  return true;
 }
 
 bool audioStep() {
   switch (audioPhase.load(std::memory_order_acquire)) {
     case AUDIO_OPENING:
-      return audioOpen();
+      return openAudio();
     case AUDIO_COPYING:
       break;
     default:
       return false;
   }
   if (audioStopRequest.load() != 0) {
-    finish();
-    return true;
+    closeAudio();
+    return false;
   }
   MusicBlock& b = *musicBlock;
   return nextBuffer == 1 ? writeBuffer(b.full1, b.pcm1) : writeBuffer(b.full2, b.pcm2);

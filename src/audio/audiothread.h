@@ -23,14 +23,11 @@ extern std::atomic<int32_t> audioStopRequest;  // set by the main thread to end 
 enum AudioPhase : int32_t { AUDIO_IDLE, AUDIO_OPENING, AUDIO_COPYING, AUDIO_ENDED };
 extern std::atomic<int32_t> audioPhase;
 
-// Before the audio agent starts: phase "opening", nothing running, no stop requested.
+// Before the audio agent starts: its first step will open the device; no stop requested.
 void prepareAudio();
 
-// The opening of the audio side: device, its requests, initMusicBlock, bootCoprocessor. Runs
-// once, on whichever side gets to it first (the agent, or the main thread waiting for it).
-// Returns false if the other side has it.
-bool audioOpen();
-
-// One step of the audio side. Returns false when it would wait: the expected buffer is not
+// One step of the audio side. The first opens the device, sends its requests, runs
+// initMusicBlock and bootCoprocessor; the later ones copy buffers, and the one that sees the
+// stop request closes everything. Returns false when it would wait: the expected buffer is not
 // full, or the device cannot take a block yet, or it has ended.
 bool audioStep();

@@ -1,25 +1,12 @@
 // Starting and stopping the music, the music clock, the volume and its bar.
 #include "audio/music.h"
 
-#include <chrono>
-#include <thread>
-
 #include "audio/audiothread.h"
 #include "audio/musicblock.h"
+#include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "platform/board.h"
 #include "script/loading.h"
-
-#if __has_include("fx2d/blit.h")
-#include "fx2d/blit.h"
-#else
-// Stand-in until the 2D primitives are on main: the bar only needs vertical lines.
-static void drawLine(int32_t x0, int32_t y0, int32_t, int32_t y1) {
-  for (int32_t y = y0; y <= y1; ++y) {
-    drawState.targetPage->pixels[y * PAGE_WIDTH + x0] = static_cast<uint16_t>(drawState.colour);
-  }
-}
-#endif
 
 uint8_t volumeBarPending = 0;
 
@@ -28,26 +15,22 @@ void startMusic() {
   prepareAudio();
   board().startAgent(AGENT_AUDIO, audioStep);
   // Hand-shake instead of a fixed sleep: the stream may be loaded only once the audio side has
-  // set up the block. A lock-step board runs its agents only at vertical sync, so the waiting
-  // side does the opening itself when the agent has not begun it.
-  while (audioPhase.load(std::memory_order_acquire) == AUDIO_OPENING) {
-    if (!audioOpen()) std::this_thread::yield();
-  }
+  // set up the block (or has given up for want of a device).
+  while (audioPhase.load(std::memory_order_acquire) == AUDIO_OPENING) board().sleepMilliseconds(1);
   showLoading(152);
   loadStream();
   showLoading(165);
   setPlay(1);
   showLoading(188);
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  board().sleepMilliseconds(10);
   showLoading(192);
 }
 
 void stopMusic() {
   setPlay(0);
   audioStopRequest.store(1);
-  // Once the agent's last step has ended, the closing steps run here if it had not taken them.
+  while (audioRunning.load() != 0) board().sleepMilliseconds(10);
   board().stopAgent(AGENT_AUDIO);
-  while (audioRunning.load() != 0) audioStep();
 }
 
 uint32_t musicPosition() { return loadWord(musicBlock->position); }

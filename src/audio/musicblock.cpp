@@ -1,39 +1,15 @@
 // The main side of the co-processor: register steps, block set-up, firmware and stream loading.
 #include "audio/musicblock.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "audio/decoder.h"
+#include "fx2d/bank.h"
 #include "platform/board.h"
 
-#if __has_include("fx2d/bank.h")
-#include "fx2d/bank.h"
-#define MUSIC_HAVE_BANK 1
-#else
-#define MUSIC_HAVE_BANK 0
-#endif
-
 namespace {
-
+// What the block pointer shows before the window is mapped.
 MusicBlock blankBlock = {0, 0, 0, 0, 180, 0, STREAM_OFFSET, 0, 0, {}, 0, {}};
-
-struct Asset {
-  const uint8_t* data;
-  uint32_t size;
-};
-
-// The built-in stream and firmware image. Stand-in until the asset bank is on main: empty
-// assets, so the decoder side sees an empty stream and the clock stands still.
-#if MUSIC_HAVE_BANK
-Asset musicStreamAsset() { return {bankMusicStream.data, bankMusicStream.size}; }
-Asset firmwareAsset() { return {bankFirmware.data, bankFirmware.size}; }
-#else
-Asset musicStreamAsset() { return {nullptr, 0}; }
-Asset firmwareAsset() { return {nullptr, 0}; }
-#endif
-
 }  // namespace
 
 uint8_t* coprocessorWindowPointer = nullptr;
@@ -79,14 +55,13 @@ void bootCoprocessor() {
   r.write16(REG_DUAL_INT_ENABLE0, 0);
   r.write16(REG_DUAL_INT_ENABLE1, 0);
   r.write16(REG_DUAL_INT_PENDING0, 0xFFFF);
-  const Asset firmware = firmwareAsset();
-  const uint32_t size = firmware.size < FIRMWARE_MAX_BYTES ? firmware.size : FIRMWARE_MAX_BYTES;
-  if (size) std::memcpy(coprocessorWindowPointer + FIRMWARE_OFFSET, firmware.data, size);
+  const uint32_t size = bankFirmware.size < FIRMWARE_MAX_BYTES ? bankFirmware.size : FIRMWARE_MAX_BYTES;
+  if (size) std::memcpy(coprocessorWindowPointer + FIRMWARE_OFFSET, bankFirmware.data, size);
   // Where the decoder side is not the co-processor, loading its firmware is this: it starts
   // afresh when it is released.
   resetDecoder();
   releaseCoprocessor();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  board().sleepMilliseconds(10);
 }
 
 void loadStreamBytes(const uint8_t* data, uint32_t length) {
@@ -102,9 +77,6 @@ void loadStreamBytes(const uint8_t* data, uint32_t length) {
   storeWord(b.restart, 1);
 }
 
-void loadStream() {
-  const Asset stream = musicStreamAsset();
-  loadStreamBytes(stream.data, stream.size);
-}
+void loadStream() { loadStreamBytes(bankMusicStream.data, bankMusicStream.size); }
 
 void setPlay(int32_t play) { storeWord(musicBlock->play, play); }

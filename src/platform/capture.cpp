@@ -88,9 +88,11 @@ void Capture::frameShown(long frame, const uint16_t* page) {
                  demoState.cue, pictureHash(page));
   }
   for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame == frame && !writePicturePng(s.path.c_str(), page) && failure_.empty())
+    if (s.frame != frame) continue;
+    if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
       failure_ = "afterglow: cannot write the screenshot '" + s.path + "'";
   }
+  lastFrame_ = frame;
   if (video_) writeY4mFrame(page);
 }
 
@@ -112,8 +114,17 @@ bool Capture::finish(std::string& error) {
     if (videoIsPipe_ && status == 0) {
       std::string command = "ffmpeg -loglevel error -y -i ";
       command.append(quoted(videoPath_));
-      if (!soundPath_.empty()) command.append(" -i ").append(quoted(soundPath_)).append(" -c:v copy -shortest");
-      else command.append(" -c copy");
+      FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
+      if (sound) {
+        std::fclose(sound);
+        // The sound device opens during start-up: its first sample plays at that frame.
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60,
+                      soundDelayFrames_ % 60 * 1000000 / 60);
+        command.append(" -itsoffset ").append(delay).append(" -i ").append(quoted(soundPath_)).append(" -c:v copy");
+      } else {
+        command.append(" -c copy");
+      }
       command.append(" ").append(quoted(record_));
       if (std::system(command.c_str()) != 0 && failure_.empty())
         failure_ = "afterglow: ffmpeg could not write '" + record_ + "'";
@@ -121,6 +132,12 @@ bool Capture::finish(std::string& error) {
     }
     if (soundIsTemporary_) std::remove(soundPath_.c_str());
   }
+  for (const ScreenshotRequest& s : screenshots_) {
+    if (s.frame > lastFrame_ && failure_.empty())
+      failure_ = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
+                 std::to_string(s.frame);
+  }
+  screenshots_.clear();
   error = failure_;
   failure_.clear();
   return error.empty();

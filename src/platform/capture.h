@@ -18,6 +18,8 @@ class Capture : public FrameSink {
   // one when a video with sound is recorded), or empty.
   const std::string& soundPath() const { return soundPath_; }
   void frameShown(long frame, const uint16_t* page) override;
+  // Frames of the recording that pass before the sound device plays its first sample.
+  void setSoundDelay(long frames) { soundDelayFrames_ = frames; }
   // Closes the outputs; a video with sound is muxed now that the sound file is complete.
   // False with a message if something could not be written.
   bool finish(std::string& error);
@@ -31,5 +33,7 @@ class Capture : public FrameSink {
   bool videoIsPipe_ = false;
   std::string record_, videoPath_, soundPath_;
   bool soundIsTemporary_ = false;
+  long soundDelayFrames_ = 0;
+  long lastFrame_ = 0;
   std::string failure_;
 };

@@ -22,6 +22,7 @@ int runProgram(const Options& options) {
     setBoard(&headless);
     runShow();
     headless.finish();
+    capture.setSoundDelay(headless.soundOpenedAt());
     setBoard(nullptr);
   } else {
     HostBoard host(o, &capture);

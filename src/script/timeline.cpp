@@ -10,6 +10,8 @@
 
 namespace {
 
+uint32_t lastPosition = 0;
+
 // Adds `add`, wrapping in the counter's own width, and stores `reset` when the result is above `limit`.
 template <class T>
 void stepAbove(T& value, int add, int limit, int reset) {
@@ -215,9 +217,12 @@ void drawCurrentPart(Page* frame) {
 }
 
 void runTimeline(uint32_t position) {
+  lastPosition = position;
   int part = demoState.part;
   if (part < 0 || part >= PART_COUNT) return;
   if (part > 0) animateTransforms(position >> 9);
   partSteps[part]();
   runCues(part, position);
 }
+
+uint32_t timelinePosition() { return lastPosition; }

@@ -7,3 +7,6 @@
 
 void drawCurrentPart(Page* frame);
 void runTimeline(uint32_t position);
+// The music position of the last timeline step (0 before the first): the position that chose
+// the current part and cue, which a trace line should pair with them.
+uint32_t timelinePosition();

@@ -18,6 +18,7 @@ HeadlessBoard::~HeadlessBoard() { finish(); }
 
 SoundDevice* HeadlessBoard::openSound(const char*) {
   soundOpen_ = true;
+  soundOpenedAt_ = syncs_;
   return openVirtualSound(wavPath_.empty() ? nullptr : wavPath_.c_str());
 }
 

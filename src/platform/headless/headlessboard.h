@@ -25,6 +25,7 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
+  long soundOpenedAt() const { return soundOpenedAt_; }  // vertical syncs before the sound device opened
   void finish();  // closes the virtual sound device (and its WAV file)
 
  private:
@@ -53,4 +54,5 @@ class HeadlessBoard : public Board {
   bool stepping_ = false;
   bool soundOpen_ = false;
   long syncs_ = 0;
+  long soundOpenedAt_ = 0;
 };

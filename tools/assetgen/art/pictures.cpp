@@ -104,10 +104,11 @@ struct Sphere {
   Vec3 c;
   double r;
   Vec3 tint;
+  bool glass = false;
 };
 const Sphere kSpheres[] = {
     {{-1.6, 1.0, 6.0}, 1.0, {0.95, 0.85, 0.7}},
-    {{0.9, 0.7, 5.0}, 0.7, {0.7, 0.8, 1.0}},
+    {{0.9, 0.7, 5.0}, 0.7, {0.75, 0.95, 1.0}, true},
     {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.75, 0.55}},
     {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
     {{-6.0, 2.2, 15.0}, 2.2, {0.8, 0.7, 1.0}},
@@ -145,8 +146,22 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
     Vec3 n = normalize(p - kSpheres[hit].c);
     Vec3 r = d - n * (2 * dot(d, n));
     Vec3 refl = depth > 0 ? trace(p, r, depth - 1) : duskSky(r);
+    const Sphere& sp = kSpheres[hit];
+    if (sp.glass && depth > 0) {
+      // Glass: refract in, cross the sphere, refract out; Fresnel mixes in the reflection.
+      double cosi = -dot(d, n), eta = 1 / 1.5;
+      double k = 1 - eta * eta * (1 - cosi * cosi);
+      Vec3 in = normalize(d * eta + n * (eta * cosi - std::sqrt(k)));
+      Vec3 exitP = p + in * (2 * dot(sp.c - p, in));
+      Vec3 en = normalize(sp.c - exitP);
+      double cose = -dot(in, en), k2 = 1 - 1.5 * 1.5 * (1 - cose * cose);
+      Vec3 out = k2 > 0 ? normalize(in * 1.5 + en * (1.5 * cose - std::sqrt(k2))) : in - en * (2 * dot(in, en));
+      Vec3 through = trace(exitP + out * 1e-3, out, depth - 1) * sp.tint;
+      double fres = 0.04 + 0.96 * std::pow(1 - cosi, 5);
+      return mix(through, refl, fres);
+    }
     double fres = 0.6 + 0.4 * std::pow(1 - std::abs(dot(d, n)), 3);
-    return refl * kSpheres[hit].tint * fres;
+    return refl * sp.tint * fres;
   }
   if (tFloor < 1e8) {
     Vec3 p = o + d * tFloor;
@@ -310,9 +325,9 @@ Canvas dusk() {
   const int layers = 6;
   for (int l = 0; l < layers; ++l) {
     double k = double(l) / (layers - 1);
-    double base = 112 + 98 * k;
-    double amp = 40 + 30 * k;
-    Vec3 rock = mix(rgb(120, 50, 130), rgb(10, 4, 40), std::pow(k, 0.7));
+    double base = 106 + 72 * k;
+    double amp = 40 + 16 * k;
+    Vec3 rock = mix(rgb(120, 50, 130), rgb(36, 14, 70), std::pow(k, 0.7));
     Vec3 litRock = mix(rgb(255, 160, 120), rgb(150, 50, 110), k);
     for (int x = 0; x < 320; ++x) {
       double fx = x / 320.0 * (1.5 + k * 1.5) + l * 7.3;
@@ -332,6 +347,24 @@ Canvas dusk() {
         c.at(x, y) = mix(c.at(x, y), col, cover);
       }
     }
+  }
+  // A still lake in front mirrors the ranges and the sky, broken by slow ripples.
+  const int shore = 192;
+  Canvas above = c;
+  for (int y = shore; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      double depth = double(y - shore) / (240 - shore);
+      double ripple = (fbm(x / 40.0, y * y / 90.0, 3, 129) - 0.5) * (2 + 8 * depth);
+      int sy = std::clamp(2 * shore - y - int(std::lround(ripple * 0.5)), 0, shore - 1);
+      int sx = std::clamp(x + int(std::lround(ripple)), 0, 319);
+      Vec3 m = above.at(sx, sy) * (0.7 - 0.25 * depth) + rgb(20, 10, 40) * depth;
+      double edge = y == shore ? 0.6 : 0.0;
+      c.at(x, y) = mix(m, rgb(250, 180, 150), edge);
+    }
+  // Drawn brightened by half towards white: stronger colour keeps it from washing out.
+  for (Vec3& p : c.px) {
+    double l = 0.3 * p.x + 0.59 * p.y + 0.11 * p.z;
+    p = (Vec3{l, l, l} + (p - Vec3{l, l, l}) * 1.45) * 1.1;
   }
   return c;
 }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -270,6 +271,36 @@ void writeArtPreviews(const std::string& dir) {
     Palette pp = shadedPalette(6, 21);
     for (size_t i = 0; i < page.px.size(); ++i) page.px[i] |= pp.colour[p6.pixels[i]];
     writePng(d + "screen_closing.png", page, 2);
+  }
+  {
+    // Parts 1 and 4: letterbox lines and the two ornament bands over a tiled wall.
+    Rgb565Image page = through(textureIndex(0), palette(0));
+    Rgb565Image wall(320, 240, 0);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) wall.px[size_t(y) * 320 + size_t(x)] = page.px[size_t(y % 256) * 256 + size_t(x % 256)];
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        uint16_t& p = wall.px[size_t(y) * 320 + size_t(x)];
+        if (y <= 22 || (y >= 219 && y <= 237)) p = 0x0002;
+        if (y == 23 || y == 24 || y == 217 || y == 218) p = 0x2865;
+      }
+    Indexed band = bandPicture();
+    Palette bp = bandPalette();
+    const int shift = 100;
+    for (int n = 0; n < 30; ++n)  // the flipped band at the top: page row n shows band row 29 - n
+      for (int x = 0; x < 320; ++x) {
+        int r = std::min(29 - n, 25);
+        uint8_t v = band.pixels[size_t(r) * 320 + size_t((x + 320 - shift) % 320)];
+        if (v) wall.px[size_t(n) * 320 + size_t(x)] = halfBlend(bp.colour[v], wall.px[size_t(n) * 320 + size_t(x)]);
+      }
+    for (int n = 0; n < 28; ++n)
+      for (int x = 0; x < 320; ++x) {
+        int r = std::min(n, 25);
+        uint8_t v = band.pixels[size_t(r) * 320 + size_t((x + shift) % 320)];
+        uint16_t& dst = wall.px[size_t(212 + n) * 320 + size_t(x)];
+        if (v) dst = halfBlend(bp.colour[v], dst);
+      }
+    writePng(d + "screen_bands.png", wall, 2);
   }
   // All fourteen palettes, one row each, and through all 64 levels for each.
   {

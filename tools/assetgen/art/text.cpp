@@ -186,8 +186,18 @@ Indexed logoImage() {
   Font f(kBold, size, size);
   Ink ink(310, 63);
   int w = f.measure(title, 1), cap = f.capHeight();
-  f.draw(&ink, title, (310 - w) / 2, (63 + cap) / 2, 1);
-  return fromValues(bevelled(ink, 4, 1.8, false));
+  int baseline = (63 + cap) / 2;
+  f.draw(&ink, title, (310 - w) / 2, baseline, 1);
+  Ink out = bevelled(ink, 4, 1.8, false);
+  // A thin horizon of light under the title.
+  double mid = baseline + 5.5;
+  for (int y = 0; y < 63; ++y)
+    for (int x = 1; x < 309; ++x) {
+      double streak = std::exp(-std::pow((y + 0.5 - mid) / 1.3, 2)) * std::exp(-std::abs(x + 0.5 - 155) / 70.0);
+      double a = ink.at(x, y);
+      out.ref(x, y) = std::max(out.at(x, y), (1 - a) * streak * 0.75);
+    }
+  return fromValues(out);
 }
 
 Indexed captionImage() {
