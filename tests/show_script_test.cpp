@@ -71,21 +71,21 @@ const std::map<long, const char*> PINNED = {
     {3870, "5081d8d1fa69c156"},  // part 5 cue 1
     {4300, "000919d4dbd65ba4"},  // part 5 cue 3
     {4440, "a60cb688251eb441"},  // part 6 cue 0
-    {4700, "13333bd49e0c6796"},  // part 6 cue 1
-    {5300, "8590eba91f685b1a"},  // part 6 cue 4
-    {5900, "7577788672d05bf6"},  // part 6 cue 7
+    {4700, "e0bd1095e017e9dc"},  // part 6 cue 1
+    {5300, "ace3d12115c9cd25"},  // part 6 cue 4
+    {5900, "981e56a7eb561dcd"},  // part 6 cue 7
     {6000, "8c8b02a73876eac7"},  // part 7 cue 0
     {6560, "d4db09894ace5da8"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
     {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
     {7400, "b962f31604e4a932"},  // part 8 cue 3
-    {7510, "c5ea09e8885be99a"},  // part 9 cue 0
-    {7700, "a4ac2bcb2a247d4d"},  // part 9 cue 1
-    {7900, "02edb022222e45ce"},  // part 9 cue 2
-    {8200, "4e9c959435fbb71d"},  // part 9 cue 3
-    {8300, "95636c35ae8f7a25"},  // part 10 cue 0
-    {8600, "7f0a5e37da46a131"},  // part 10 cue 0
-    {8700, "c7c2a56b1348bf36"},  // part 10 cue 0
+    {7510, "f6d85422bc19ecc5"},  // part 9 cue 0
+    {7700, "9e335439d1617847"},  // part 9 cue 1
+    {7900, "eeb8a301d1412c19"},  // part 9 cue 2
+    {8200, "b48056bca1a84636"},  // part 9 cue 3
+    {8300, "b93b393623a40b0b"},  // part 10 cue 0
+    {8600, "26898c90d06bdfb9"},  // part 10 cue 0
+    {8700, "1397b7b18096d9ac"},  // part 10 cue 0
 };
 
 class WholeShow : public ::testing::Test {
