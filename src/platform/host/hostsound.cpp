@@ -113,7 +113,7 @@ SoundDevice* openHostSound(bool silent) {
   want.freq = 44'100;
   want.format = AUDIO_S16LSB;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 512;  // 11.6 ms: the device itself adds little to the queue's delay
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
