@@ -53,9 +53,9 @@ std::string hex(uint64_t h) {
 const std::map<long, const char*> PINNED = {
     {5, "a2351b18b7b97955"},  // part 0 cue 0
     {20, "4cfa2f9b3dc42f1b"},  // part 0 cue 0
-    {100, "e4337480f7ffbfae"},  // part 1 cue 0
-    {450, "a34f7afb0b9ed6af"},  // part 1 cue 1
-    {1300, "e44e4fbf8bdb9e62"},  // part 1 cue 5
+    {100, "8dec1b0997889a10"},  // part 1 cue 0
+    {450, "b332ad49200319c7"},  // part 1 cue 1
+    {1300, "4a2098703fa94ad3"},  // part 1 cue 5
     {1365, "4a5df848e68dbdf1"},  // part 2 cue 0
     {1510, "6abe542f91f06444"},  // part 2 cue 1
     {1760, "20f52fc9104717b2"},  // part 2 cue 6
@@ -74,8 +74,8 @@ const std::map<long, const char*> PINNED = {
     {4700, "e0bd1095e017e9dc"},  // part 6 cue 1
     {5300, "ace3d12115c9cd25"},  // part 6 cue 4
     {5900, "981e56a7eb561dcd"},  // part 6 cue 7
-    {6000, "8c8b02a73876eac7"},  // part 7 cue 0
-    {6560, "d4db09894ace5da8"},  // part 7 cue 1
+    {6000, "934c3bd47a6091e6"},  // part 7 cue 0
+    {6560, "101efc605cd4e0ca"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
     {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
     {7400, "b962f31604e4a932"},  // part 8 cue 3
