@@ -29,7 +29,7 @@ struct Pinned {
 const Pinned PINNED[] = {
     // Pictures, text and ornaments (art).
     {"bankPalette[0]", bankPalette[0], 0x0fa601a4c333e894ull},
-    {"bankPalette[1]", bankPalette[1], 0x4674cdc94ea90957ull},
+    {"bankPalette[1]", bankPalette[1], 0x3f731c6ff0382433ull},
     {"bankPalette[2]", bankPalette[2], 0xe620a41e75deced4ull},
     {"bankPalette[3]", bankPalette[3], 0xa2dbcf919f30f132ull},
     {"bankPalette[4]", bankPalette[4], 0x03a5bccd434896a1ull},
@@ -43,7 +43,7 @@ const Pinned PINNED[] = {
     {"bankPalette[12]", bankPalette[12], 0x1446e3a81768d388ull},
     {"bankPalette[13]", bankPalette[13], 0x46ff3d0f5b1e56c8ull},
     {"bankTextureIndex[0]", bankTextureIndex[0], 0x088cd259519a1abaull},
-    {"bankTextureIndex[1]", bankTextureIndex[1], 0xc0f7a4a2417b5c17ull},
+    {"bankTextureIndex[1]", bankTextureIndex[1], 0x7760db35863a4a82ull},
     {"bankTextureIndex[2]", bankTextureIndex[2], 0xf9e232cd7d3a566eull},
     {"bankTextureIndex[3]", bankTextureIndex[3], 0xd5393bc07766d8d6ull},
     {"bankTextureIndex[4]", bankTextureIndex[4], 0x902587e5df41644full},

@@ -8,36 +8,37 @@
 #include "platform/host/hostboard.h"
 #include "runtime/entry.h"
 
+namespace {
+
+int fail(const std::string& error) {
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return 1;
+}
+
+}  // namespace
+
 int runProgram(const Options& options) {
   std::string error;
   Capture capture;
-  Options o = options;
-  if (!capture.open(o, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  o.wav = capture.soundPath();
-  if (o.headless) {
+  if (options.headless) {
+    if (!capture.open(options, error)) return fail(error);
+    Options o = options;
+    o.wav = capture.soundPath();  // the --wav file, or the one a recording with sound needs
     HeadlessBoard headless(o, &capture);
     setBoard(&headless);
     runShow();
     headless.finish();
-    capture.setSoundDelay(headless.soundOpenedAt());
     setBoard(nullptr);
+    capture.setSoundDelay(headless.soundOpenedAt());
   } else {
-    HostBoard host(o, &capture);
-    if (!host.open(error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+    HostBoard host(options, &capture);
+    if (!host.open(error)) return fail(error);  // no window: no output files either
+    if (!capture.open(options, error)) return fail(error);
     setBoard(&host);
     runShow();
     setBoard(nullptr);
   }
-  if (!capture.finish(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!capture.finish(error)) return fail(error);
   return 0;
 }
 

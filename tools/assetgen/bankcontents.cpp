@@ -62,7 +62,7 @@ void addGeometry(BankFile& bank) {
   for (const KeyTable& table : geometry.keyTables)
     for (size_t k = 0; k < table.keys.size(); ++k) bank.set(table.name, int(k), keyFrameBytes(table.keys[k]));
 
-  std::vector<std::vector<PathKey>> paths = buildCameraPaths();
+  std::vector<std::vector<BankPathKey>> paths = buildCameraPaths();
   for (size_t k = 0; k < paths.size(); ++k) bank.set("bankCameraPath", int(k), cameraPathBytes(paths[k]));
 
   bank.set("bankEdgeList5", edgeListBytes(buildEdgeList5()));

@@ -64,18 +64,18 @@ const std::vector<std::vector<Euler>> PATHS = {
 
 }  // namespace
 
-Bytes cameraPathBytes(const std::vector<PathKey>& keys) {
+Bytes cameraPathBytes(const std::vector<BankPathKey>& keys) {
   Bytes out;
   putLE32(out, uint32_t(keys.size()));
-  for (const PathKey& k : keys)
+  for (const BankPathKey& k : keys)
     for (int32_t w : {k.px, k.py, k.pz, k.w, k.x, k.y, k.z}) putLE32(out, uint32_t(w));
   return out;
 }
 
-std::vector<std::vector<PathKey>> buildCameraPaths() {
-  std::vector<std::vector<PathKey>> paths;
+std::vector<std::vector<BankPathKey>> buildCameraPaths() {
+  std::vector<std::vector<BankPathKey>> paths;
   for (const auto& eulers : PATHS) {
-    std::vector<PathKey> keys;
+    std::vector<BankPathKey> keys;
     Quat previous{1, 0, 0, 0};
     for (size_t k = 0; k < eulers.size(); ++k) {
       Quat q = bankQuaternion(eulers[k]);

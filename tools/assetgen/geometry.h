@@ -40,11 +40,11 @@ struct BankGeometry {
 BankGeometry buildGeometry();
 
 // Camera paths 0..10: quaternion keys of length about 16,384.
-struct PathKey {
+struct BankPathKey {
   int32_t px, py, pz, w, x, y, z;
 };
-std::vector<std::vector<PathKey>> buildCameraPaths();
-Bytes cameraPathBytes(const std::vector<PathKey>& keys);
+std::vector<std::vector<BankPathKey>> buildCameraPaths();
+Bytes cameraPathBytes(const std::vector<BankPathKey>& keys);
 
 // Edge lists over slot 3's lattice (1,230 edges) and slot 7's point cloud (3,136 edges); 1-based
 // vertex numbers of the objects as start-up loads them.

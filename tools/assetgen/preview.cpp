@@ -11,6 +11,7 @@
 #include "geometry.h"
 #include "image.h"
 #include "shapes.h"
+#include "showpreview.h"
 
 #if __has_include("art/preview.h")
 #include "art/preview.h"
@@ -249,14 +250,15 @@ bool writeKeyPreviews(const std::string& dir, const BankGeometry& g) {
       std::vector<Vec> key = keyPositions(table->keys[k], t.table);
       std::vector<GenFace> faces;
       for (const GenFace& f : mesh.faces) {
-        auto inRun = [&](int c) { return c >= t.first && c < t.first + int(key.size()); };
+        // Slot 2's spindle keeps its two tips (the vertices after the run) in place.
+        int end = t.first + int(key.size()) + (t.slot == 2 ? 2 : 0);
+        auto inRun = [&](int c) { return c >= t.first && c < end; };
         if (inRun(f.a) && inRun(f.b) && inRun(f.c)) faces.push_back(f);
       }
       for (size_t i = 0; i < key.size(); ++i) pos[size_t(t.first) + i] = key[i];
       std::vector<Vec> run(pos.begin() + t.first, pos.begin() + t.first + long(key.size()));
       Vec centre{};
       for (Vec v : run) centre = centre + v * (1.0 / double(run.size()));
-      if (t.slot != 2) centre = {};
       for (Vec& v : pos) v = v - centre;
       std::vector<Vec> fit(pos.begin() + t.first, pos.begin() + t.first + long(key.size()));
       double scale = fitScale(fit, cell);
@@ -274,11 +276,11 @@ bool writePathPreviews(const std::string& dir, const BankGeometry& g) {
   std::vector<Vec> pos = meshPositions(g.meshes.slot[4]);
   double scale = fitScale(pos, cell);
   bool ok = true;
-  std::vector<std::vector<PathKey>> paths = buildCameraPaths();
+  std::vector<std::vector<BankPathKey>> paths = buildCameraPaths();
   for (size_t p = 0; p < paths.size(); ++p) {
     Image img(int(paths[p].size()) * cell, cell);
     for (size_t k = 0; k < paths[p].size(); ++k) {
-      const PathKey& key = paths[p][k];
+      const BankPathKey& key = paths[p][k];
       // The engine's half turn about z, then the rotation of the quaternion, transposed.
       double w = -key.z, x = -key.y, y = key.x, z = key.w;
       double len = std::sqrt(w * w + x * x + y * y + z * z);
@@ -318,6 +320,7 @@ bool writePreviews(const std::string& dir) {
   ok &= writeKeyPreviews(dir, g);
   ok &= writePathPreviews(dir, g);
   ok &= writePicturePreviews(dir);
+  ok &= writeShowPreviews(dir, g);
 #ifdef ASSETGEN_HAS_ART_PREVIEW
   art::writeArtPreviews(dir);
 #endif

@@ -149,8 +149,12 @@ uint32_t HostBoard::Registers::heldButtons() {
   if (now - b.lastEvents_ >= EVENT_INTERVAL) b.handleEvents();
   uint32_t held = b.startLatched_ ? BUTTON_START : 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (keys[SDL_SCANCODE_EQUALS] || keys[SDL_SCANCODE_KP_PLUS] || keys[SDL_SCANCODE_PAGEUP]) held |= BUTTON_VOLUP;
-  if (keys[SDL_SCANCODE_MINUS] || keys[SDL_SCANCODE_KP_MINUS] || keys[SDL_SCANCODE_PAGEDOWN]) held |= BUTTON_VOLDOWN;
+  // '+' and '-' wherever the keyboard layout puts them, '=' (unshifted '+' on US keyboards),
+  // the keypad and Page Up / Page Down.
+  const auto key = [keys](SDL_Keycode k) { return keys[SDL_GetScancodeFromKey(k)] != 0; };
+  if (key(SDLK_PLUS) || key(SDLK_EQUALS) || keys[SDL_SCANCODE_KP_PLUS] || keys[SDL_SCANCODE_PAGEUP])
+    held |= BUTTON_VOLUP;
+  if (key(SDLK_MINUS) || keys[SDL_SCANCODE_KP_MINUS] || keys[SDL_SCANCODE_PAGEDOWN]) held |= BUTTON_VOLDOWN;
   if (keys[SDL_SCANCODE_UP]) held |= 1u << 0;  // stick directions: port C bits 0..7, never reported
   if (keys[SDL_SCANCODE_LEFT]) held |= 1u << 2;
   if (keys[SDL_SCANCODE_DOWN]) held |= 1u << 4;

@@ -117,11 +117,11 @@ Canvas veins() {
       double f1, f2;
       cellsTiled(wx, wy, 8, 31, f1, f2);
       double edge = f2 - f1;
-      double vein = std::exp(-edge * 14);
-      double glow = std::exp(-edge * 4);
+      double vein = std::exp(-edge * 18);
+      double glow = std::exp(-edge * 6);
       double n = fbmTiled(x / 16.0, y / 16.0, 16, 4, 23);
-      Vec3 cell = mix(rgb(30, 14, 60), rgb(90, 40, 120), n) * (0.7 + 0.6 * f1);
-      Vec3 col = cell + rgb(200, 90, 30) * (glow * 0.55) + rgb(255, 200, 110) * vein;
+      Vec3 cell = mix(rgb(22, 10, 48), rgb(75, 32, 105), n) * (0.7 + 0.6 * f1);
+      Vec3 col = cell + rgb(200, 90, 30) * (glow * 0.5) + rgb(255, 205, 120) * vein;
       c.at(x, y) = col;
     }
   return c;
