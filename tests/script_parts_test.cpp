@@ -1,0 +1,99 @@
+// Frame functions of the parts, in-process without prepared assets: the wipe of the loading
+// snapshot in part 1, the black frame of part 10 once the show has ended, the logo's grey and the
+// decaying flashes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "audio/musicblock.h"
+#include "engine3d/tables.h"
+#include "script/demostate.h"
+#include "script/partdraw.h"
+#include "script/parts.h"
+
+namespace {
+
+Page page;
+MusicBlock block;
+
+uint16_t snapshotPixel(int i) { return static_cast<uint16_t>(0x8000 | (i * 7)); }
+
+class PartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    buildCosineTable(cosineStorage);
+    buildReciprocalTable();
+    musicBlock = &block;
+    block.position = 0;
+    demoState.cue = 0;
+    demoState.finished = 0;
+    uint16_t* snap = reinterpret_cast<uint16_t*>(demoState.snapshot);
+    for (int i = 0; i < static_cast<int>(sizeof demoState.snapshot / 2); ++i) snap[i] = snapshotPixel(i);
+  }
+};
+
+TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrinksAway) {
+  constexpr int SNAPSHOT_ROWS = 236;
+  std::memset(page.pixels, 0x55, sizeof page.pixels);
+  framePart1(&page);
+  for (int i = 0; i < SNAPSHOT_ROWS * PAGE_WIDTH; ++i) ASSERT_EQ(page.pixels[i], snapshotPixel(i)) << i;
+  for (int i = SNAPSHOT_ROWS * PAGE_WIDTH; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
+
+  struct Case {
+    uint32_t t;
+    int covered;  // pixels of each 30-row band still showing the snapshot
+  };
+  const Case cases[] = {{32768, 9600 - 640}, {65535, 9600 - 640}, {3 * 32768, 9600 - 3 * 640}, {491520, 0}};
+  for (const Case& c : cases) {
+    block.position = c.t;
+    framePart1(&page);
+    for (int band = 0; band < 8; ++band) {
+      const int first = band * 9600;
+      for (int k = 0; k < c.covered; ++k) {
+        const int i = first + k;
+        const uint16_t want = i < SNAPSHOT_ROWS * PAGE_WIDTH ? snapshotPixel(i) : 0;
+        ASSERT_EQ(page.pixels[i], want) << "t " << c.t << ", pixel " << i;
+      }
+      // The part shows through the rest of the band.
+      EXPECT_NE(page.pixels[first + c.covered], snapshotPixel(first + c.covered)) << "t " << c.t << ", band " << band;
+    }
+  }
+}
+
+TEST_F(PartsTest, Part10OnceTheShowHasEndedLeavesTheFrameBlack) {
+  std::memset(page.pixels, 0x55, sizeof page.pixels);
+  demoState.finished = 1;
+  framePart10(&page);
+  for (int i = 0; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
+}
+
+TEST(PartDrawing, LogoGreyIsClampedPerChannel) {
+  const struct {
+    int32_t k;
+    uint16_t colour;
+  } cases[] = {{-20, 0x0000}, {0, 0x0000}, {1, 0x0841}, {16, 0x8410}, {31, 0xFFDF}, {32, 0xFFFF}, {90, 0xFFFF}};
+  for (const auto& c : cases) EXPECT_EQ(logoGrey(c.k), c.colour) << c.k;
+}
+
+TEST(PartDrawing, FlashesDecayFromTheirTopToNothingAfterTheirOrigin) {
+  const struct {
+    uint32_t t, origin;
+    int shift;
+    uint32_t top;
+    uint16_t amount;
+  } cases[] = {
+      {3100000, 3100000, 10, 63, 0},     // not after the origin yet
+      {3100001, 3100000, 10, 63, 63},
+      {3100000 + 1024 * 10, 3100000, 10, 63, 53},
+      {3100000 + 65536, 3100000, 10, 63, 0},
+      {5000 + 1023, 5000, 10, 56, 56},
+      {5000 + 57343, 5000, 10, 56, 1},
+      {5000 + 57344, 5000, 10, 56, 0},
+      {5000 + 256 * 55, 5000, 8, 56, 1},  // the fast flash of part 7
+      {100, 5000, 10, 32, 0},
+      {0xFFFFFFFFu, 0, 10, 32, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(flashAmount(c.t, c.origin, c.shift, c.top), c.amount) << c.t << " " << c.origin;
+}
+
+}  // namespace

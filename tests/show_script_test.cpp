@@ -1,0 +1,153 @@
+// The whole show, headless: from the loading screen through parts 1 to 10 on the music clock, to its
+// own end with the display blanked, and the same pictures at pinned frames of every part.
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+
+#include "platform/picture.h"
+#include "show_run.h"
+
+namespace {
+
+using show::TraceLine;
+
+constexpr int LOADING_FRAMES = 22;  // one flip per loading checkpoint
+constexpr uint32_t SHOW_END = 12800000;
+
+// The script's thresholds on the music clock: each part ends when the clock passes `end`; its cue is
+// the number of its thresholds the clock has passed.
+struct PartTimes {
+  uint32_t end;
+  std::vector<uint32_t> cues;
+};
+const PartTimes PARTS[11] = {
+    {0, {}},
+    {1980000, {580000, 860000, 1140000, 1420000, 1700000}},
+    {3100000,
+     {2190000, 2225000, 2260000, 2470000, 2505000, 2540000, 2750000, 2785000, 2820000, 3030000, 3065000}},
+    {4213000, {3378250, 3656500, 3934750}},
+    {5377000, {4504000, 4795000, 5086000}},
+    {6492000, {5655750, 5934500, 6213250}},
+    {8725000, {6771125, 7050250, 7329375, 7608500, 7887625, 8166750, 8445875}},
+    {9880000, {9600000}},
+    {11000000, {10160000, 10440000, 10720000}},
+    {12120000, {11280000, 11560000, 11840000}},
+    {SHOW_END, {}},
+};
+
+int cuesPassed(int part, uint32_t t) {
+  int n = 0;
+  for (uint32_t threshold : PARTS[part].cues) n += t > threshold;
+  return n;
+}
+
+std::string hex(uint64_t h) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016" PRIx64, h);
+  return buf;
+}
+
+// Displayed-picture hashes at a few frames of the loading screen and of every part (their cues and
+// flashes included). They change whenever any picture of the show changes; regenerate them only on
+// purpose, from the lines this test prints when they differ.
+const std::map<long, const char*> PINNED = {
+    {5, "a2351b18b7b97955"},  // part 0 cue 0
+    {20, "4cfa2f9b3dc42f1b"},  // part 0 cue 0
+    {100, "8dec1b0997889a10"},  // part 1 cue 0
+    {450, "b332ad49200319c7"},  // part 1 cue 1
+    {1300, "4a2098703fa94ad3"},  // part 1 cue 5
+    {1365, "4a5df848e68dbdf1"},  // part 2 cue 0
+    {1510, "6abe542f91f06444"},  // part 2 cue 1
+    {1760, "20f52fc9104717b2"},  // part 2 cue 6
+    {2090, "bc1a258f991d475f"},  // part 2 cue 10
+    {2130, "0100280b10e34f71"},  // part 3 cue 0
+    {2400, "5d21a5d2c3add596"},  // part 3 cue 1
+    {2700, "19aae145ac145ab3"},  // part 3 cue 3
+    {2890, "4b894ff662b19c46"},  // part 4 cue 0
+    {3100, "8a71c58875ce3f54"},  // part 4 cue 1
+    {3400, "69a9f9c6cc5b01af"},  // part 4 cue 2
+    {3600, "18866c46687aa754"},  // part 4 cue 3
+    {3690, "bcecb2626de07d81"},  // part 5 cue 0
+    {3870, "5081d8d1fa69c156"},  // part 5 cue 1
+    {4300, "000919d4dbd65ba4"},  // part 5 cue 3
+    {4440, "a60cb688251eb441"},  // part 6 cue 0
+    {4700, "e0bd1095e017e9dc"},  // part 6 cue 1
+    {5300, "ace3d12115c9cd25"},  // part 6 cue 4
+    {5900, "981e56a7eb561dcd"},  // part 6 cue 7
+    {6000, "934c3bd47a6091e6"},  // part 7 cue 0
+    {6560, "101efc605cd4e0ca"},  // part 7 cue 1
+    {6750, "9d063929e3825205"},  // part 8 cue 0
+    {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
+    {7400, "b962f31604e4a932"},  // part 8 cue 3
+    {7510, "f6d85422bc19ecc5"},  // part 9 cue 0
+    {7700, "9e335439d1617847"},  // part 9 cue 1
+    {7900, "eeb8a301d1412c19"},  // part 9 cue 2
+    {8200, "b48056bca1a84636"},  // part 9 cue 3
+    {8300, "b93b393623a40b0b"},  // part 10 cue 0
+    {8600, "26898c90d06bdfb9"},  // part 10 cue 0
+    {8700, "1397b7b18096d9ac"},  // part 10 cue 0
+};
+
+class WholeShow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string path = show::tempPath("whole_trace.txt");
+    status_ = show::runHeadless("--trace " + path);
+    trace_ = show::readTrace(path);
+    std::remove(path.c_str());
+  }
+  static int status_;
+  static std::vector<TraceLine> trace_;
+};
+int WholeShow::status_ = -1;
+std::vector<TraceLine> WholeShow::trace_;
+
+TEST_F(WholeShow, PlaysFromTheLoadingScreenThroughEveryPartOnTheClockAndEndsBlank) {
+  ASSERT_EQ(status_, 0);
+  ASSERT_GT(trace_.size(), static_cast<size_t>(LOADING_FRAMES + 3));
+  for (size_t i = 0; i < trace_.size(); ++i) ASSERT_EQ(trace_[i].frame, static_cast<long>(i + 1));
+  for (int i = 0; i < LOADING_FRAMES; ++i) {
+    EXPECT_EQ(trace_[i].part, 0) << "frame " << trace_[i].frame;
+    EXPECT_EQ(trace_[i].cue, 0) << "frame " << trace_[i].frame;
+  }
+
+  // Frame i's timeline step reads the clock before its vertical blank, where it still stands as
+  // the previous frame's trace line shows it.
+  const std::string black = hex(pictureHash(nullptr));
+  const size_t loopEnd = trace_.size() - 2;  // the last two flips are the blanked pages
+  int part = 1;
+  for (size_t i = LOADING_FRAMES; i < loopEnd; ++i) {
+    const TraceLine& line = trace_[i];
+    const uint32_t t = trace_[i - 1].position;
+    const bool ends = t > PARTS[part].end;
+    const int wantPart = ends && part < 10 ? part + 1 : part;
+    ASSERT_EQ(line.part, wantPart) << "frame " << line.frame << " at " << t;
+    ASSERT_EQ(line.cue, cuesPassed(part, t)) << "frame " << line.frame << " at " << t;
+    ASSERT_NE(line.hash, black) << "frame " << line.frame;
+    if (ends && part == 10) {
+      EXPECT_EQ(i + 1, loopEnd) << "the show runs on past its end";
+      EXPECT_GT(t, SHOW_END);
+    }
+    part = wantPart;
+  }
+  EXPECT_EQ(part, 10);
+  EXPECT_GT(trace_[loopEnd - 2].position, SHOW_END) << "the show ended early";
+  EXPECT_LE(trace_[loopEnd - 3].position, SHOW_END) << "the show ended late";
+  for (size_t i = loopEnd; i < trace_.size(); ++i) EXPECT_EQ(trace_[i].hash, black) << "frame " << trace_[i].frame;
+}
+
+TEST_F(WholeShow, PinnedFramesShowTheSamePictures) {
+  ASSERT_EQ(status_, 0);
+  std::string actual;
+  bool same = true;
+  for (const auto& [frame, hash] : PINNED) {
+    ASSERT_LE(frame, static_cast<long>(trace_.size()));
+    const TraceLine& line = trace_[frame - 1];
+    actual += "    {" + std::to_string(frame) + ", \"" + line.hash + "\"},  // part " + std::to_string(line.part) +
+              " cue " + std::to_string(line.cue) + "\n";
+    same = same && line.hash == hash;
+  }
+  EXPECT_TRUE(same) << "the pictures changed; if on purpose, the pinned table is now:\n" << actual;
+}
+
+}  // namespace
