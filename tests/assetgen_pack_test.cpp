@@ -1,6 +1,11 @@
 // The generator's image packer against the unpacking rules of the bank's packed images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "art/art.h"
+#include "fx2d/bank.h"
+#include "fx2d/unpack.h"
 #include "pack.h"
 
 namespace {
@@ -49,6 +54,32 @@ TEST(AssetgenPack, StreamEndsExactlyAtTheImageLength) {
     }
   }
   EXPECT_LT(packImage(Bytes(76800, 3)).size(), 1300u);
+}
+
+// The show's own unpacking of every packed image of the bank gives back the generator's image.
+TEST(AssetgenPack, ShowUnpacksTheBanksImagesExactly) {
+  struct Case {
+    const char* name;
+    const BankAsset& asset;
+    art::Indexed image;
+  };
+  const Case cases[] = {{"texture 0", bankTextureIndex[0], art::textureIndex(0)},
+                        {"texture 3", bankTextureIndex[3], art::textureIndex(3)},
+                        {"picture 6", bankPicture[6], art::picture(6)},
+                        {"picture 7", bankPicture[7], art::picture(7)},
+                        {"picture 8", bankPicture[8], art::picture(8)},
+                        {"picture 9", bankPicture[9], art::picture(9)},
+                        {"picture 10", bankPicture[10], art::picture(10)},
+                        {"picture 11", bankPicture[11], art::picture(11)},
+                        {"picture 12", bankPicture[12], art::picture(12)},
+                        {"panorama", bankPanorama, art::panorama()}};
+  for (const Case& c : cases) {
+    Bytes out(c.image.pixels.size() + 16, 0xEE);
+    uint32_t n = uint32_t(c.image.pixels.size());
+    EXPECT_EQ(unpackImage(c.asset.data, c.asset.size, out.data(), n), n) << c.name;
+    EXPECT_TRUE(std::equal(c.image.pixels.begin(), c.image.pixels.end(), out.begin())) << c.name;
+    EXPECT_EQ(out[n], 0xEE) << c.name << ": written beyond its length";
+  }
 }
 
 }  // namespace
