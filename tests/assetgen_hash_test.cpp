@@ -129,7 +129,7 @@ const Pinned PINNED[] = {
     {"bankEdgeList2", bankEdgeList2, 0xb5b73a36f9d34575ull},
     {"bankFirmware", bankFirmware, 0x3f67c49a72a8a125ull},
     // Music.
-    {"bankMusicStream", bankMusicStream, 0xb0b29c0d9c752a1eull},
+    {"bankMusicStream", bankMusicStream, 0x82f51e17aa3c642dull},
 };
 // clang-format on
 

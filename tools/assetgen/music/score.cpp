@@ -119,7 +119,7 @@ class Score {
           }
           break;
         case 3:
-          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(2.2), root - 12 + 12, level, bright);
+          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(2.2), root, level, bright);
           if (b % 4 == 2) bass(mix, s.frame(b + 0.5), s.frames(1.3), root, level * 0.9, bright);
           break;
         default:
@@ -337,10 +337,10 @@ std::vector<int16_t> renderScore() {
   tasks.push_back({p7.frame(0), p8.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
     sc.switchAccent(p7, 0.9);
     boom(m, p7.frame(0), 0.6);
-    sc.pads(p7, 0, 7, 0.3, 0.35);
-    sc.arp(p7, 0, 25, 0.08, 0.35);
-    sc.hats(p7, 0, 25, 0.06, false, false);
-    sc.melody(p7, 0, 24, HOOK, 0, 0.1, 0.25);
+    sc.pads(p7, 0, 7, 0.4, 0.4);
+    sc.arp(p7, 0, 25, 0.11, 0.4);
+    sc.hats(p7, 0, 25, 0.08, false, false);
+    sc.melody(p7, 0, 24, HOOK, 0, 0.14, 0.3);
     sc.accent(p7b, 0, 1.0, true);
     sc.pads(p7b, 0, 2, 0.28, 0.5);
     sc.fourOnFloor(p7b, 1, 8, 0.8);
