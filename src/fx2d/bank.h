@@ -62,7 +62,7 @@ extern const BankAsset bankKeysPart2[2];     // 791 vertices
 // Camera paths 0..10.
 extern const BankAsset bankCameraPath[11];
 
-// Edge lists drawn over object slots 5's wireframe (slot 3) and part 2's point cloud (slot 7).
+// Edge lists: part 5's wireframe over object slot 3, part 2's over slot 7 (1-based vertex numbers).
 extern const BankAsset bankEdgeList5;  // 1,230 edges
 extern const BankAsset bankEdgeList2;  // 3,136 edges
 

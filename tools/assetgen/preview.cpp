@@ -190,13 +190,27 @@ bool writeMeshPreviews(const std::string& dir, const BankGeometry& g) {
     Image img(3 * cell, 2 * cell);
     std::vector<Vec> pos = centred(meshPositions(*n.mesh));
     if (n.mesh->faces.size() <= 1) {
-      // Point clouds and lattices: their points from the front and from an angle.
+      // The lattice and the point cloud: their points, and below them the edges the show draws
+      // over them, from the front, from an angle and from above.
+      const EdgeList edges = n.mesh == &g.meshes.slot[3] ? buildEdgeList5() : buildEdgeList2();
       double scale = fitScale(pos, cell);
       for (int k = 0; k < 3; ++k) {
         Mat3 rot = rotation(k == 2 ? PI / 2 : 0.4 * k, 0.6 * k);
-        for (Vec v : pos) {
+        auto at = [&](Vec v, int& x, int& y) {
           Vec r = rot.apply(v);
-          img.set(k * cell + int(cell / 2.0 - r.x * scale), int(cell / 2.0 - r.y * scale), 0xE0E0FF);
+          x = k * cell + int(cell / 2.0 - r.x * scale);
+          y = int(cell / 2.0 - r.y * scale);
+        };
+        for (Vec v : pos) {
+          int x, y;
+          at(v, x, y);
+          img.set(x, y, 0xE0E0FF);
+        }
+        for (const auto& e : edges) {
+          int x0, y0, x1, y1;
+          at(pos[size_t(e[0] - 1)], x0, y0);
+          at(pos[size_t(e[1] - 1)], x1, y1);
+          img.line(x0, y0 + cell, x1, y1 + cell, 0xF0C080);
         }
       }
     } else {
