@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,24 @@ TEST(Program, TwoHeadlessRunsGiveTheSameTraceLineForLine) {
   std::remove(a.c_str());
   std::remove(b.c_str());
   std::remove(shot.c_str());
+}
+
+TEST(Program, RecordsY4mFramesOfThePicture) {
+  const std::string video = tempFile("video.y4m");
+  ASSERT_EQ(runProgram("--headless --frames 3 --record " + video).status, 0);
+  std::ifstream f(video, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string header = "YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444\n";
+  const size_t frameBytes = 6 + 3 * 320 * 240;  // "FRAME\n" and three full planes
+  ASSERT_EQ(bytes.size(), header.size() + 3 * frameBytes);
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bytes.substr(header.size() + i * frameBytes, 6), "FRAME\n");
+  // Display rows 0 and 1 are always black: studio-range black is Y 16, Cb and Cr 128.
+  const size_t planes = header.size() + 6;
+  EXPECT_EQ(static_cast<uint8_t>(bytes[planes]), 16);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[planes + 320 * 240]), 128);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[planes + 2 * 320 * 240 + 639]), 128);
+  std::remove(video.c_str());
 }
 
 TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {

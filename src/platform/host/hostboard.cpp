@@ -260,10 +260,13 @@ void HostBoard::show() {
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  int s = w / PICTURE_WIDTH < h / PICTURE_HEIGHT ? w / PICTURE_WIDTH : h / PICTURE_HEIGHT;
-  if (s < 1) s = 1;
-  const SDL_Rect dst = {(w - PICTURE_WIDTH * s) / 2, (h - PICTURE_HEIGHT * s) / 2, PICTURE_WIDTH * s,
-                        PICTURE_HEIGHT * s};
+  const int s = w / PICTURE_WIDTH < h / PICTURE_HEIGHT ? w / PICTURE_WIDTH : h / PICTURE_HEIGHT;
+  int dw = PICTURE_WIDTH * s, dh = PICTURE_HEIGHT * s;
+  if (s < 1) {  // smaller than the picture: the largest 4:3 rectangle that fits
+    dw = w * 3 <= h * 4 ? w : h * 4 / 3;
+    dh = dw * 3 / 4;
+  }
+  const SDL_Rect dst = {(w - dw) / 2, (h - dh) / 2, dw, dh};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
