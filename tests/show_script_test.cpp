@@ -74,8 +74,8 @@ const std::map<long, const char*> PINNED = {
     {4700, "e0bd1095e017e9dc"},  // part 6 cue 1
     {5300, "ace3d12115c9cd25"},  // part 6 cue 4
     {5900, "981e56a7eb561dcd"},  // part 6 cue 7
-    {6000, "934c3bd47a6091e6"},  // part 7 cue 0
-    {6560, "101efc605cd4e0ca"},  // part 7 cue 1
+    {6000, "82203fcd65871da4"},  // part 7 cue 0
+    {6560, "5b80aa149391091a"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
     {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
     {7400, "b962f31604e4a932"},  // part 8 cue 3

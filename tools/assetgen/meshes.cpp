@@ -3,6 +3,7 @@
 // converted back to file units here, so every object comes out at the size it is drawn at.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "geometry.h"
@@ -130,12 +131,12 @@ double blobRadius1(int key, double th, double ph) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Slot 2: a lit core (42 vertices, group 1) and one spindle (116 vertices, group 0) at z ~ 1,055
+// Slot 2: a chrome geodesic core (42 vertices, group 1) and one spindle (116 vertices, group 0) at z ~ 1,055
 // that start-up duplicates; the part-7 table twists and pulses the spindle's 114 ring vertices,
 // its two tips (the last two vertices) stay.
 
 const int SPINDLE_LEVELS = 6, SPINDLE_SEGMENTS = 19;
-const double SPINDLE_CENTRE = 1055, SPINDLE_HALF = 300;
+const double SPINDLE_CENTRE = 1055, SPINDLE_HALF = 380, SPINDLE_RADIUS = 300;
 const double spindleProfile[SPINDLE_LEVELS] = {0.45, 0.95, 1.0, 0.55, 0.8, 0.4};
 
 std::vector<Vec> spindleRing(int key) {
@@ -144,7 +145,7 @@ std::vector<Vec> spindleRing(int key) {
   double pulse = 1 + 0.18 * std::sin(PI * key / 2 + 0.8);  // radial breathing
   for (int k = 0; k < SPINDLE_LEVELS; ++k) {
     double z = -SPINDLE_HALF + 2 * SPINDLE_HALF * (k + 1) / (SPINDLE_LEVELS + 1);
-    double r = 230 * spindleProfile[k] * (k % 2 ? pulse : 2 - pulse);
+    double r = SPINDLE_RADIUS * spindleProfile[k] * (k % 2 ? pulse : 2 - pulse);
     double turn = twist * (k - 2.5) / 2.5 + PI * key / 2 / SPINDLE_SEGMENTS;
     for (int j = 0; j < SPINDLE_SEGMENTS; ++j) {
       double a = 2 * PI * j / SPINDLE_SEGMENTS + turn;
@@ -160,7 +161,7 @@ Mesh spindle() {
   std::vector<double> radii;
   for (int k = 0; k < SPINDLE_LEVELS + 2; ++k) {
     centres.push_back({0, 0, -SPINDLE_HALF + 2 * SPINDLE_HALF * k / (SPINDLE_LEVELS + 1)});
-    radii.push_back(k == 0 || k == SPINDLE_LEVELS + 1 ? 0 : 230 * spindleProfile[k - 1]);
+    radii.push_back(k == 0 || k == SPINDLE_LEVELS + 1 ? 0 : SPINDLE_RADIUS * spindleProfile[k - 1]);
   }
   Mesh m = sweep(centres, radii, SPINDLE_SEGMENTS, {1, 0, 0}, 0);
   std::vector<Vec> ring = spindleRing(0);
@@ -171,8 +172,8 @@ Mesh spindle() {
   }
   m.vertices.front().z += SPINDLE_CENTRE;
   m.vertices.back().z += SPINDLE_CENTRE;
-  // Chrome with textured bands.
-  for (size_t f = 0; f < m.faces.size(); ++f) m.faces[f].material = (f / 2) % 4 == 0 ? 1 : 0;
+  // Textured, with chrome bands.
+  for (size_t f = 0; f < m.faces.size(); ++f) m.faces[f].material = (f / 2) % 3 == 0 ? 0 : 1;
   std::vector<int> order;
   for (int i = 1; i < int(m.vertices.size()) - 1; ++i) order.push_back(i);
   order.push_back(0);
@@ -180,9 +181,44 @@ Mesh spindle() {
   return reorder(m, order);
 }
 
+// An icosahedron with every edge halved, pushed out onto a sphere: 42 vertices, 80 faces.
+Mesh geodesicSphere(double radius, int material) {
+  const double t = (1 + std::sqrt(5.0)) / 2;
+  const Vec corners[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  const int tris[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                           {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                           {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  Mesh m;
+  for (Vec c : corners) {
+    Vec p = normalized(c) * radius;
+    m.addVertex(p.x, p.y, p.z);
+  }
+  std::map<std::pair<int, int>, int> mids;
+  auto mid = [&](int a, int b) {
+    auto key = std::minmax(a, b);
+    auto it = mids.find(key);
+    if (it != mids.end()) return it->second;
+    Vec p = normalized(position(m.vertices[size_t(a)]) + position(m.vertices[size_t(b)])) * radius;
+    int i = m.addVertex(p.x, p.y, p.z);
+    mids[key] = i;
+    return i;
+  };
+  for (const auto& tri : tris) {
+    int a = tri[0], b = tri[1], c = tri[2];
+    int ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    m.addTri(a, ab, ca, material);
+    m.addTri(b, bc, ab, material);
+    m.addTri(c, ca, bc, material);
+    m.addTri(ab, bc, ca, material);
+  }
+  orientConvex(m, {0, 0, 0});
+  return m;
+}
+
 Mesh slot2() {
   const double coreScale = 396.0 / 256.0;
-  Mesh core = lathe({{0, -400}, {250, -300}, {370, -130}, {400, 0}, {370, 130}, {250, 300}, {0, 400}}, 8, 2);
+  Mesh core = geodesicSphere(400, 0);
   scaleMesh(core, 1 / coreScale);
   setGroup(core, 1);
   Mesh piece = spindle();
