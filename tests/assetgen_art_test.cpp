@@ -74,6 +74,23 @@ TEST(ArtAssets, OverlaysAreBlackWhereTheyHaveNoLight) {
   }
 }
 
+TEST(ArtAssets, BackgroundsDrawnBrightenedKeepTheirColour) {
+  // These pictures are drawn brightened half-way or more towards white, which leaves only their
+  // chroma (the spread between a pixel's strongest and weakest channel) to tell colours apart:
+  // greyish or pastel pictures come out washed out on screen.
+  for (int k : {7, 8, 11, 12}) {
+    art::Indexed img = art::picture(k);
+    art::Palette pal = art::palette(k);
+    double sum = 0;
+    for (uint8_t v : img.pixels) {
+      uint16_t c = pal.colour[v];
+      double r = ((c >> 11) & 31) / 31.0, g = ((c >> 5) & 63) / 63.0, b = (c & 31) / 31.0;
+      sum += std::max({r, g, b}) - std::min({r, g, b});
+    }
+    EXPECT_GT(sum / double(img.pixels.size()), 0.4) << "picture " << k;
+  }
+}
+
 TEST(ArtAssets, TextImagesAreTransparentAroundReadableInk) {
   // Brightness 0 is transparent in the text blitters; the ink must reach the top of the ramp
   // and stay clear of the image's edges.

@@ -81,20 +81,29 @@ Canvas caustics() {
   Canvas c(320, 240);
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
-      double a = 0;
+      double a = 0, hot = 0;
       for (int s = 0; s < 4; ++s) {
         double px = x + 0.25 + 0.5 * (s & 1), py = y + 0.25 + 0.5 * (s >> 1);
         double n1 = causticNet(px, py, 34, 91), n2 = causticNet(px + 100, py * 1.1, 21, 95);
-        a += 0.55 * n1 + 0.35 * n2 + 0.9 * n1 * n2;
+        a += 0.5 * n1 * n1 + 0.3 * n2 * n2;
+        hot += n1 * n2;
       }
       a *= 0.25;
+      hot *= 0.25;
       double depth = y / 240.0;
+      double dx = (x - 160) / 160.0, dy = (y - 100) / 140.0;
+      double vignette = clamp01(dx * dx + dy * dy);
       // Shafts of light slanting down from the surface.
-      double shaft = std::pow(fbm((x + y * 0.35) / 26.0, 0.5, 3, 97), 2.5) * (1.2 - depth);
-      Vec3 base = mix(rgb(0, 40, 120), rgb(0, 6, 50), depth) + rgb(10, 60, 120) * shaft;
-      Vec3 light = mix(rgb(80, 220, 255), rgb(150, 120, 255), fbm(x / 80.0, y / 80.0, 3, 99));
-      Vec3 col = base + light * (std::min(a, 1.2) * (0.9 - 0.5 * depth));
-      c.at(x, y) = col;
+      double shaft = std::pow(fbm((x + y * 0.35) / 26.0, 0.5, 3, 97), 3.0) * (1.3 - depth);
+      // The water's colour follows the light it holds: pure deep blue where none gathers (the
+      // darkest a saturated colour gets), through azure and cyan to white only where the nets
+      // cross. With no red in the blues, the picture stays blue when drawn brightened.
+      double lines = std::pow(std::min(a * 1.4, 1.0), 0.7) * 0.75 + 0.6 * smoothstep(0.2, 0.7, hot);
+      double light = lines * (1.0 - 0.45 * depth) + 0.35 * shaft;
+      Vec3 deep = mix(rgb(0, 20, 230), rgb(0, 0, 130), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
+      Vec3 aqua = mix(rgb(0, 200, 255), rgb(0, 255, 200), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
+      c.at(x, y) = gradient({{0.0, deep}, {0.35, rgb(0, 110, 255)}, {0.7, aqua}, {1.0, rgb(210, 255, 255)}},
+                            clamp01(light));
     }
   return c;
 }
@@ -107,22 +116,24 @@ struct Sphere {
   bool glass = false;
 };
 const Sphere kSpheres[] = {
-    {{-1.6, 1.0, 6.0}, 1.0, {0.95, 0.85, 0.7}},
-    {{0.9, 0.7, 5.0}, 0.7, {0.75, 0.95, 1.0}, true},
-    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.75, 0.55}},
-    {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
-    {{-6.0, 2.2, 15.0}, 2.2, {0.8, 0.7, 1.0}},
+    {{-1.6, 1.0, 6.0}, 1.0, {1.0, 0.8, 0.55}},
+    {{0.9, 0.7, 5.0}, 0.7, {0.5, 0.9, 1.0}, true},
+    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.65, 0.4}},
+    {{-0.2, 0.35, 3.6}, 0.35, {0.85, 0.85, 1.0}},
+    {{-6.0, 2.2, 15.0}, 2.2, {0.75, 0.55, 1.0}},
 };
 
+// Deep, saturated colours with the grey taken out: the picture is drawn brightened by about
+// 60 % towards white, which only colour that is pure to begin with survives.
 Vec3 duskSky(Vec3 d) {
   double h = std::max(0.0, d.y);
-  Vec3 col = gradient({{0.0, rgb(255, 150, 60)}, {0.05, rgb(220, 70, 90)}, {0.16, rgb(130, 30, 130)},
-                       {0.4, rgb(40, 14, 110)}, {1.0, rgb(4, 4, 36)}},
+  Vec3 col = gradient({{0.0, rgb(255, 190, 20)}, {0.03, rgb(255, 90, 0)}, {0.09, rgb(230, 0, 90)},
+                       {0.2, rgb(140, 0, 160)}, {0.45, rgb(40, 0, 140)}, {1.0, rgb(4, 0, 60)}},
                       std::pow(h, 0.8));
   Vec3 sun = normalize({0.3, 0.08, 1.0});
   double s = std::max(0.0, dot(d, sun));
-  col = col + rgb(255, 170, 80) * (std::pow(s, 60) * 0.6 + std::pow(s, 6) * 0.15);
-  col = col + rgb(255, 230, 180) * (std::pow(s, 2000) * 1.0);
+  col = col + rgb(255, 150, 0) * (std::pow(s, 40) * 0.8 + std::pow(s, 6) * 0.2);
+  col = col + rgb(255, 230, 160) * (std::pow(s, 2000) * 1.0);
   return col;
 }
 
@@ -177,7 +188,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       double dd = std::hypot(p.x - s.c.x, p.z - s.c.z);
       shadow *= 1 - 0.7 * std::exp(-std::pow(dd / (s.r * 1.1), 2));
     }
-    Vec3 floorCol = rgb(12, 6, 30) + rgb(255, 140, 50) * (line * 0.9 * fade);
+    Vec3 floorCol = rgb(20, 0, 90) + rgb(255, 130, 0) * (line * 1.0 * fade);
     Vec3 col = floorCol * shadow + refl * (0.45 * shadow);
     return mix(duskSky({d.x, 0.0, d.z}), col, fade * 0.7 + 0.3);
   }
@@ -296,14 +307,16 @@ Canvas nebula() {
       double glow = smoothstep(0.4, 0.8, gas);
       double dust = smoothstep(0.48, 0.66, fbm(u * 1.7 + wx, v * 1.7 - wy, 5, 114));
       double core = std::exp(-std::hypot(x - 170.0, (y - 110.0) * 1.2) / 90);
-      Vec3 col = rgb(4, 0, 14);
-      col = col + mix(rgb(150, 20, 200), rgb(255, 40, 140), wx) * (glow * (0.5 + 0.9 * core));
-      col = col + rgb(40, 80, 255) * (smoothstep(0.45, 0.75, wy) * 0.45 * (1 - glow));
-      col = col + rgb(255, 210, 230) * (std::pow(glow, 3) * core * 0.7);
-      col = col * (1 - 0.9 * dust);
+      // Drawn brightened by half towards white: the void is a deep violet rather than black,
+      // the gas pure magenta and blue, white only in the core, so colour survives the brightening.
+      Vec3 col = mix(rgb(6, 0, 70), rgb(30, 0, 100), v * 0.5);
+      col = col + mix(rgb(200, 0, 255), rgb(255, 0, 130), wx) * (glow * (0.5 + 0.8 * core));
+      col = col + rgb(0, 50, 255) * (smoothstep(0.38, 0.72, wy) * 0.75 * (1 - glow));
+      col = col + rgb(255, 180, 230) * (std::pow(glow, 2.5) * std::pow(core, 0.7) * 0.7);
+      col = mix(col, rgb(4, 0, 36), 0.9 * dust);
       c.at(x, y) = col;
     }
-  stars(c, 260, 1.0, 115);
+  stars(c, 260, 1.4, 115);
   return c;
 }
 
@@ -313,8 +326,8 @@ Canvas dusk() {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       double t = y / 240.0;
-      Vec3 col = gradient({{0.0, rgb(20, 14, 60)}, {0.3, rgb(70, 30, 90)}, {0.5, rgb(170, 70, 90)},
-                           {0.62, rgb(230, 140, 90)}, {0.7, rgb(250, 190, 120)}},
+      Vec3 col = gradient({{0.0, rgb(16, 0, 110)}, {0.3, rgb(90, 0, 160)}, {0.5, rgb(210, 0, 110)},
+                           {0.62, rgb(255, 70, 30)}, {0.7, rgb(255, 140, 20)}},
                           t);
       double moon = std::hypot(x - 240.0, y - 46.0);
       col = col + rgb(230, 220, 255) * (moon < 11 ? 0.8 : 0.2 * std::exp(-(moon - 11) / 18));
@@ -327,8 +340,8 @@ Canvas dusk() {
     double k = double(l) / (layers - 1);
     double base = 106 + 72 * k;
     double amp = 40 + 16 * k;
-    Vec3 rock = mix(rgb(120, 50, 130), rgb(36, 14, 70), std::pow(k, 0.7));
-    Vec3 litRock = mix(rgb(255, 160, 120), rgb(150, 50, 110), k);
+    Vec3 rock = mix(rgb(150, 0, 140), rgb(16, 0, 110), std::pow(k, 0.7));
+    Vec3 litRock = mix(rgb(255, 160, 40), rgb(230, 20, 110), k);
     for (int x = 0; x < 320; ++x) {
       double fx = x / 320.0 * (1.5 + k * 1.5) + l * 7.3;
       double hgt = fbm(fx, l * 2.0, 7, 123 + l);
@@ -343,7 +356,7 @@ Canvas dusk() {
         double shade = clamp01(0.4 + gx * (5 - 3.5 * k) + 0.6 * rim - below / (90.0 - 40 * k));
         Vec3 col = mix(rock, litRock, shade);
         double mist = smoothstep(base - 25, base + 30, y) * (1 - k * 0.6);
-        col = mix(col, rgb(230, 130, 150) * (1.0 - 0.6 * k), mist * 0.55);
+        col = mix(col, rgb(255, 40, 120) * (1.0 - 0.6 * k), mist * 0.35);
         c.at(x, y) = mix(c.at(x, y), col, cover);
       }
     }
@@ -357,14 +370,18 @@ Canvas dusk() {
       double ripple = (fbm(x / 40.0, y * y / 90.0, 3, 129) - 0.5) * (2 + 8 * depth);
       int sy = std::clamp(2 * shore - y - int(std::lround(ripple * 0.5)), 0, shore - 1);
       int sx = std::clamp(x + int(std::lround(ripple)), 0, 319);
-      Vec3 m = above.at(sx, sy) * (0.7 - 0.25 * depth) + rgb(20, 10, 40) * depth;
+      Vec3 m = above.at(sx, sy) * (1.0 - 0.5 * depth) + rgb(0, 10, 70) * depth;
+      // The moon's path: a broken column of glints under it, widening towards us.
+      double path = std::exp(-std::pow((x + ripple - 240) / (6 + 26 * depth), 2));
+      double glint = smoothstep(0.5, 0.72, fbm(x / 4.0, y * 1.3, 3, 131));
+      m = m + rgb(190, 170, 255) * (path * (0.15 + 0.8 * glint));
       double edge = y == shore ? 0.6 : 0.0;
-      c.at(x, y) = mix(m, rgb(250, 180, 150), edge);
+      c.at(x, y) = mix(m, rgb(255, 150, 90), edge);
     }
   // Drawn brightened by half towards white: stronger colour keeps it from washing out.
   for (Vec3& p : c.px) {
     double l = 0.3 * p.x + 0.59 * p.y + 0.11 * p.z;
-    p = (Vec3{l, l, l} + (p - Vec3{l, l, l}) * 1.45) * 1.1;
+    p = Vec3{l, l, l} + (p - Vec3{l, l, l}) * 1.15;
   }
   return c;
 }
