@@ -3,6 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+#include <array>
 
 #include "fx2d/bank.h"
 
@@ -52,12 +56,12 @@ TEST(AssetBank, KeyFramesHoldTheirTablesVertexCounts) {
     }
 }
 
-TEST(AssetBank, CameraPathsHaveFiveToNineKeysOfLength16384) {
+TEST(AssetBank, CameraPathsHaveSixToNineKeysOfLength16384) {
   for (int p = 0; p < 11; ++p) {
     const BankAsset& a = bankCameraPath[p];
     ASSERT_GE(a.size, 4u);
     uint32_t keys = le32(a.data);
-    EXPECT_GE(keys, 5u) << "path " << p;
+    EXPECT_GE(keys, 6u) << "path " << p;  // any path may be started at key 5
     EXPECT_LE(keys, 9u) << "path " << p;
     ASSERT_EQ(a.size, 4 + keys * 28) << "path " << p;
     for (uint32_t k = 0; k < keys; ++k) {
@@ -86,6 +90,53 @@ TEST(AssetBank, MeshesStartWithTheirHeader) {
     uint32_t f = uint32_t(m->data[14 + s]) << 24 | uint32_t(m->data[15 + s]) << 16 | uint32_t(m->data[16 + s]) << 8 |
                  m->data[17 + s];
     EXPECT_EQ(m->size, 18 + s + 8 * f);
+  }
+}
+
+struct MeshFile {
+  std::vector<std::array<int32_t, 3>> vertices;
+  std::vector<std::array<int32_t, 3>> faces;  // 0-based corners, -1 the spare vertex
+};
+
+MeshFile parse(const BankAsset& m) {
+  auto be16 = [&](uint32_t at) { return int32_t(int16_t(uint16_t(m.data[at] << 8 | m.data[at + 1]))); };
+  MeshFile f;
+  uint32_t n = uint32_t(m.data[12]) << 8 | m.data[13];
+  for (uint32_t k = 0; k + 1 < n; ++k) f.vertices.push_back({be16(14 + 8 * k), be16(16 + 8 * k), be16(18 + 8 * k)});
+  uint32_t faces = uint32_t(m.data[16 + 8 * n]) << 8 | m.data[17 + 8 * n];
+  for (uint32_t k = 0; k < faces; ++k) {
+    uint32_t at = 18 + 8 * n + 8 * k;
+    f.faces.push_back({be16(at), be16(at + 2), be16(at + 4)});
+  }
+  return f;
+}
+
+TEST(AssetBank, EveryMeshIsClosedAndItsNormalsStayExact) {
+  const BankAsset* meshes[] = {&bankSlotMesh[0], &bankSlotMesh[1], &bankSlotMesh[2],  &bankSlotMesh[4],
+                               &bankSlotMesh[5], &bankSlotMesh[6], &bankSlotMesh[8],  &bankSlotMesh[9],
+                               &bankSlotMesh[10], &bankSlotMesh[11], &bankMesh6Second, &bankMesh6Third,
+                               &bankMesh10Second};
+  for (size_t i = 0; i < std::size(meshes); ++i) {
+    const BankAsset* m = meshes[i];
+    MeshFile f = parse(*m);
+    std::map<std::pair<int, int>, int> edges;
+    for (const auto& face : f.faces)
+      for (int k = 0; k < 3; ++k) edges[{face[size_t(k)], face[size_t((k + 1) % 3)]}] += 1;
+    for (const auto& [e, count] : edges) {
+      auto back = edges.find({e.second, e.first});
+      ASSERT_TRUE(back != edges.end() && back->second == count)
+          << "mesh " << i << ": edge " << e.first << "-" << e.second << " is open";
+    }
+    // The loader's face normal is the cross product shifted right by 3; its squared length must
+    // stay below 2^30, where the 32-bit length is exact.
+    for (const auto& face : f.faces) {
+      const auto &a = f.vertices[size_t(face[0])], &b = f.vertices[size_t(face[1])], &c = f.vertices[size_t(face[2])];
+      int64_t e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      int64_t n[3] = {(e1[1] * e2[2] - e1[2] * e2[1]) >> 3, (e1[2] * e2[0] - e1[0] * e2[2]) >> 3,
+                      (e1[0] * e2[1] - e1[1] * e2[0]) >> 3};
+      ASSERT_LT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], int64_t(1) << 30) << "mesh " << i;
+      ASSERT_GT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 15 * 15) << "mesh " << i << ": a sliver face";
+    }
   }
 }
 
