@@ -56,12 +56,12 @@ TEST(AssetBank, KeyFramesHoldTheirTablesVertexCounts) {
     }
 }
 
-TEST(AssetBank, CameraPathsHaveFiveToNineKeysOfLength16384) {
+TEST(AssetBank, CameraPathsHaveSixToNineKeysOfLength16384) {
   for (int p = 0; p < 11; ++p) {
     const BankAsset& a = bankCameraPath[p];
     ASSERT_GE(a.size, 4u);
     uint32_t keys = le32(a.data);
-    EXPECT_GE(keys, 5u) << "path " << p;
+    EXPECT_GE(keys, 6u) << "path " << p;  // any path may be started at key 5
     EXPECT_LE(keys, 9u) << "path " << p;
     ASSERT_EQ(a.size, 4 + keys * 28) << "path " << p;
     for (uint32_t k = 0; k < keys; ++k) {

@@ -21,9 +21,9 @@ uint8_t panorama[PANORAMA_BYTES];
 
 uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];
 uint8_t logoImage[LOGO_WIDTH * LOGO_HEIGHT];
-uint8_t captionStrip[CAPTION_WIDTH * CAPTION_HEIGHT];
+uint8_t captionStrip[CAPTION_WIDTH * (CAPTION_HEIGHT + 1)];
 uint8_t stripImage[STRIP_WIDTH * STRIP_HEIGHT];
-uint8_t thinStrip[THIN_STRIP_WIDTH * THIN_STRIP_HEIGHT];
+uint8_t thinStrip[THIN_STRIP_WIDTH * (THIN_STRIP_HEIGHT + 1)];
 uint8_t wideStrip[WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT];
 
 uint16_t captionRamp1[RAMP_ENTRIES];

@@ -81,9 +81,12 @@ constexpr int THIN_STRIP_WIDTH = 360, THIN_STRIP_HEIGHT = 6;
 constexpr int WIDE_STRIP_WIDTH = 360, WIDE_STRIP_HEIGHT = 20;
 extern uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];
 extern uint8_t logoImage[LOGO_WIDTH * LOGO_HEIGHT];
-extern uint8_t captionStrip[CAPTION_WIDTH * CAPTION_HEIGHT];
+// captionStrip and thinStrip carry one blank row after their image: the part 10 ticker at its
+// last position and part 4's reversed strip read a few bytes past the last row, which then draw
+// nothing instead of reading outside the table.
+extern uint8_t captionStrip[CAPTION_WIDTH * (CAPTION_HEIGHT + 1)];
 extern uint8_t stripImage[STRIP_WIDTH * STRIP_HEIGHT];
-extern uint8_t thinStrip[THIN_STRIP_WIDTH * THIN_STRIP_HEIGHT];
+extern uint8_t thinStrip[THIN_STRIP_WIDTH * (THIN_STRIP_HEIGHT + 1)];
 extern uint8_t wideStrip[WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT];
 
 extern uint16_t captionRamp1[RAMP_ENTRIES];  // longStrip

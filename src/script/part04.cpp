@@ -1,6 +1,5 @@
 // Part 4: the animated figure in a textured tunnel between letterbox bars, with strips and
 // swinging lines at the sides, the panorama ORed over all and faster scrolling bands.
-#include <cstring>
 
 #include "audio/music.h"
 #include "engine3d/transforms.h"
@@ -60,11 +59,6 @@ constexpr View VIEWS[] = {
 constexpr int ROW_COUNT = sizeof VIEWS / sizeof VIEWS[0];
 static_assert(sizeof DECORATIONS / sizeof DECORATIONS[0] == ROW_COUNT);
 
-constexpr int THIN_STRIP_BYTES = THIN_STRIP_WIDTH * THIN_STRIP_HEIGHT;
-// The reversed strip reads up to 22 bytes past the thin strip's last row at the top of the page;
-// it reads this copy, whose extra row is blank (drawn as nothing).
-uint8_t paddedThinStrip[THIN_STRIP_BYTES + THIN_STRIP_WIDTH];
-
 constexpr uint32_t PART4_START = 4213000;
 
 void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
@@ -78,8 +72,8 @@ void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
                       captionRamp4);
       break;
     case STRIP_REVERSED:
-      std::memcpy(paddedThinStrip, thinStrip, THIN_STRIP_BYTES);
-      blitTurnedBlendReversed(paddedThinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0,
+      // At the top of the page this reads up to 22 bytes into the strip's blank spare row.
+      blitTurnedBlendReversed(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0,
                               s, captionRamp4);
       break;
   }

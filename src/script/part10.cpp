@@ -1,6 +1,5 @@
 // Part 10: the closing object, a caption ticker and the logo in a flickering grey, with a picture
 // ORed over all that darkens as the show closes; black once the script has ended.
-#include <cstring>
 
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"
@@ -14,11 +13,6 @@
 #include "script/setup.h"
 
 namespace {
-
-constexpr int CAPTION_BYTES = CAPTION_WIDTH * CAPTION_HEIGHT;
-// At the ticker's last position (column 405) its last row reaches one byte past the caption
-// image; the ticker reads this copy, whose extra row is blank (drawn as nothing).
-uint8_t paddedCaption[CAPTION_BYTES + CAPTION_WIDTH];
 
 int32_t clampTo(int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
@@ -41,8 +35,8 @@ void framePart10(Page* page) {
 
   drawCurrentObject(100, 170, 0, 6);
 
-  std::memcpy(paddedCaption, captionStrip, CAPTION_BYTES);
-  blitBandBlend(paddedCaption, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.countA), 0,
+  // At its last position (column 405) the last row reads one byte into the spare blank row.
+  blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.countA), 0,
                 captionRamp3);
 
   const int32_t n = noiseTexture[d.tick];

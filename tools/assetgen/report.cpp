@@ -12,8 +12,9 @@ std::vector<MeshCheck> checkMeshes(const BankMeshes& m) {
   all.push_back({"slot 6, third", &m.mesh6Third});
   all.push_back({"slot 10, cage", &m.mesh10Second});
   std::vector<MeshCheck> out;
-  for (auto& [name, mesh] : all) {
-    MeshCheck c{name, mesh->vertices.size(), mesh->faces.size(), isClosed(*mesh), signedVolume(*mesh), 0};
+  for (const auto& entry : all) {
+    const Mesh* mesh = entry.second;
+    MeshCheck c{entry.first, mesh->vertices.size(), mesh->faces.size(), isClosed(*mesh), signedVolume(*mesh), 0};
     for (const GenFace& f : mesh->faces) {
       if (f.a < 0) continue;
       auto p = [&](int i) {

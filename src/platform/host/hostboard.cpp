@@ -43,8 +43,8 @@ bool HostBoard::open(std::string& error) {
   // dummy) would play the show to nobody.
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
     std::string drivers;
+    if (SDL_getenv("DISPLAY")) drivers += "x11,";  // SDL's own preference over Wayland
     if (SDL_getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
-    if (SDL_getenv("DISPLAY")) drivers += "x11,";
     drivers += "kmsdrm";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
