@@ -1,6 +1,7 @@
 #include "platform/capture.h"
 
 #include <cinttypes>
+#include <csignal>
 #include <cstdlib>
 
 #include "audio/music.h"
@@ -71,6 +72,7 @@ bool Capture::open(const Options& o, std::string& error) {
     }
     const std::string command = "ffmpeg -loglevel error -y -f yuv4mpegpipe -i - -pix_fmt yuv420p " +
                                 quoted(videoPath_);
+    std::signal(SIGPIPE, SIG_IGN);  // if ffmpeg gives up, the run goes on and reports it at the end
     video_ = popen(command.c_str(), "w");
     videoIsPipe_ = true;
   }
