@@ -71,18 +71,18 @@ const std::map<long, const char*> PINNED = {
     {3870, "5081d8d1fa69c156"},  // part 5 cue 1
     {4300, "bbb6042bc46e652a"},  // part 5 cue 3
     {4440, "f7e0047edc2492d6"},  // part 6 cue 0
-    {4700, "95457ca1decb2e1a"},  // part 6 cue 1
-    {5300, "d358a13281c93047"},  // part 6 cue 4
-    {5900, "829ba0a1fb4d79f4"},  // part 6 cue 7
+    {4700, "b4c6f8e6b6cf37d2"},  // part 6 cue 1
+    {5300, "5c84e761f62e9033"},  // part 6 cue 4
+    {5900, "231343ca50d86fba"},  // part 6 cue 7
     {6000, "3f98d3a0f933c64f"},  // part 7 cue 0
     {6560, "22151351c8e3538c"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
     {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
     {7400, "b962f31604e4a932"},  // part 8 cue 3
-    {7510, "1c564fbca4a2ec01"},  // part 9 cue 0
-    {7700, "1852327e46c584df"},  // part 9 cue 1
-    {7900, "d5ae392d17da4edf"},  // part 9 cue 2
-    {8200, "b5a6d93578334204"},  // part 9 cue 3
+    {7510, "72a017011ea13963"},  // part 9 cue 0
+    {7700, "e37423cafb939e44"},  // part 9 cue 1
+    {7900, "463e1311f94dd9df"},  // part 9 cue 2
+    {8200, "fa1bd47616c0ad44"},  // part 9 cue 3
     {8300, "b93b393623a40b0b"},  // part 10 cue 0
     {8600, "26898c90d06bdfb9"},  // part 10 cue 0
     {8700, "1397b7b18096d9ac"},  // part 10 cue 0

@@ -116,11 +116,11 @@ struct Sphere {
   bool glass = false;
 };
 const Sphere kSpheres[] = {
-    {{-1.6, 1.0, 6.0}, 1.0, {1.0, 0.8, 0.55}},
-    {{0.9, 0.7, 5.0}, 0.7, {0.5, 0.9, 1.0}, true},
-    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.65, 0.4}},
-    {{-0.2, 0.35, 3.6}, 0.35, {0.85, 0.85, 1.0}},
-    {{-6.0, 2.2, 15.0}, 2.2, {0.75, 0.55, 1.0}},
+    {{-1.6, 1.0, 6.0}, 1.0, {1.0, 0.75, 0.3}},
+    {{0.9, 0.7, 5.0}, 0.7, {0.3, 0.85, 1.0}, true},
+    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.5, 0.25}},
+    {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
+    {{-6.0, 2.2, 15.0}, 2.2, {0.7, 0.4, 1.0}},
 };
 
 // Deep, saturated colours with the grey taken out: the picture is drawn brightened by about
@@ -171,7 +171,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       double fres = 0.04 + 0.96 * std::pow(1 - cosi, 5);
       return mix(through, refl, fres);
     }
-    double fres = 0.6 + 0.4 * std::pow(1 - std::abs(dot(d, n)), 3);
+    double fres = 0.7 + 0.3 * std::pow(1 - std::abs(dot(d, n)), 3);
     return refl * sp.tint * fres;
   }
   if (tFloor < 1e8) {
@@ -189,7 +189,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       shadow *= 1 - 0.7 * std::exp(-std::pow(dd / (s.r * 1.1), 2));
     }
     Vec3 floorCol = rgb(20, 0, 90) + rgb(255, 130, 0) * (line * 1.0 * fade);
-    Vec3 col = floorCol * shadow + refl * (0.45 * shadow);
+    Vec3 col = floorCol * shadow + refl * (0.55 * shadow);
     return mix(duskSky({d.x, 0.0, d.z}), col, fade * 0.7 + 0.3);
   }
   return duskSky(d);
@@ -326,7 +326,7 @@ Canvas dusk() {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       double t = y / 240.0;
-      Vec3 col = gradient({{0.0, rgb(16, 0, 110)}, {0.3, rgb(90, 0, 160)}, {0.5, rgb(210, 0, 110)},
+      Vec3 col = gradient({{0.0, rgb(10, 0, 140)}, {0.3, rgb(90, 0, 170)}, {0.5, rgb(210, 0, 110)},
                            {0.62, rgb(255, 70, 30)}, {0.7, rgb(255, 140, 20)}},
                           t);
       double moon = std::hypot(x - 240.0, y - 46.0);
