@@ -16,7 +16,8 @@
 
 namespace show {
 
-// One line of the trace: the frame shown, the music position after its flip, part, cue, picture hash.
+// One line of the trace: the frame shown, the music position its timeline step ran on, the part
+// and cue after that step, and the picture hash.
 struct TraceLine {
   long frame;
   uint32_t position;

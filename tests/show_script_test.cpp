@@ -111,14 +111,13 @@ TEST_F(WholeShow, PlaysFromTheLoadingScreenThroughEveryPartOnTheClockAndEndsBlan
     EXPECT_EQ(trace_[i].cue, 0) << "frame " << trace_[i].frame;
   }
 
-  // Frame i's timeline step reads the clock before its vertical blank, where it still stands as
-  // the previous frame's trace line shows it.
+  // Each line shows the position its timeline step ran on, and the part and cue after that step.
   const std::string black = hex(pictureHash(nullptr));
   const size_t loopEnd = trace_.size() - 2;  // the last two flips are the blanked pages
   int part = 1;
   for (size_t i = LOADING_FRAMES; i < loopEnd; ++i) {
     const TraceLine& line = trace_[i];
-    const uint32_t t = trace_[i - 1].position;
+    const uint32_t t = line.position;
     const bool ends = t > PARTS[part].end;
     const int wantPart = ends && part < 10 ? part + 1 : part;
     ASSERT_EQ(line.part, wantPart) << "frame " << line.frame << " at " << t;
@@ -131,8 +130,8 @@ TEST_F(WholeShow, PlaysFromTheLoadingScreenThroughEveryPartOnTheClockAndEndsBlan
     part = wantPart;
   }
   EXPECT_EQ(part, 10);
-  EXPECT_GT(trace_[loopEnd - 2].position, SHOW_END) << "the show ended early";
-  EXPECT_LE(trace_[loopEnd - 3].position, SHOW_END) << "the show ended late";
+  EXPECT_GT(trace_[loopEnd - 1].position, SHOW_END) << "the show ended early";
+  EXPECT_LE(trace_[loopEnd - 2].position, SHOW_END) << "the show ended late";
   for (size_t i = loopEnd; i < trace_.size(); ++i) EXPECT_EQ(trace_[i].hash, black) << "frame " << trace_[i].frame;
 }
 

@@ -4,9 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "audio/music.h"
 #include "platform/picture.h"
 #include "script/demostate.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ bool Capture::open(const Options& o, std::string& error) {
 
 void Capture::frameShown(long frame, const uint16_t* page) {
   if (trace_) {
-    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, musicPosition(), demoState.part,
+    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(), demoState.part,
                  demoState.cue, pictureHash(page));
   }
   for (const ScreenshotRequest& s : screenshots_) {
