@@ -5,6 +5,8 @@
 #include "platform/host/hostsound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -97,6 +99,27 @@ class SilentSound : public SoundDevice {
 SdlSound sdlSound;
 SilentSound silentSound;
 
+// Sound libraries below SDL (ALSA among them) print screens of diagnostics when there is no sound
+// card; the user gets our one line instead. Stderr points at /dev/null while the device opens.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 SoundDevice* openSilent() {
   std::fprintf(stderr, "afterglow: no sound; the music clock follows the system timer\n");
   silentSound.playing = false;
@@ -108,18 +131,21 @@ SoundDevice* openSilent() {
 
 SoundDevice* openHostSound(bool silent) {
   if (silent) return openSilent();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return openSilent();
   SDL_AudioSpec want{};
   want.freq = 44'100;
   want.format = AUDIO_S16LSB;
   want.channels = 2;
   want.samples = 512;  // 11.6 ms: the device itself adds little to the queue's delay
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return openSilent();
+  bool initialised = false;
+  SDL_AudioDeviceID id = 0;
+  {
+    const QuietStderr quiet;
+    initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (initialised) id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (initialised && id == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (id == 0) return openSilent();
   sdlSound.id = id;
   sdlSound.bufferBytes = 2 * 2048;
   SDL_PauseAudioDevice(id, 0);
