@@ -7,6 +7,7 @@
 
 #include "audio/musicblock.h"
 #include "engine3d/tables.h"
+#include "runtime/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -28,7 +29,7 @@ class PartsTest : public ::testing::Test {
     demoState.cue = 0;
     demoState.finished = 0;
     uint16_t* snap = reinterpret_cast<uint16_t*>(demoState.snapshot);
-    for (int i = 0; i < static_cast<int>(sizeof demoState.snapshot / 2); ++i) snap[i] = snapshotPixel(i);
+    for (int i = 0; i < FRAME_COPY_BYTES / 2; ++i) snap[i] = snapshotPixel(i);
   }
 };
 

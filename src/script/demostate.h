@@ -18,7 +18,9 @@ struct DemoState {
   int animFrame;         // current vertex-animation frame
   int dropCount;         // 53-frame cycle of part 5
   int p4FrameA, p4FrameB, p4FrameC;  // start at 10, 6, 7
-  alignas(16) uint8_t snapshot[151040];  // first 236 rows of a loading-screen frame
+  // The first 236 rows of a loading-screen frame, then four rows that stay black: part 1's wipe
+  // covers 240 rows and reads them as black instead of reading past the snapshot.
+  alignas(16) uint8_t snapshot[153600];
 };
 
 extern DemoState demoState;

@@ -1,7 +1,5 @@
 // Part 1: the wired figure in a shaded tunnel between letterbox bars and scrolling bands, the
 // loading screen wiped away band by band at its start and a fade to white at its end.
-#include <cstring>
-
 #include "audio/music.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
@@ -27,25 +25,6 @@ constexpr Placement PLACEMENTS[] = {
 };
 constexpr int PLACEMENT_ROWS = sizeof PLACEMENTS / sizeof PLACEMENTS[0];
 
-constexpr int WIPE_BAND_PIXELS = 30 * PAGE_WIDTH;
-constexpr int SNAPSHOT_PIXELS = FRAME_COPY_BYTES / 2;  // rows 0..235
-// The last band of the wipe reaches row 239, past the snapshot's 236 rows, while k < 1280.
-constexpr int32_t WIPE_PAST_SNAPSHOT = 8 * WIPE_BAND_PIXELS - SNAPSHOT_PIXELS;
-
-// Full-height copy of the snapshot with black rows 236..239, for the wipe steps that reach them.
-alignas(16) uint16_t wipeSource[PAGE_PIXELS];
-
-// The loading screen shrinks band by band; the wipe never reads past the snapshot.
-void wipeSnapshot(int32_t k) {
-  const uint16_t* image = reinterpret_cast<const uint16_t*>(demoState.snapshot);
-  if (k < WIPE_PAST_SNAPSHOT) {
-    std::memcpy(wipeSource, demoState.snapshot, FRAME_COPY_BYTES);
-    std::memset(wipeSource + SNAPSHOT_PIXELS, 0, (PAGE_PIXELS - SNAPSHOT_PIXELS) * sizeof(uint16_t));
-    image = wipeSource;
-  }
-  wipeBands(image, k);
-}
-
 }  // namespace
 
 void framePart1(Page* page) {
@@ -68,7 +47,10 @@ void framePart1(Page* page) {
   drawLetterbox(22, 219, 237);  // rows 238 and 239 keep what the page held
   drawScrollingBands((musicPosition() >> 11) % PAGE_WIDTH);
 
-  if (demoState.cue == 0) wipeSnapshot(static_cast<int32_t>(musicPosition() >> 15) * 640);
+  // The loading screen shrinks band by band; rows 236..239 of the snapshot are black.
+  if (demoState.cue == 0) {
+    wipeBands(reinterpret_cast<const uint16_t*>(demoState.snapshot), static_cast<int32_t>(musicPosition() >> 15) * 640);
+  }
   if (demoState.cue == 5) {
     const uint32_t t = musicPosition();
     if (t > 1760000) brightenPage(static_cast<uint16_t>((t - 1760000) >> 12));
