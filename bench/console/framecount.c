@@ -4,6 +4,7 @@
  *   qemu-arm -cpu ti925t -plugin framecount.so,ARG=VALUE,... afterglow-headless --headless
  *
  * Arguments (addresses in hex, from the ELF's symbol table):
+ *   start=A        the show's entry: what runs before it (the board's own set-up) is not counted
  *   flip=A         a function entered once per page flip; a frame is the work between two flips
  *   loop=A         the frame loop's entry: everything before it is start-up
  *   decoder=A      the decoder side's step function: from its entry ...
@@ -41,7 +42,6 @@ size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
 uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb* tb);
 struct qemu_plugin_insn* qemu_plugin_tb_get_insn(const struct qemu_plugin_tb* tb, size_t idx);
 const char* qemu_plugin_insn_symbol(const struct qemu_plugin_insn* insn);
-void qemu_plugin_outs(const char* string);
 #define QEMU_PLUGIN_EXPORT __attribute__((visibility("default")))
 QEMU_PLUGIN_EXPORT int qemu_plugin_version = 1;
 QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc,
@@ -76,7 +76,7 @@ static int functionCount, functionCapacity;
 #define NAME_SLOTS 65536
 static int nameSlot[NAME_SLOTS]; /* function index + 1, 0 = free */
 
-static uint64_t flipAddr, loopAddr, decoderAddr, agentsLo, agentsHi;
+static uint64_t startAddr, flipAddr, loopAddr, decoderAddr, agentsLo, agentsHi;
 static char** skipNames;
 static int skipCount;
 static const char* reportPath;
@@ -86,7 +86,7 @@ static uint64_t total;            /* every instruction so far */
 static uint64_t frameStart;       /* total at the last flip (or at the loop's start) */
 static uint64_t decoderStart;     /* total when the decoder's step was entered */
 static uint64_t frameDecoder;     /* decoder instructions in the frame so far */
-static int inDecoder, inLoop;
+static int started, inDecoder, inLoop;
 static uint64_t startupMain, startupDecoder;
 static long flips;
 
@@ -193,6 +193,18 @@ static void onFlip(unsigned int vcpu, void* data) {
   closeFrame();
 }
 
+static void onStart(unsigned int vcpu, void* data) {
+  (void)vcpu;
+  struct Block* b = data;
+  if (!started) {
+    started = 1;
+    frameStart = total;
+    frameDecoder = 0;
+  }
+  ++b->runs;
+  total += b->insns;
+}
+
 static void onLoop(unsigned int vcpu, void* data) {
   (void)vcpu;
   struct Block* b = data;
@@ -237,7 +249,8 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   b->insns = (uint32_t)qemu_plugin_tb_n_insns(tb);
   b->function = functionOf(qemu_plugin_insn_symbol(qemu_plugin_tb_get_insn(tb, 0)));
   qemu_plugin_vcpu_udata_cb_t special = NULL;
-  if (pc == flipAddr) special = onFlip;
+  if (pc == startAddr) special = onStart;
+  else if (pc == flipAddr) special = onFlip;
   else if (pc == loopAddr) special = onLoop;
   else if (pc == decoderAddr) special = onDecoderEntry;
   else if (pc >= agentsLo && pc < agentsHi) special = onAgents;
@@ -388,7 +401,8 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
     const char* v = strchr(a, '=');
     if (!v) return -1;
     ++v;
-    if (strncmp(a, "flip=", 5) == 0) flipAddr = strtoull(v, NULL, 16);
+    if (strncmp(a, "start=", 6) == 0) startAddr = strtoull(v, NULL, 16);
+    else if (strncmp(a, "flip=", 5) == 0) flipAddr = strtoull(v, NULL, 16);
     else if (strncmp(a, "loop=", 5) == 0) loopAddr = strtoull(v, NULL, 16);
     else if (strncmp(a, "decoder=", 8) == 0) decoderAddr = strtoull(v, NULL, 16);
     else if (strncmp(a, "agents=", 7) == 0) {
@@ -401,8 +415,8 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
     } else if (strncmp(a, "report=", 7) == 0) reportPath = strdup(v);
     else return -1;
   }
-  if (!flipAddr || !loopAddr || !haveParts) {
-    qemu_plugin_outs("framecount: needs flip=, loop= and parts= (see the comment at the top of framecount.c)\n");
+  if (!startAddr || !flipAddr || !loopAddr || !haveParts) {
+    fputs("framecount: needs start=, flip=, loop= and parts= (see the comment at the top of framecount.c)\n", stderr);
     return -1;
   }
   qemu_plugin_register_vcpu_tb_trans_cb(id, onTranslate);

@@ -40,6 +40,7 @@ if [ ! -x scripts/console-build.sh ]; then
 fi
 scripts/console-build.sh >/dev/null
 elf=build-console/afterglow-headless
+bench/console/selftest.sh
 gcc -O2 -shared -fPIC -Wall -Wextra -Werror -o "$out/framecount.so" bench/console/framecount.c
 
 # Address (and end) of a function, by its demangled name, from the twin's symbol table.
@@ -50,11 +51,12 @@ range() {
   read -r a s < <(awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print a, s; exit } }' <<< "$symbols")
   [ -n "${a:-}" ] && printf '%x-%x\n' $((16#$a)) $((16#$a + 16#$s))
 }
+start=$(entry "runShow()")
 flip=$(entry "RegisterModel::pageFlipped()")
 loop=$(entry "runFrameLoop(Page*)")
 decoder=$(entry "decoderStep()")
 agents=$(range "HeadlessBoard::runAgents()")
-for v in flip loop decoder agents; do
+for v in start flip loop decoder agents; do
   [ -n "${!v}" ] || { echo "console: no symbol for '$v' in $elf" >&2; exit 1; }
 done
 # The decoder's own functions (the Vorbis and Ogg libraries and the decoder side), left out of
@@ -66,6 +68,6 @@ done
 } | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u > "$out/decoder-functions.txt"
 
 qemu-arm -cpu ti925t \
-  -plugin "$out/framecount.so,flip=$flip,loop=$loop,decoder=$decoder,agents=$agents,parts=$out/x86-trace.txt,skip=$out/decoder-functions.txt,report=$out/console-report.txt" \
+  -plugin "$out/framecount.so,start=$start,flip=$flip,loop=$loop,decoder=$decoder,agents=$agents,parts=$out/x86-trace.txt,skip=$out/decoder-functions.txt,report=$out/console-report.txt" \
   "$elf" --headless >/dev/null
 c++filt < "$out/console-report.txt" | tee "$out/console-table.txt"
