@@ -29,8 +29,8 @@ frames=$(wc -l < "$out/x86-trace.txt")
 awk -v f="$frames" -v p="$plain" -v t="$traced" 'BEGIN {
   show = f / 60
   printf "x86 headless show: %d frames, %.1f s of show\n", f, show
-  printf "  without --trace: %.3f s, %.0fx real time (goal >= 150x: %s)\n", p / 1000, show * 1000 / p, show * 1000 / p >= 150 ? "met" : "NOT MET"
-  printf "  with --trace:    %.3f s, %.0fx real time, +%.0f%% (goal <= +25%%: %s)\n\n", t / 1000, show * 1000 / t, (t - p) * 100 / p, (t - p) * 100 / p <= 25 ? "met" : "NOT MET"
+  printf "  without --trace: %.3f s, %.0fx real time (goal >= 150x: %s)\n", p / 1000, show * 1000 / p, (show * 1000 / p >= 150) ? "met" : "NOT MET"
+  printf "  with --trace:    %.3f s, %.0fx real time, +%.0f%% (goal <= +25%%: %s)\n\n", t / 1000, show * 1000 / t, (t - p) * 100 / p, ((t - p) * 100 / p <= 25) ? "met" : "NOT MET"
 }'
 
 # --- the console's headless twin under QEMU ---
