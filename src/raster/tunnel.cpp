@@ -28,38 +28,53 @@ void castRays(const Mat4& m, int32_t k, int32_t uOffset, bool withBrightness) {
   }
 }
 
-// Walks the 40 x 24 blocks; Pixel(dst, u, v, s) writes one pixel.
+// One column of a block: its top pixel's u, v, s and the steps down the column.
+struct BlockColumn {
+  uint32_t u, v, s, du, ds;
+};
+
+// Fills the 8x8 block whose top-left pixel is top, between the rays at hit (top left), hit + 1,
+// hit + RAY_COLUMNS and hit + RAY_COLUMNS + 1; Pixel(u, v, s) gives one pixel. The eight columns
+// are set up first, then filled top to bottom. Kept out of line so that the pixel loop has the
+// registers to itself.
+template <class Pixel>
+[[gnu::noinline]] void fillBlock(uint16_t* top, const RayHit* hit, Pixel pixel) {
+  const RayHit &p00 = hit[0], &p01 = hit[1], &p10 = hit[RAY_COLUMNS], &p11 = hit[RAY_COLUMNS + 1];
+  const int32_t ut = wrapSub(p01.u, p00.u) >> 3, vt = wrapSub(p01.v, p00.v) >> 3;
+  const int32_t st = wrapSub(p01.s, p00.s) >> 3;
+  const int32_t ub = wrapSub(p11.u, p10.u) >> 3, sb = wrapSub(p11.s, p10.s) >> 3;
+  int32_t topU = p00.u, topV = p00.v, topS = p00.s, bottomU = p10.u, bottomS = p10.s;
+  BlockColumn columns[8];
+  for (BlockColumn& c : columns) {
+    c = {static_cast<uint32_t>(topU), static_cast<uint32_t>(topV), static_cast<uint32_t>(topS),
+         static_cast<uint32_t>(wrapSub(bottomU, topU) >> 3), static_cast<uint32_t>(wrapSub(bottomS, topS) >> 3)};
+    topU = wrapAdd(topU, ut);
+    topV = wrapAdd(topV, vt);
+    topS = wrapAdd(topS, st);
+    bottomU = wrapAdd(bottomU, ub);
+    bottomS = wrapAdd(bottomS, sb);
+  }
+  const uint32_t dv = static_cast<uint32_t>(wrapSub(p10.v, p00.v) >> 3);
+  for (const BlockColumn& c : columns) {
+    uint32_t u = c.u, v = c.v, s = c.s;
+    uint16_t* dst = top++;
+#pragma GCC unroll 8
+    for (uint16_t* end = dst + 8 * PAGE_WIDTH; dst != end; dst += PAGE_WIDTH) {
+      *dst = pixel(u, v, s);
+      u += c.du;
+      v += dv;
+      s += c.ds;
+    }
+  }
+}
+
+// Walks the 40 x 24 blocks from row firstRow of the target page.
 template <class Pixel>
 void fillBlocks(int32_t firstRow, Pixel pixel) {
   uint16_t* page = drawState.targetPage->pixels;
   for (int b = 0; b < RAY_ROWS - 1; ++b) {
     for (int a = 0; a < RAY_COLUMNS - 1; ++a) {
-      const RayHit& p00 = rayGrid[b * RAY_COLUMNS + a];
-      const RayHit& p01 = rayGrid[b * RAY_COLUMNS + a + 1];
-      const RayHit& p10 = rayGrid[(b + 1) * RAY_COLUMNS + a];
-      const RayHit& p11 = rayGrid[(b + 1) * RAY_COLUMNS + a + 1];
-      const int32_t ut = wrapSub(p01.u, p00.u) >> 3, vt = wrapSub(p01.v, p00.v) >> 3;
-      const int32_t st = wrapSub(p01.s, p00.s) >> 3;
-      const int32_t ub = wrapSub(p11.u, p10.u) >> 3, sb = wrapSub(p11.s, p10.s) >> 3;
-      const int32_t vr = wrapSub(p10.v, p00.v) >> 3;
-      int32_t topU = p00.u, topV = p00.v, topS = p00.s, bottomU = p10.u, bottomS = p10.s;
-      uint16_t* column = page + (firstRow + 8 * b) * PAGE_WIDTH + 8 * a;
-      for (int k = 0; k < 8; ++k, ++column) {
-        const int32_t du = wrapSub(bottomU, topU) >> 3, ds = wrapSub(bottomS, topS) >> 3;
-        uint32_t u = static_cast<uint32_t>(topU), v = static_cast<uint32_t>(topV), s = static_cast<uint32_t>(topS);
-        uint16_t* dst = column;
-        for (int r = 0; r < 8; ++r, dst += PAGE_WIDTH) {
-          *dst = pixel(u, v, s);
-          u += static_cast<uint32_t>(du);
-          v += static_cast<uint32_t>(vr);
-          s += static_cast<uint32_t>(ds);
-        }
-        topU = wrapAdd(topU, ut);
-        topV = wrapAdd(topV, vt);
-        topS = wrapAdd(topS, st);
-        bottomU = wrapAdd(bottomU, ub);
-        bottomS = wrapAdd(bottomS, sb);
-      }
+      fillBlock(page + (firstRow + 8 * b) * PAGE_WIDTH + 8 * a, rayGrid + b * RAY_COLUMNS + a, pixel);
     }
   }
 }
@@ -80,11 +95,11 @@ void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shade
                       int32_t firstRow) {
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_SHADED, uOffset, true);
+  // The level is 32 - L for L = S >> 11, wrapped to the table's 64 levels: real rays have S in
+  // 0..64000, and the blocks' steps reach at most a few units below 0, so L is -1..31 and the
+  // level 1..33. (0x20FF - (S >> 3)) & 0x3F00 is that level times 256 in two steps.
   fillBlocks(firstRow, [texture, shadeTable](uint32_t u, uint32_t v, uint32_t s) {
-    // Level 32 - L for L = S >> 11 up to 32, else 0. S never drops below 0 from real rays; should
-    // it, the level stays within the table's 64.
-    const int32_t l = static_cast<int32_t>(s) >> 11;
-    const int32_t level = l > 32 ? 0 : l < -31 ? 63 : 32 - l;
-    return shadeTable[level * 256 + texture[texelIndex(u, v)]];
+    const uint32_t level256 = (0x20FFu - static_cast<uint32_t>(static_cast<int32_t>(s) >> 3)) & 0x3F00u;
+    return shadeTable[level256 | texture[texelIndex(u, v)]];
   });
 }
