@@ -1,12 +1,9 @@
 #include "platform/capture.h"
 
-#include <cinttypes>
 #include <csignal>
 #include <cstdlib>
 
 #include "platform/picture.h"
-#include "script/demostate.h"
-#include "script/timeline.h"
 
 namespace {
 
@@ -46,13 +43,7 @@ Capture::~Capture() {
 bool Capture::open(const Options& o, std::string& error) {
   screenshots_ = o.screenshots;
   soundPath_ = o.wav;
-  if (!o.trace.empty()) {
-    trace_ = std::fopen(o.trace.c_str(), "w");
-    if (!trace_) {
-      error = "afterglow: cannot write the trace file '" + o.trace + "'";
-      return false;
-    }
-  }
+  if (!o.trace.empty() && !trace_.open(o.trace, error)) return false;
   record_ = o.record;
   if (record_.empty()) return true;
   if (endsWith(record_, ".y4m")) {
@@ -85,10 +76,7 @@ bool Capture::open(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  if (trace_) {
-    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(), demoState.part,
-                 demoState.cue, pictureHash(page));
-  }
+  trace_.frameShown(frame, page);
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
     if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
@@ -107,8 +95,7 @@ void Capture::writeY4mFrame(const uint16_t* page) {
 }
 
 bool Capture::finish(std::string& error) {
-  if (trace_ && std::fclose(trace_) != 0 && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
-  trace_ = nullptr;
+  if (!trace_.close() && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
   if (video_) {
     const int status = videoIsPipe_ ? pclose(video_) : std::fclose(video_);
     video_ = nullptr;
