@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Offsets in the co-processor window (its address 0 is the start of the window).
 constexpr uint32_t FIRMWARE_OFFSET = 0x000000;
@@ -46,7 +47,7 @@ inline T loadWord(T& word) {
   return std::atomic_ref<T>(word).load(std::memory_order_acquire);
 }
 template <typename T>
-inline void storeWord(T& word, T value) {
+inline void storeWord(T& word, std::type_identity_t<T> value) {
   std::atomic_ref<T>(word).store(value, std::memory_order_release);
 }
 
@@ -66,6 +67,9 @@ extern MusicBlock* musicBlock;
 void holdCoprocessor();
 void releaseCoprocessor();
 void mapCoprocessorWindow();
+// The audio side's last act: the board lets go of the window, and the block pointer shows the
+// blank block again.
+void unmapCoprocessorWindow();
 void initMusicBlock();
 void bootCoprocessor();
 void loadStream();

@@ -7,6 +7,10 @@
 constexpr int PICTURE_WIDTH = 320;
 constexpr int PICTURE_HEIGHT = 240;
 
+inline uint16_t picturePixel(const uint16_t* page, int x, int y) {
+  return page ? page[y * PICTURE_WIDTH + x] : 0;
+}
+
 // FNV-1a 64 over the 320x240 RGB565 words, each little-endian.
 uint64_t pictureHash(const uint16_t* page);
 
@@ -18,5 +22,6 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
   rgb[2] = static_cast<uint8_t>(b << 3 | b >> 2);
 }
 
-// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written.
+// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written (picturepng.cpp:
+// the PC builds only, which have libpng).
 bool writePicturePng(const char* path, const uint16_t* page);
