@@ -1,37 +1,58 @@
 // Indexed images drawn into targetPage through a 256-entry palette.
 #include "fx2d/blit.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "fx2d/drawstate.h"
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pixel pairs are stored low pixel first");
+
+// The palette widened to 32-bit entries, so that a look-up is one load with the index scaled in
+// it; one buffer for every blit (the show draws on one thread).
+const uint32_t* widen(const uint16_t* palette) {
+  static uint32_t wide[256];
+  for (int i = 0; i < 256; ++i) wide[i] = palette[i];
+  return wide;
+}
+
+// Pixels d[0] and d[1] as one 32-bit word; d is an even pixel of a page, so the word is aligned.
+inline uint32_t loadPair(const uint16_t* d) {
+  uint32_t w;
+  std::memcpy(&w, __builtin_assume_aligned(d, 4), 4);
+  return w;
+}
+inline void storePair(uint16_t* d, uint32_t w) { std::memcpy(__builtin_assume_aligned(d, 4), &w, 4); }
+
+}  // namespace
+
 void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
+  const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
-  const uint8_t* const end = image + PAGE_PIXELS;
-  for (const uint8_t* s = image; s != end; s += 4, d += 4) {
-    const uint16_t p0 = palette[s[0]], p1 = palette[s[1]], p2 = palette[s[2]], p3 = palette[s[3]];
-    d[0] = p0;
-    d[1] = p1;
-    d[2] = p2;
-    d[3] = p3;
+  for (int k = 0; k < PAGE_PIXELS; k += 4) {
+    storePair(d + k, c[image[k]] | c[image[k + 1]] << 16);
+    storePair(d + k + 2, c[image[k + 2]] | c[image[k + 3]] << 16);
   }
 }
 
 void blitPageIndexedOr(const uint8_t* image, const uint16_t* palette) {
+  const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   for (int k = 0; k < PAGE_PIXELS; k += 4) {
-    d[k] |= palette[image[k]];
-    d[k + 1] |= palette[image[k + 1]];
-    d[k + 2] |= palette[image[k + 2]];
-    d[k + 3] |= palette[image[k + 3]];
+    storePair(d + k, loadPair(d + k) | c[image[k]] | c[image[k + 1]] << 16);
+    storePair(d + k + 2, loadPair(d + k + 2) | c[image[k + 2]] | c[image[k + 3]] << 16);
   }
 }
 
 void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy, const uint16_t* palette) {
+  const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
   for (int y = 0; y < PAGE_HEIGHT; ++y) {
-    for (int x = 0; x < PAGE_WIDTH; ++x) d[x] |= palette[s[x]];
+    for (int x = 0; x < PAGE_WIDTH; x += 2) storePair(d + x, loadPair(d + x) | c[s[x]] | c[s[x + 1]] << 16);
     d += PAGE_WIDTH;
     s += stride;
   }
