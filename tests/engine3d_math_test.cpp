@@ -23,6 +23,26 @@ TEST(Arithmetic, DivisionNeverTraps) {
   for (const Case& c : cases) EXPECT_EQ(divTrunc(c.a, c.b), c.q) << c.a << " / " << c.b;
 }
 
+// The table division must equal divTrunc everywhere: every divisor of the table's range with the
+// dividends where an inverse's error shows first (multiples of b and their neighbours, the
+// largest magnitudes), then divisors around and beyond the table's ends.
+TEST(Arithmetic, SmallDivisorDivisionEqualsDivTrunc) {
+  for (int32_t b = 2; b < SMALL_DIVISORS; ++b) {
+    const int32_t m = INT_MAX / b * b;
+    for (int32_t a : {0, 1, b - 1, b, b + 1, 2 * b - 1, m - 1, m, INT_MAX, INT_MIN, INT_MIN + 1, -m, -b, -b + 1}) {
+      ASSERT_EQ(divTruncSmall(a, b), divTrunc(a, b)) << a << " / " << b;
+    }
+  }
+  uint32_t x = 12345;
+  for (int32_t b : {INT_MIN, -SMALL_DIVISORS, -2, -1, 0, 1, SMALL_DIVISORS - 1, SMALL_DIVISORS, INT_MAX}) {
+    for (int i = 0; i < 1000; ++i) {
+      x = x * 1664525u + 1013904223u;
+      const int32_t a = static_cast<int32_t>(x);
+      ASSERT_EQ(divTruncSmall(a, b), divTrunc(a, b)) << a << " / " << b;
+    }
+  }
+}
+
 TEST(Arithmetic, WrapAroundIsTwosComplement) {
   EXPECT_EQ(wrapAdd(INT_MAX, 1), INT_MIN);
   EXPECT_EQ(wrapSub(INT_MIN, 1), INT_MAX);

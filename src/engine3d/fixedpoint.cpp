@@ -2,6 +2,18 @@
 
 #include "engine3d/tables.h"
 
+namespace {
+
+constexpr std::array<uint32_t, SMALL_DIVISORS> makeSmallDivisorInverses() {
+  std::array<uint32_t, SMALL_DIVISORS> t{};
+  for (uint32_t b = 2; b < SMALL_DIVISORS; ++b) t[b] = static_cast<uint32_t>((((uint64_t{1} << 32) - 1) / b) + 1);
+  return t;
+}
+
+}  // namespace
+
+constinit const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse = makeSmallDivisorInverses();
+
 int32_t isqrt(int32_t n) {
   int32_t r = 0;
   for (int32_t b = 1 << 15; b != 0; b >>= 1) {

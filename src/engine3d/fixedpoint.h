@@ -7,6 +7,7 @@
 // A product of two unit-256 values is brought back to scale by an arithmetic shift right by 8.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int32_t UNIT = 256;
@@ -37,6 +38,22 @@ constexpr int32_t divTrunc(int32_t a, int32_t b) {
   if (b == 0) return a >= 0 ? -1 : 1;
   if (b == -1) return wrapNeg(a);
   return a / b;
+}
+
+// Divisors below this divide through a table of inverses (divTruncSmall).
+constexpr int32_t SMALL_DIVISORS = 16384;
+// Entry b = ceil(2^32 / b) for b in 2..SMALL_DIVISORS - 1; entries 0 and 1 are unused.
+extern const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse;
+
+// divTrunc(a, b), the same for every a and b, without a division where 2 <= b < SMALL_DIVISORS:
+// the high word of |a| * ceil(2^32 / b) is the quotient or one more (its error is below 1/2 for
+// |a| <= 2^31), and one test takes the excess back.
+inline int32_t divTruncSmall(int32_t a, int32_t b) {
+  if (b < 2 || b >= SMALL_DIVISORS) return b == 1 ? a : divTrunc(a, b);
+  const uint32_t u = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
+  uint32_t q = static_cast<uint32_t>((uint64_t{u} * smallDivisorInverse[b]) >> 32);
+  if (q * static_cast<uint32_t>(b) > u) --q;
+  return static_cast<int32_t>(a < 0 ? 0u - q : q);
 }
 
 // --- Records ------------------------------------------------------------------------------

@@ -31,8 +31,8 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
     int32_t d = wrapAdd(divTrunc(wrapSub(k, wrapMul(256, r.z)), 1000), 1);
     if (d == 0) d = 1;
     ProjectedVertex& p = projectedVertices[i];
-    p.sx = wrapAdd(centreX, divTrunc(wrapShl(wrapNeg(r.x), shift), d));
-    p.sy = wrapAdd(centreY, divTrunc(wrapShl(wrapNeg(r.y), shift), d));
+    p.sx = wrapAdd(centreX, divTruncSmall(wrapShl(wrapNeg(r.x), shift), d));
+    p.sy = wrapAdd(centreY, divTruncSmall(wrapShl(wrapNeg(r.y), shift), d));
     p.z = r.z;
     if (env) {
       Vec3 n;

@@ -19,7 +19,7 @@ void castRays(const Mat4& m, int32_t k, int32_t uOffset, bool withBrightness) {
       Vec3 r;
       matMulVec(r, m, d);
       const int32_t rho = isqrt(wrapAdd(wrapAdd(wrapMul(r.x, r.x), wrapMul(r.y, r.y)), 1));
-      const int32_t t = divTrunc(k, rho + 1);
+      const int32_t t = divTruncSmall(k, rho + 1);
       hit->u = wrapMul(wrapAdd(wrapMul(r.z, t) >> 12, uOffset), 256);
       const int32_t w = wrapMul(r.y, t) >> 13;
       hit->v = wrapMul(wrapMul(w, w) >> 3, 256);
