@@ -1,5 +1,6 @@
 #include "fx2d/pagefx.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -107,20 +108,29 @@ void wipeBands(const uint16_t* image, int32_t k) {
 // low 5, so a pixel costs two look-ups instead of three clamped channels.
 void brightenPage(uint16_t amount) {
   if (amount == 0) return;
-  static uint32_t redGreen[2048], blue[32];
-  static uint32_t tablesFor = 0;  // the amount the tables hold; 0 = none yet
-  if (tablesFor != amount) {
+  // One record, so that the loop below reaches both tables from one base.
+  static struct {
+    uint32_t blue[32], redGreen[2048];
+    uint32_t amount;  // the amount the tables hold; 0 = none yet
+  } t;
+  if (t.amount != amount) {
     const uint32_t a = amount, h = a / 2;
     for (uint32_t i = 0; i < 2048; ++i) {
       const uint32_t r = (i >> 6) + h, g = (i & 63) + a;
-      redGreen[i] = (r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5;
+      t.redGreen[i] = (r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5;
     }
-    for (uint32_t i = 0; i < 32; ++i) blue[i] = i + h < 31 ? i + h : 31;
-    tablesFor = amount;
+    for (uint32_t i = 0; i < 32; ++i) t.blue[i] = i + h < 31 ? i + h : 31;
+    t.amount = amount;
   }
+  const uint32_t *redGreen = t.redGreen, *blue = t.blue;
+  // Two pixels a step, as one aligned 32-bit word (the low pixel first).
+  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 2 == 0);
   uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < BRIGHTEN_PIXELS; ++k) {
-    const uint32_t p = d[k];
-    d[k] = static_cast<uint16_t>(redGreen[p >> 5] | blue[p & 31]);
+  for (int k = 0; k < BRIGHTEN_PIXELS; k += 2) {
+    uint32_t w;
+    std::memcpy(&w, __builtin_assume_aligned(d + k, 4), 4);
+    const uint32_t lo = w & 0xFFFF, hi = w >> 16;
+    w = redGreen[lo >> 5] | blue[lo & 31] | (redGreen[hi >> 5] | blue[hi & 31]) << 16;
+    std::memcpy(__builtin_assume_aligned(d + k, 4), &w, 4);
   }
 }
