@@ -52,7 +52,8 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
 #define GOAL_MEDIAN 1500000.0  /* the median of every part */
 #define GOAL_STARTUP 100e6     /* start-up to part 1 */
 #define MAX_PARTS 16
-#define TOP_FUNCTIONS 6
+#define TOP_FUNCTIONS 12 /* kept per worst frame and for the start-up */
+#define FRAME_TOP 6      /* printed per worst frame */
 
 /* One translated block: its instruction count, executions and function. The counter is bumped by
  * inline code; blocks live in fixed chunks so that the counters never move. */
@@ -103,6 +104,7 @@ struct Worst {
   uint64_t insns[TOP_FUNCTIONS];
 };
 static struct Worst worst[MAX_PARTS];
+static struct Worst startupTop; /* the start-up's top functions */
 
 static int functionOf(const char* name) {
   static const char noSymbol[] = "(no symbol)";
@@ -200,6 +202,7 @@ static void onStart(unsigned int vcpu, void* data) {
     started = 1;
     frameStart = total;
     frameDecoder = 0;
+    markFlip();
   }
   ++b->runs;
   total += b->insns;
@@ -214,6 +217,7 @@ static void onLoop(unsigned int vcpu, void* data) {
     frameStart = total;
     frameDecoder = 0;
     inLoop = 1;
+    recordTop(&startupTop);
     markFlip();
   }
   ++b->runs;
@@ -340,11 +344,14 @@ static void report(qemu_plugin_id_t id, void* data) {
           medianOver == 0 ? "met" : "NOT MET");
   fprintf(out, "  start-up <= %.0f M: %.1f M: %s\n", GOAL_STARTUP / 1e6, millions(startupMain),
           startupMain <= GOAL_STARTUP ? "met" : "NOT MET");
+  fprintf(out, "\ntop functions of the start-up (M instructions, decoder's own left out)\n");
+  for (int k = 0; k < TOP_FUNCTIONS && startupTop.names[k]; ++k)
+    fprintf(out, "    %6.3f  %s\n", millions(startupTop.insns[k]), startupTop.names[k]);
   fprintf(out, "\ntop functions of each part's worst frame (M instructions, decoder's own left out)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
     if (worst[part].frame == 0) continue;
     fprintf(out, "  part %d, frame %ld, %.2f M:\n", part, worst[part].frame, millions(worst[part].main));
-    for (int k = 0; k < TOP_FUNCTIONS && worst[part].names[k]; ++k)
+    for (int k = 0; k < FRAME_TOP && worst[part].names[k]; ++k)
       fprintf(out, "    %6.3f  %s\n", millions(worst[part].insns[k]), worst[part].names[k]);
   }
   if (out != stderr) fclose(out);

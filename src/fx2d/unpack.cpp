@@ -1,5 +1,6 @@
 #include "fx2d/unpack.h"
 
+#include <cstddef>
 #include <cstring>
 
 uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t length) {
@@ -72,7 +73,9 @@ void expandKeyFrames(const uint8_t* const* keys, int32_t keyCount, int32_t verti
 
 void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX,
                  int32_t offsetY, int32_t offsetZ) {
-  const int32_t offset[3] = {offsetX, offsetY, offsetZ};
-  for (int32_t i = 0; i < triples * 3; ++i)
-    table[i] = static_cast<int16_t>(((table[i] * multiplier) >> shift) + offset[i % 3]);
+  for (int16_t* t = table; t != table + static_cast<ptrdiff_t>(triples) * 3; t += 3) {
+    t[0] = static_cast<int16_t>(((t[0] * multiplier) >> shift) + offsetX);
+    t[1] = static_cast<int16_t>(((t[1] * multiplier) >> shift) + offsetY);
+    t[2] = static_cast<int16_t>(((t[2] * multiplier) >> shift) + offsetZ);
+  }
 }

@@ -32,7 +32,7 @@ bool cornersOnPage(const int32_t* x0, const int32_t* y0, const int32_t* x1, cons
 }
 
 // n pixels of one colour, eight per step through two 64-bit stores.
-inline void fillSpan(uint16_t* p, int64_t n, uint16_t c) {
+inline void fillSpan(uint16_t* p, int32_t n, uint16_t c) {
   const uint64_t c4 = c * 0x0001000100010001ull;
   for (; n >= 8; n -= 8, p += 8) {
     std::memcpy(p, &c4, 8);
@@ -43,16 +43,17 @@ inline void fillSpan(uint16_t* p, int64_t n, uint16_t c) {
 
 template <bool kClipped>
 struct FlatPainter {
+  using C = Coord<kClipped>;
   uint16_t colour;
-  void startEdge(int, int64_t) {}
-  void skipRows(int64_t) {}
+  void startEdge(int, C) {}
+  void skipRows(C) {}
   void nextRow() {}
-  void span(uint16_t* row, int64_t l, int64_t r) {
+  void span(uint16_t* row, C l, C r) {
     if constexpr (kClipped) {
-      int64_t cut;
+      C cut;
       if (!clipSpan(l, r, cut)) return;
     }
-    fillSpan(row + l, r - l + 1, colour);
+    fillSpan(row + l, static_cast<int32_t>(r - l + 1), colour);
   }
 };
 

@@ -42,10 +42,10 @@ inline uint32_t texelIndex(uint32_t u8, uint32_t v) { return ((v >> 8) & 0xFF00u
 
 // Pixel operations of the affine members; each span loop is straight-line.
 struct StoreTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
 #pragma GCC unroll 4
-    for (int64_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
       dst[i] = tex[texelIndex(u8, v)];
       u8 += du8;
       v += dv;
@@ -54,10 +54,10 @@ struct StoreTexel {
 };
 
 struct BlendTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
 #pragma GCC unroll 4
-    for (int64_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
       dst[i] = static_cast<uint16_t>(tex[texelIndex(u8, v)] | ((dst[i] >> 2) & 0x79E7));
       u8 += du8;
       v += dv;
@@ -66,10 +66,10 @@ struct BlendTexel {
 };
 
 struct KeyedTexel {
-  static void span(uint16_t* dst, int64_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
                    uint32_t dv) {
 #pragma GCC unroll 4
-    for (int64_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
       const uint16_t t = tex[texelIndex(u8, v)];
       if (t != 0) dst[i] = t;
       u8 += du8;
@@ -81,20 +81,21 @@ struct KeyedTexel {
 // Left-edge texture stepping and span drawing of the affine mappers.
 template <bool kClipped, class Op>
 struct AffinePainter {
+  using C = Coord<kClipped>;
   const TexCorners* t;
   const uint16_t* tex;
   int32_t dUdx, dVdx, dUdy, dVdy;
   uint32_t u, v;          // 16.16 at the left edge of the current row
   uint32_t rowDu, rowDv;  // their change per row along the current left edge
 
-  void startEdge(int corner, int64_t slope) {
+  void startEdge(int corner, C slope) {
     u = static_cast<uint32_t>(t->c[corner].u) << 16;
     v = static_cast<uint32_t>(t->c[corner].v) << 16;
     const int32_t s = static_cast<int32_t>(slope);
     rowDu = static_cast<uint32_t>(wrapAdd(dUdy, wrapMul(dUdx, s) >> 8));
     rowDv = static_cast<uint32_t>(wrapAdd(dVdy, wrapMul(dVdx, s) >> 8));
   }
-  void skipRows(int64_t k) {
+  void skipRows(C k) {
     u += static_cast<uint32_t>(k) * rowDu;
     v += static_cast<uint32_t>(k) * rowDv;
   }
@@ -102,16 +103,16 @@ struct AffinePainter {
     u += rowDu;
     v += rowDv;
   }
-  void span(uint16_t* row, int64_t l, int64_t r) {
+  void span(uint16_t* row, C l, C r) {
     uint32_t su = u, sv = v;
     if constexpr (kClipped) {
-      int64_t cut;
+      C cut;
       if (!clipSpan(l, r, cut)) return;
       su += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dUdx);
       sv += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dVdx);
     }
     if (r < l) return;
-    Op::span(row + l, r - l + 1, tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));
+    Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));
   }
 };
 

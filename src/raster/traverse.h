@@ -9,27 +9,34 @@
 #include "raster/fixedops.h"
 #include "runtime/page.h"
 
+#include <type_traits>
+
 // Corners after sorting, in whole pixels; wide so that no far-off corner can overflow.
 struct SortedRows {
   int64_t x0, y0, x1, y1, x2, y2;
 };
 
+// The walk's integer type: 64 bits where corners may lie anywhere, 32 where all three are on the
+// page (edges within 24.8 page columns, slopes within a page width a row, 240 rows at most), which
+// gives the same values at half the work on a 32-bit processor.
+template <bool kClipped>
+using Coord = std::conditional_t<kClipped, int64_t, int32_t>;
+
 // Painter interface (all inline, chosen at compile time):
-//   void startEdge(int corner, int64_t slope): the left edge starts at this corner with this slope
-//   void skipRows(int64_t k):  the left edge moves k rows at once (rows above the page)
+//   void startEdge(int corner, Coord slope): the left edge starts at this corner with this slope
+//   void skipRows(Coord k):    the left edge moves k rows at once (rows above the page)
 //   void nextRow():            the left edge moves one row
-//   void span(uint16_t* row, int64_t l, int64_t r): one row's span, columns l..r from the edges
+//   void span(uint16_t* row, Coord l, Coord r): one row's span, columns l..r from the edges
 //
 // kClipped: rows outside the page are stepped over without drawing (the edges move exactly as if
 // they had been walked one by one), and the walk stops at the page's bottom. Without it the corners
 // must lie on the page.
-template <bool kClipped, class Painter>
-inline void walkHalf(Painter& p, int64_t ya, int64_t yb, int64_t& left, int64_t& right, int64_t sl,
-                     int64_t sr) {
+template <bool kClipped, class Painter, class C = Coord<kClipped>>
+inline void walkHalf(Painter& p, C ya, C yb, C& left, C& right, C sl, C sr) {
   if (ya >= yb) return;
   if constexpr (kClipped) {
     if (ya < 0) {
-      int64_t k = (yb < 0 ? yb : 0) - ya;
+      C k = (yb < 0 ? yb : 0) - ya;
       left += k * sl;
       right += k * sr;
       p.skipRows(k);
@@ -39,7 +46,7 @@ inline void walkHalf(Painter& p, int64_t ya, int64_t yb, int64_t& left, int64_t&
     if (ya >= yb) return;
   }
   uint16_t* row = drawState.targetPage->pixels + ya * PAGE_WIDTH;
-  for (int64_t y = ya; y < yb; ++y) {
+  for (C y = ya; y < yb; ++y) {
     p.span(row, left >> 8, right >> 8);
     left += sl;
     right += sr;
@@ -50,27 +57,30 @@ inline void walkHalf(Painter& p, int64_t ya, int64_t yb, int64_t& left, int64_t&
 
 template <bool kClipped, class Painter>
 inline void walkTriangle(const SortedRows& t, Painter& p) {
-  const int64_t h01 = t.y1 - t.y0, h12 = t.y2 - t.y1, h02 = t.y2 - t.y0;
-  const int64_t X0 = t.x0 * 256 + 128, X1 = t.x1 * 256 + 128, X2 = t.x2 * 256 + 128;
-  const int64_t s01 = h01 > 0 ? edgeStep(X1 - X0, h01) : 0;
-  const int64_t s12 = h12 > 0 ? edgeStep(X2 - X1, h12) : 0;
-  const int64_t s02 = edgeStep(X2 - X0, h02);
+  using C = Coord<kClipped>;
+  const C y0 = static_cast<C>(t.y0), y1 = static_cast<C>(t.y1), y2 = static_cast<C>(t.y2);
+  const C h01 = y1 - y0, h12 = y2 - y1, h02 = y2 - y0;
+  const C X0 = static_cast<C>(t.x0 * 256 + 128), X1 = static_cast<C>(t.x1 * 256 + 128);
+  const C X2 = static_cast<C>(t.x2 * 256 + 128);
+  const C s01 = h01 > 0 ? static_cast<C>(edgeStep(X1 - X0, h01)) : 0;
+  const C s12 = h12 > 0 ? static_cast<C>(edgeStep(X2 - X1, h12)) : 0;
+  const C s02 = static_cast<C>(edgeStep(X2 - X0, h02));
   bool middleLeft = s01 < s02;
   if (h01 == 0) middleLeft = X1 < X0;
   if (h12 == 0) middleLeft = X1 < X2;
 
-  int64_t left = X0, right = X0;
+  C left = X0, right = X0;
   if (middleLeft) {
     p.startEdge(0, s01);
-    walkHalf<kClipped>(p, t.y0, t.y1, left, right, s01, s02);
+    walkHalf<kClipped>(p, y0, y1, left, right, s01, s02);
     left = X1;
     p.startEdge(1, s12);
-    walkHalf<kClipped>(p, t.y1, t.y2, left, right, s12, s02);
+    walkHalf<kClipped>(p, y1, y2, left, right, s12, s02);
   } else {
     p.startEdge(0, s02);
-    walkHalf<kClipped>(p, t.y0, t.y1, left, right, s02, s01);
+    walkHalf<kClipped>(p, y0, y1, left, right, s02, s01);
     right = X1;
-    walkHalf<kClipped>(p, t.y1, t.y2, left, right, s02, s12);
+    walkHalf<kClipped>(p, y1, y2, left, right, s02, s12);
   }
 }
 
