@@ -31,10 +31,12 @@ TEST(Arithmetic, SmallDivisorDivisionEqualsDivTrunc) {
     const int32_t m = INT_MAX / b * b;
     for (int32_t a : {0, 1, b - 1, b, b + 1, 2 * b - 1, m - 1, m, INT_MAX, INT_MIN, INT_MIN + 1, -m, -b, -b + 1}) {
       ASSERT_EQ(divTruncSmall(a, b), divTrunc(a, b)) << a << " / " << b;
+      ASSERT_EQ(divTruncSmall(a, -b), divTrunc(a, -b)) << a << " / " << -b;
     }
   }
   uint32_t x = 12345;
-  for (int32_t b : {INT_MIN, -SMALL_DIVISORS, -2, -1, 0, 1, SMALL_DIVISORS - 1, SMALL_DIVISORS, INT_MAX}) {
+  for (int32_t b : {INT_MIN, -SMALL_DIVISORS, -SMALL_DIVISORS + 1, -2, -1, 0, 1, SMALL_DIVISORS - 1, SMALL_DIVISORS,
+                    INT_MAX}) {
     for (int i = 0; i < 1000; ++i) {
       x = x * 1664525u + 1013904223u;
       const int32_t a = static_cast<int32_t>(x);

@@ -58,7 +58,7 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
 /* One translated block: its instruction count, executions and function. The counter is bumped by
  * inline code; blocks live in fixed chunks so that the counters never move. */
 struct Block {
-  uint64_t runs, runsAtFlip;
+  uint64_t runs, runsAtFlip, runsAtLoop;
   uint32_t insns;
   int function;
 };
@@ -139,12 +139,13 @@ static struct Block* newBlock(void) {
   return b;
 }
 
-/* The top functions of the frame that just ended, into w (only called for a new worst frame). */
-static void recordTop(struct Worst* w) {
+/* The top functions since the last flip (a frame that just ended: a new worst one, or the start-up)
+ * or, with sinceLoop, over all the frames of the show, into w. */
+static void recordTopSince(struct Worst* w, int sinceLoop) {
   for (int f = 0; f < functionCount; ++f) functions[f].frameInsns = 0;
   for (int i = 0; i < blockCount; ++i) {
     struct Block* b = &chunks[i / CHUNK][i % CHUNK];
-    functions[b->function].frameInsns += (b->runs - b->runsAtFlip) * b->insns;
+    functions[b->function].frameInsns += (b->runs - (sinceLoop ? b->runsAtLoop : b->runsAtFlip)) * b->insns;
   }
   for (int k = 0; k < TOP_FUNCTIONS; ++k) {
     int best = -1;
@@ -157,6 +158,8 @@ static void recordTop(struct Worst* w) {
     if (best >= 0) functions[best].frameInsns = 0;
   }
 }
+
+static void recordTop(struct Worst* w) { recordTopSince(w, 0); }
 
 static void markFlip(void) {
   for (int i = 0; i < blockCount; ++i) {
@@ -219,6 +222,7 @@ static void onLoop(unsigned int vcpu, void* data) {
     inLoop = 1;
     recordTop(&startupTop);
     markFlip();
+    for (int i = 0; i < blockCount; ++i) chunks[i / CHUNK][i % CHUNK].runsAtLoop = chunks[i / CHUNK][i % CHUNK].runs;
   }
   ++b->runs;
   total += b->insns;
@@ -347,6 +351,12 @@ static void report(qemu_plugin_id_t id, void* data) {
   fprintf(out, "\ntop functions of the start-up (M instructions, decoder's own left out)\n");
   for (int k = 0; k < TOP_FUNCTIONS && startupTop.names[k]; ++k)
     fprintf(out, "    %6.3f  %s\n", millions(startupTop.insns[k]), startupTop.names[k]);
+  struct Worst show;
+  recordTopSince(&show, 1);
+  long showFrames = traceFrames < flips ? traceFrames : flips;
+  fprintf(out, "\ntop functions over the whole show (M instructions a frame on average, decoder's own left out)\n");
+  for (int k = 0; k < TOP_FUNCTIONS && show.names[k] && showFrames > 0; ++k)
+    fprintf(out, "    %6.3f  %s\n", millions(show.insns[k]) / (double)showFrames, show.names[k]);
   fprintf(out, "\ntop functions of each part's worst frame (M instructions, decoder's own left out)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
     if (worst[part].frame == 0) continue;

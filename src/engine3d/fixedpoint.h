@@ -40,20 +40,21 @@ constexpr int32_t divTrunc(int32_t a, int32_t b) {
   return a / b;
 }
 
-// Divisors below this divide through a table of inverses (divTruncSmall).
+// Divisors below this in magnitude divide through a table of inverses (divTruncSmall).
 constexpr int32_t SMALL_DIVISORS = 16384;
 // Entry b = ceil(2^32 / b) for b in 2..SMALL_DIVISORS - 1; entries 0 and 1 are unused.
 extern const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse;
 
-// divTrunc(a, b), the same for every a and b, without a division where 2 <= b < SMALL_DIVISORS:
-// the high word of |a| * ceil(2^32 / b) is the quotient or one more (its error is below 1/2 for
-// |a| <= 2^31), and one test takes the excess back.
+// divTrunc(a, b), the same for every a and b, without a division where 2 <= |b| < SMALL_DIVISORS:
+// the high word of |a| * ceil(2^32 / |b|) is |a| / |b| or one more (its error is below 1/2 for
+// |a| <= 2^31), one test takes the excess back, and the quotient takes the signs' sign.
 inline int32_t divTruncSmall(int32_t a, int32_t b) {
-  if (b < 2 || b >= SMALL_DIVISORS) return b == 1 ? a : divTrunc(a, b);
+  const uint32_t m = b < 0 ? 0u - static_cast<uint32_t>(b) : static_cast<uint32_t>(b);
+  if (m < 2 || m >= SMALL_DIVISORS) return b == 1 ? a : divTrunc(a, b);
   const uint32_t u = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
-  uint32_t q = static_cast<uint32_t>((uint64_t{u} * smallDivisorInverse[b]) >> 32);
-  if (q * static_cast<uint32_t>(b) > u) --q;
-  return static_cast<int32_t>(a < 0 ? 0u - q : q);
+  uint32_t q = static_cast<uint32_t>((uint64_t{u} * smallDivisorInverse[m]) >> 32);
+  if (q * m > u) --q;
+  return static_cast<int32_t>((a < 0) != (b < 0) ? 0u - q : q);
 }
 
 // --- Records ------------------------------------------------------------------------------

@@ -10,6 +10,9 @@ uint16_t envCoords[VERTEX_SLOTS];
 DrawEntry drawList[MAX_FACES];
 int32_t drawListLength;
 
+// Each projected vertex's outcode, made once per vertex rather than once per face corner.
+static uint8_t vertexOutcodes[VERTEX_SLOTS];
+
 // Mode of a material; materials outside the table have none (-1): unlit, not env-mapped.
 static int32_t materialMode(int32_t material) {
   return material >= 0 && material < 16 ? drawState.modeTable[material] : -1;
@@ -34,6 +37,7 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
     p.sx = wrapAdd(centreX, divTruncSmall(wrapShl(wrapNeg(r.x), shift), d));
     p.sy = wrapAdd(centreY, divTruncSmall(wrapShl(wrapNeg(r.y), shift), d));
     p.z = r.z;
+    vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
     if (env) {
       Vec3 n;
       matMulVec(n, m, obj.vertexNormals[i]);
@@ -41,8 +45,6 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
     }
   }
 }
-
-static uint32_t outcode(const ProjectedVertex& p) { return jobOutcode(p.sx, p.sy, p.z); }
 
 static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {
   int32_t length = 0;
@@ -56,7 +58,7 @@ static void collectFaces(const SceneObject& obj, const TransformSet& transforms)
                                   wrapMul(wrapSub(p2.sx, p0.sx), wrapSub(p1.sy, p0.sy)));
     if (cross <= 0) continue;
     const int32_t depthKey = wrapAdd(wrapAdd(p0.z, p1.z), p2.z) >> 3;
-    const uint32_t c0 = outcode(p0), c1 = outcode(p1), c2 = outcode(p2);
+    const uint32_t c0 = vertexOutcodes[face.a], c1 = vertexOutcodes[face.b], c2 = vertexOutcodes[face.c];
     if ((c0 & c1 & c2) != 0) continue;
     const uint32_t clip = (c0 | c1 | c2) != 0 ? PACKED_CLIP_BIT : 0;
     // Head-light along the viewing axis: only the rotated normal's z counts.

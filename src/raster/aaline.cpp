@@ -1,3 +1,4 @@
+#include "engine3d/fixedpoint.h"
 #include "engine3d/pipeline.h"
 #include "fx2d/drawstate.h"
 #include "raster/lines.h"
@@ -13,11 +14,9 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
 }
 
 // Twice (minor << 23) / (major << 12), the step of the minor axis in 12-bit fractions. Both ends
-// lie on the page, so 0 <= minor <= major <= 319 and the same quotient comes from 32-bit
-// operands: minor * 2048 / major.
-inline int32_t aaStep(int32_t minor, int32_t major) {
-  return 2 * static_cast<int32_t>(static_cast<uint32_t>(minor) * 2048u / static_cast<uint32_t>(major));
-}
+// lie on the page, so 0 <= minor <= major <= 319 (major >= 1) and the same quotient comes from
+// 32-bit operands: minor * 2048 / major, through the table of inverses.
+inline int32_t aaStep(int32_t minor, int32_t major) { return 2 * divTruncSmall(minor * 2048, major); }
 
 }  // namespace
 

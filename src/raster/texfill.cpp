@@ -125,7 +125,7 @@ void fillAffine(const uint16_t* tex) {
   const int32_t dx1 = wrapSub(b.x, a.x), dx2 = wrapSub(c.x, a.x);
   const int32_t d = wrapSub(wrapMul(dx2, h01), wrapMul(dx1, h02));
   if (d == 0) return;
-  const int32_t w = 2097152 / d;
+  const int32_t w = divTruncSmall(2097152, d);
   const int32_t du1 = wrapSub(b.u, a.u), du2 = wrapSub(c.u, a.u);
   const int32_t dv1 = wrapSub(b.v, a.v), dv2 = wrapSub(c.v, a.v);
 

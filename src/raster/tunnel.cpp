@@ -28,13 +28,15 @@ void castRays(const Mat4& m, int32_t k, int32_t uOffset, bool withBrightness) {
   }
 }
 
-// One column of a block: its top pixel's u, v, s and the steps down the column.
+// One column of a block: its top pixel's u, v, s and the steps down the column. u and its step are
+// kept shifted left by 16: the sums agree modulo 2^32, and the texel column (bits 8..15 of u) is
+// then the top byte.
 struct BlockColumn {
-  uint32_t u, v, s, du, ds;
+  uint32_t u16, v, s, du16, ds;
 };
 
 // Fills the 8x8 block whose top-left pixel is top, between the rays at hit (top left), hit + 1,
-// hit + RAY_COLUMNS and hit + RAY_COLUMNS + 1; Pixel(u, v, s) gives one pixel. The eight columns
+// hit + RAY_COLUMNS and hit + RAY_COLUMNS + 1; Pixel(u << 16, v, s) gives one pixel. The eight columns
 // are set up first, then filled top to bottom. Kept out of line so that the pixel loop has the
 // registers to itself.
 template <class Pixel>
@@ -46,8 +48,8 @@ template <class Pixel>
   int32_t topU = p00.u, topV = p00.v, topS = p00.s, bottomU = p10.u, bottomS = p10.s;
   BlockColumn columns[8];
   for (BlockColumn& c : columns) {
-    c = {static_cast<uint32_t>(topU), static_cast<uint32_t>(topV), static_cast<uint32_t>(topS),
-         static_cast<uint32_t>(wrapSub(bottomU, topU) >> 3), static_cast<uint32_t>(wrapSub(bottomS, topS) >> 3)};
+    c = {static_cast<uint32_t>(topU) << 16, static_cast<uint32_t>(topV), static_cast<uint32_t>(topS),
+         static_cast<uint32_t>(wrapSub(bottomU, topU) >> 3) << 16, static_cast<uint32_t>(wrapSub(bottomS, topS) >> 3)};
     topU = wrapAdd(topU, ut);
     topV = wrapAdd(topV, vt);
     topS = wrapAdd(topS, st);
@@ -56,12 +58,12 @@ template <class Pixel>
   }
   const uint32_t dv = static_cast<uint32_t>(wrapSub(p10.v, p00.v) >> 3);
   for (const BlockColumn& c : columns) {
-    uint32_t u = c.u, v = c.v, s = c.s;
+    uint32_t u16 = c.u16, v = c.v, s = c.s;
     uint16_t* dst = top++;
 #pragma GCC unroll 8
     for (uint16_t* end = dst + 8 * PAGE_WIDTH; dst != end; dst += PAGE_WIDTH) {
-      *dst = pixel(u, v, s);
-      u += c.du;
+      *dst = pixel(u16, v, s);
+      u16 += c.du16;
       v += dv;
       s += c.ds;
     }
@@ -79,8 +81,8 @@ void fillBlocks(int32_t firstRow, Pixel pixel) {
   }
 }
 
-// Texel of 8.8 coordinates: column bits 8..15 of u, row bits 8..15 of v.
-inline uint32_t texelIndex(uint32_t u, uint32_t v) { return (v & 0xFF00u) | ((u >> 8) & 0xFFu); }
+// Texel of 8.8 coordinates, u given shifted left by 16: column bits 8..15 of u, row bits 8..15 of v.
+inline uint32_t texelIndex(uint32_t u16, uint32_t v) { return (v & 0xFF00u) | (u16 >> 24); }
 
 }  // namespace
 
@@ -97,9 +99,11 @@ void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shade
   castRays(matrix, K_SHADED, uOffset, true);
   // The level is 32 - L for L = S >> 11, wrapped to the table's 64 levels: real rays have S in
   // 0..64000, and the blocks' steps reach at most a few units below 0, so L is -1..31 and the
-  // level 1..33. (0x20FF - (S >> 3)) & 0x3F00 is that level times 256 in two steps.
-  fillBlocks(firstRow, [texture, shadeTable](uint32_t u, uint32_t v, uint32_t s) {
-    const uint32_t level256 = (0x20FFu - static_cast<uint32_t>(static_cast<int32_t>(s) >> 3)) & 0x3F00u;
-    return shadeTable[level256 | texture[texelIndex(u, v)]];
+  // level 1..33. (0x41FF - (S >> 2)) & 0x7E00 is that level's row of the table in bytes (512 a
+  // level) in two steps.
+  fillBlocks(firstRow, [texture, shadeTable](uint32_t u16, uint32_t v, uint32_t s) {
+    const uint32_t rowBytes = (0x41FFu - static_cast<uint32_t>(static_cast<int32_t>(s) >> 2)) & 0x7E00u;
+    const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(shadeTable) + rowBytes);
+    return row[texture[texelIndex(u16, v)]];
   });
 }
