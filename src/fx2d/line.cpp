@@ -1,5 +1,6 @@
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
+#include "runtime/pageutil.h"
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   uint16_t* const pixels = drawState.targetPage->pixels;
@@ -10,6 +11,10 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int32_t rowStep = dy < 0 ? -PAGE_WIDTH : PAGE_WIDTH;
   int32_t x = x0, y = y0;
   uint16_t* p = pixels + y0 * PAGE_WIDTH + x0;
+  if (dy == 0) {  // one row: the pixels the x-major walk sets, filled at once
+    fillPixels(dx < 0 ? p + dx : p, ax + 1, colour);
+    return;
+  }
   *p = colour;
   if (ay >= ax) {  // y-major, ties and vertical lines included
     int32_t e = 2 * ax - ay;

@@ -1,9 +1,9 @@
 #include "raster/flatfill.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "raster/traverse.h"
+#include "runtime/pageutil.h"
 
 namespace {
 
@@ -31,16 +31,6 @@ bool cornersOnPage(const int32_t* x0, const int32_t* y0, const int32_t* x1, cons
   return onPage(*x0, *y0) && onPage(*x1, *y1) && onPage(*x2, *y2);
 }
 
-// n pixels of one colour, eight per step through two 64-bit stores.
-inline void fillSpan(uint16_t* p, int32_t n, uint16_t c) {
-  const uint64_t c4 = c * 0x0001000100010001ull;
-  for (; n >= 8; n -= 8, p += 8) {
-    std::memcpy(p, &c4, 8);
-    std::memcpy(p + 4, &c4, 8);
-  }
-  for (; n > 0; --n) *p++ = c;
-}
-
 template <bool kClipped>
 struct FlatPainter {
   using C = Coord<kClipped>;
@@ -53,7 +43,7 @@ struct FlatPainter {
       C cut;
       if (!clipSpan(l, r, cut)) return;
     }
-    fillSpan(row + l, static_cast<int32_t>(r - l + 1), colour);
+    fillPixels(row + l, static_cast<int32_t>(r - l + 1), colour);
   }
 };
 
