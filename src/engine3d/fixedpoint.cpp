@@ -44,9 +44,9 @@ void vecNormalize(Vec3& v) {
     v = {0, 0, 0};
     return;
   }
-  v.x = clampNormal(divTrunc(wrapMul(v.x, 256), len));
-  v.y = clampNormal(divTrunc(wrapMul(v.y, 256), len));
-  v.z = clampNormal(divTrunc(wrapMul(v.z, 256), len));
+  v.x = clampNormal(divTruncSmall(wrapMul(v.x, 256), len));
+  v.y = clampNormal(divTruncSmall(wrapMul(v.y, 256), len));
+  v.z = clampNormal(divTruncSmall(wrapMul(v.z, 256), len));
 }
 
 void quatNormalize(Quat& q) {
@@ -54,10 +54,10 @@ void quatNormalize(Quat& q) {
                               wrapAdd(wrapMul(q.y, q.y), wrapMul(q.z, q.z)));
   const int32_t len = isqrt(sum);
   if (len == 0) return;
-  q.w = divTrunc(wrapMul(q.w, 256), len);
-  q.x = divTrunc(wrapMul(q.x, 256), len);
-  q.y = divTrunc(wrapMul(q.y, 256), len);
-  q.z = divTrunc(wrapMul(q.z, 256), len);
+  q.w = divTruncSmall(wrapMul(q.w, 256), len);
+  q.x = divTruncSmall(wrapMul(q.x, 256), len);
+  q.y = divTruncSmall(wrapMul(q.y, 256), len);
+  q.z = divTruncSmall(wrapMul(q.z, 256), len);
 }
 
 void matIdentity(Mat4& m) {

@@ -21,6 +21,18 @@ constexpr int shade(int c, int m, int level) {
   return v < m ? v : m;
 }
 
+// Per-channel tables of the colour passes below: for every value of a channel, what that pass
+// makes of it, already in its place in a colour. File-static, so that the loops reach them from
+// fixed bases.
+struct ChannelTables {
+  uint32_t r[32], g[64], b[32];
+};
+ChannelTables channels;
+
+uint16_t lookUpChannels(const ChannelTables& t, uint32_t c) {
+  return static_cast<uint16_t>(t.r[red(c)] | t.g[green(c)] | t.b[blue(c)]);
+}
+
 }  // namespace
 
 void buildRamp(uint32_t from, uint32_t to, uint16_t* out) {
@@ -40,12 +52,14 @@ void loadPalette(const uint8_t* bytes, uint16_t* out) {
 }
 
 void buildShadeTable(const uint16_t* palette, uint16_t* out) {
+  ChannelTables& t = channels;
   for (int level = 0; level < SHADE_LEVELS; ++level) {
-    for (int i = 0; i < PALETTE_ENTRIES; ++i) {
-      const uint32_t c = palette[i];
-      out[level * PALETTE_ENTRIES + i] =
-          rgb(shade(red(c), 31, level), shade(green(c), 63, level), shade(blue(c), 31, level));
+    for (int c = 0; c < 32; ++c) {
+      t.r[c] = rgb(shade(c, 31, level), 0, 0);
+      t.b[c] = rgb(0, 0, shade(c, 31, level));
     }
+    for (int c = 0; c < 64; ++c) t.g[c] = rgb(0, shade(c, 63, level), 0);
+    for (int i = 0; i < PALETTE_ENTRIES; ++i) out[level * PALETTE_ENTRIES + i] = lookUpChannels(t, palette[i]);
   }
 }
 
@@ -54,11 +68,14 @@ void tintColours(uint16_t* colours, int32_t dr, int32_t dg, int32_t db, uint8_t 
   dr = dr < -64 ? -64 : (dr > 64 ? 64 : dr);
   dg = dg < -64 ? -64 : (dg > 64 ? 64 : dg);
   db = db < -64 ? -64 : (db > 64 ? 64 : db);
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t c = colours[i];
-    const int r = clampTo(red(c) + dr, 31), g = clampTo(green(c) + dg, 63), b = clampTo(blue(c) + db, 31);
-    colours[i] = swapRedBlue ? rgb(b, g, r) : rgb(r, g, b);
+  ChannelTables& t = channels;
+  for (int c = 0; c < 32; ++c) {
+    const int nr = clampTo(c + dr, 31), nb = clampTo(c + db, 31);
+    t.r[c] = swapRedBlue ? rgb(0, 0, nr) : rgb(nr, 0, 0);
+    t.b[c] = swapRedBlue ? rgb(nb, 0, 0) : rgb(0, 0, nb);
   }
+  for (int c = 0; c < 64; ++c) t.g[c] = rgb(0, clampTo(c + dg, 63), 0);
+  for (int32_t i = 0; i < count; ++i) colours[i] = lookUpChannels(t, colours[i]);
 }
 
 void brightnessMap(const uint8_t* indices, const uint16_t* palette, uint8_t* out, int32_t count) {
