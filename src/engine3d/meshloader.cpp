@@ -198,6 +198,9 @@ static void smoothFaceNormals(SceneObject& obj) {
       end[k] = cornerFaces + cornerStart[corners[k] + 1];
       while (head[k] < end[k] && *head[k] <= i) ++head[k];
     }
+    // With three distinct corners, the lists a face is in are the corners it shares with i, so a
+    // face in one list only shares no edge and smoothPair would pass it by.
+    const bool distinct = fi.a != fi.b && fi.a != fi.c && fi.b != fi.c;
     constexpr int NONE = MAX_FACES + 1;
     for (;;) {
       const int a = head[0] < end[0] ? *head[0] : NONE;
@@ -205,9 +208,11 @@ static void smoothFaceNormals(SceneObject& obj) {
       const int c = head[2] < end[2] ? *head[2] : NONE;
       const int j = a < b ? (a < c ? a : c) : (b < c ? b : c);
       if (j == NONE) break;
+      const int lists = int{a == j} + int{b == j} + int{c == j};
       if (a == j) ++head[0];
       if (b == j) ++head[1];
       if (c == j) ++head[2];
+      if (distinct && lists < 2) continue;
       smoothPair(obj, fi, ni, j);
     }
   }
