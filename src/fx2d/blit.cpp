@@ -32,9 +32,11 @@ inline void storePair(uint16_t* d, uint32_t w) { std::memcpy(__builtin_assume_al
 void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
   const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < PAGE_PIXELS; k += 4) {
+  for (int k = 0; k < PAGE_PIXELS; k += 8) {
     storePair(d + k, c[image[k]] | c[image[k + 1]] << 16);
     storePair(d + k + 2, c[image[k + 2]] | c[image[k + 3]] << 16);
+    storePair(d + k + 4, c[image[k + 4]] | c[image[k + 5]] << 16);
+    storePair(d + k + 6, c[image[k + 6]] | c[image[k + 7]] << 16);
   }
 }
 
@@ -52,7 +54,10 @@ void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy,
   uint16_t* d = drawState.targetPage->pixels;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
   for (int y = 0; y < PAGE_HEIGHT; ++y) {
-    for (int x = 0; x < PAGE_WIDTH; x += 2) storePair(d + x, loadPair(d + x) | c[s[x]] | c[s[x + 1]] << 16);
+    for (int x = 0; x < PAGE_WIDTH; x += 4) {
+      storePair(d + x, loadPair(d + x) | c[s[x]] | c[s[x + 1]] << 16);
+      storePair(d + x + 2, loadPair(d + x + 2) | c[s[x + 2]] | c[s[x + 3]] << 16);
+    }
     d += PAGE_WIDTH;
     s += stride;
   }
