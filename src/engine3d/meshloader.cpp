@@ -133,17 +133,22 @@ static int sharedCorners(const MeshFace& i, const MeshFace& j) {
 static uint16_t cornerStart[VERTEX_SLOTS + 1];
 static uint16_t cornerFaces[3 * MAX_FACES];
 
-static bool cornersInRange(const SceneObject& obj) {
+// The highest vertex any face uses, or -1 when one is outside 0..MAX_VERTICES.
+static int32_t highestCorner(const SceneObject& obj) {
+  int32_t highest = 0;
   for (int f = 1; f <= obj.faceCount; ++f) {
     const MeshFace& face = obj.faces[f];
-    for (int32_t v : {face.a, face.b, face.c})
-      if (v < 0 || v > MAX_VERTICES) return false;
+    for (int32_t v : {face.a, face.b, face.c}) {
+      if (v < 0 || v > MAX_VERTICES) return -1;
+      highest = v > highest ? v : highest;
+    }
   }
-  return true;
+  return highest;
 }
 
-static void buildCornerFaces(const SceneObject& obj) {
-  for (int v = 0; v <= VERTEX_SLOTS; ++v) cornerStart[v] = 0;
+// The lists of vertices 0..highest; the smoothing pass reads no others.
+static void buildCornerFaces(const SceneObject& obj, int32_t highest) {
+  for (int v = 0; v <= highest + 1; ++v) cornerStart[v] = 0;
   auto eachCorner = [&obj](auto visit) {
     for (int f = 1; f <= obj.faceCount; ++f) {
       const MeshFace& face = obj.faces[f];
@@ -153,9 +158,9 @@ static void buildCornerFaces(const SceneObject& obj) {
     }
   };
   eachCorner([](int32_t v, int) { ++cornerStart[v + 1]; });
-  for (int v = 0; v < VERTEX_SLOTS; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v]);
+  for (int v = 0; v <= highest; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v]);
   static uint16_t fill[VERTEX_SLOTS];
-  for (int v = 0; v < VERTEX_SLOTS; ++v) fill[v] = cornerStart[v];
+  for (int v = 0; v <= highest; ++v) fill[v] = cornerStart[v];
   eachCorner([](int32_t v, int f) { cornerFaces[fill[v]++] = static_cast<uint16_t>(f); });
 }
 
@@ -178,14 +183,15 @@ static void smoothPair(SceneObject& obj, MeshFace& fi, const Vec3& ni, int j) {
 // i's corners, so merging the three lists visits exactly those pairs, in that order.
 static void smoothFaceNormals(SceneObject& obj) {
   const int count = obj.faceCount;
-  if (!cornersInRange(obj)) {
+  const int32_t highest = highestCorner(obj);
+  if (highest < 0) {
     for (int i = 1; i <= count; ++i) {
       const Vec3 ni = faceNormal(obj.faces[i]);
       for (int j = i + 1; j <= count; ++j) smoothPair(obj, obj.faces[i], ni, j);
     }
     return;
   }
-  buildCornerFaces(obj);
+  buildCornerFaces(obj, highest);
   for (int i = 1; i <= count; ++i) {
     MeshFace& fi = obj.faces[i];
     const Vec3 ni = faceNormal(fi);

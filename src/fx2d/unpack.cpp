@@ -5,9 +5,11 @@
 
 #include "engine3d/fixedpoint.h"
 
+// Both passes at once: each byte is summed as the run pass writes it.
 uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t length) {
   if (length < 2) return 0;
   uint32_t in = 0, out = 0;
+  uint8_t sum = 0;
   while (out < length && in < sourceLength) {
     const uint32_t ctl = source[in++];
     if (ctl == 0) break;
@@ -16,23 +18,21 @@ uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* dest
       if (in == sourceLength) break;
       const uint32_t count = ctl - 127;
       const uint32_t n = count < room ? count : room;
-      std::memset(destination + out, source[in++], n);
-      out += n;
+      const uint8_t value = source[in++];
+      if (value == 0) {  // a run of zeros keeps the sum
+        std::memset(destination + out, sum, n);
+        out += n;
+      } else {
+        for (const uint32_t stop = out + n; out != stop; ++out) destination[out] = sum = static_cast<uint8_t>(sum + value);
+      }
     } else {
       const uint32_t left = sourceLength - in;
       uint32_t n = ctl < room ? ctl : room;
       n = n < left ? n : left;
-      std::memcpy(destination + out, source + in, n);
-      in += n;
-      out += n;
+      for (const uint32_t stop = out + n; out != stop; ++out) destination[out] = sum = static_cast<uint8_t>(sum + source[in++]);
     }
   }
-  std::memset(destination + out, 0, length - out);
-  uint8_t sum = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    sum = static_cast<uint8_t>(sum + destination[i]);
-    destination[i] = sum;
-  }
+  std::memset(destination + out, sum, length - out);  // the bytes not reached are zeros: the sum stays
   return length;
 }
 
