@@ -65,12 +65,13 @@ void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy,
 
 void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_t dx, uint16_t dy, uint16_t sx,
                    uint16_t sy, const uint16_t* palette) {
+  const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
   for (int n = 0; n < rows; ++n) {
     for (int x = 0; x < PAGE_WIDTH; ++x) {
-      const uint8_t v = s[x];
-      d[x] = blendHalfKeyed(v, palette[v], d[x]);
+      const uint8_t v = s[x];  // blendHalfKeyed, on the widened entry: index 0 leaves the pixel
+      if (v != 0) d[x] = static_cast<uint16_t>(c[v] | ((d[x] >> 1) & HALF_MASK));
     }
     d += PAGE_WIDTH;
     s += stride;

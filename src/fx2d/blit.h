@@ -12,11 +12,9 @@ constexpr uint16_t HALF_MASK = 0x7BEF;     // each channel halved, bits crossing
 constexpr uint16_t QUARTER_MASK = 0x38E7;  // each channel quartered (2D blitters)
 
 inline uint16_t blendHalf(uint16_t s, uint16_t d) { return static_cast<uint16_t>(s | ((d >> 1) & HALF_MASK)); }
-// Half-background where v is non-zero, d itself where v is 0 (without a branch).
-inline uint16_t blendHalfKeyed(uint8_t v, uint16_t s, uint16_t d) {
-  const uint16_t keep = static_cast<uint16_t>((v != 0) - 1);  // 0xFFFF for index 0
-  return static_cast<uint16_t>((d & keep) | (blendHalf(s, d) & ~keep));
-}
+// Half-background where v is non-zero, d itself where v is 0 (a select the compilers make without
+// a branch: conditional instructions on ARM).
+inline uint16_t blendHalfKeyed(uint8_t v, uint16_t s, uint16_t d) { return v != 0 ? blendHalf(s, d) : d; }
 inline uint16_t blendQuarter(uint16_t s, uint16_t d) { return static_cast<uint16_t>(s | ((d >> 2) & QUARTER_MASK)); }
 
 // Bresenham line in drawState.colour from (x0, y0) to (x1, y1), both end points drawn.
