@@ -46,12 +46,12 @@ inline void walkHalf(Painter& p, C ya, C yb, C& left, C& right, C sl, C sr) {
     if (ya >= yb) return;
   }
   uint16_t* row = drawState.targetPage->pixels + ya * PAGE_WIDTH;
-  for (C y = ya; y < yb; ++y) {
+  uint16_t* const end = drawState.targetPage->pixels + yb * PAGE_WIDTH;
+  for (; row != end; row += PAGE_WIDTH) {
     p.span(row, left >> 8, right >> 8);
     left += sl;
     right += sr;
     p.nextRow();
-    row += PAGE_WIDTH;
   }
 }
 
