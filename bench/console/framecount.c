@@ -54,11 +54,13 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
 #define MAX_PARTS 16
 #define TOP_FUNCTIONS 12 /* kept per worst frame and for the start-up */
 #define FRAME_TOP 6      /* printed per worst frame */
+#define PART_TOP 4       /* printed per part, on average */
 
 /* One translated block: its instruction count, executions and function. The counter is bumped by
  * inline code; blocks live in fixed chunks so that the counters never move. */
 struct Block {
   uint64_t runs, runsAtFlip, runsAtLoop;
+  uint64_t partRuns[MAX_PARTS]; /* runs in the frames of each part */
   uint32_t insns;
   int function;
 };
@@ -161,12 +163,16 @@ static void recordTopSince(struct Worst* w, int sinceLoop) {
 
 static void recordTop(struct Worst* w) { recordTopSince(w, 0); }
 
-static void markFlip(void) {
+/* The frame that ended belongs to part (-1: none): its runs go to that part's tally. */
+static void markFlipOf(int part) {
   for (int i = 0; i < blockCount; ++i) {
     struct Block* b = &chunks[i / CHUNK][i % CHUNK];
+    if (part >= 0 && part < MAX_PARTS) b->partRuns[part] += b->runs - b->runsAtFlip;
     b->runsAtFlip = b->runs;
   }
 }
+
+static void markFlip(void) { markFlipOf(-1); }
 
 static void closeFrame(void) {
   ++flips;
@@ -187,7 +193,7 @@ static void closeFrame(void) {
     worst[part].frame = flips;
     recordTop(&worst[part]);
   }
-  markFlip();
+  markFlipOf(part);
 }
 
 static void onFlip(unsigned int vcpu, void* data) {
@@ -357,6 +363,28 @@ static void report(qemu_plugin_id_t id, void* data) {
   fprintf(out, "\ntop functions over the whole show (M instructions a frame on average, decoder's own left out)\n");
   for (int k = 0; k < TOP_FUNCTIONS && show.names[k] && showFrames > 0; ++k)
     fprintf(out, "    %6.3f  %s\n", millions(show.insns[k]) / (double)showFrames, show.names[k]);
+  fprintf(out, "\ntop functions of each part on average (M instructions a frame, decoder's own left out)\n");
+  for (int part = 1; part < MAX_PARTS; ++part) {
+    long frames = 0;
+    for (long f = 1; f <= traceFrames && f <= flips; ++f) frames += framePart[f] == part;
+    if (frames == 0) continue;
+    for (int f = 0; f < functionCount; ++f) functions[f].frameInsns = 0;
+    for (int i = 0; i < blockCount; ++i) {
+      struct Block* b = &chunks[i / CHUNK][i % CHUNK];
+      functions[b->function].frameInsns += b->partRuns[part] * b->insns;
+    }
+    fprintf(out, "  part %d (%ld frames):\n", part, frames);
+    for (int k = 0; k < PART_TOP; ++k) {
+      int best = -1;
+      for (int f = 0; f < functionCount; ++f) {
+        if (functions[f].skip || functions[f].frameInsns == 0) continue;
+        if (best < 0 || functions[f].frameInsns > functions[best].frameInsns) best = f;
+      }
+      if (best < 0) break;
+      fprintf(out, "    %6.3f  %s\n", millions(functions[best].frameInsns) / (double)frames, functions[best].name);
+      functions[best].frameInsns = 0;
+    }
+  }
   fprintf(out, "\ntop functions of each part's worst frame (M instructions, decoder's own left out)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
     if (worst[part].frame == 0) continue;

@@ -18,6 +18,45 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
 // 32-bit operands: minor * 2048 / major, through the table of inverses.
 inline int32_t aaStep(int32_t minor, int32_t major) { return 2 * divTruncSmall(minor * 2048, major); }
 
+// The columns after the first of a mostly horizontal line, from pixel p on row `row`: each column's
+// pixel and the one below share the ramp by the row fraction acc (12 bits), the larger share on
+// the side the line moves to; a carry of the fraction moves one row, down with kDown.
+template <bool kDown>
+void horizontalRun(uint16_t* p, int32_t row, int32_t columns, int32_t acc, int32_t f, const uint16_t* ramp) {
+  for (; columns > 0; --columns) {
+    ++p;
+    if (acc >= 4096) {
+      acc &= 4095;
+      row += kDown ? 1 : -1;
+      p += kDown ? PAGE_WIDTH : -PAGE_WIDTH;
+    }
+    const int32_t i = (acc >> 6) & 63;
+    p[0] = ramp[kDown ? 63 - i : i];
+    if (row + 1 < PAGE_HEIGHT) p[PAGE_WIDTH] = ramp[kDown ? i : 63 - i];
+    acc += f;
+  }
+}
+
+// The rows after the first of a mostly vertical line, from pixel p in column x: the pixel and its
+// right neighbour (dropped from column `last` on) share the ramp; a carry moves one column right.
+// Returns the column reached.
+template <bool kDown>
+int32_t verticalRun(uint16_t* p, int32_t x, int32_t last, int32_t rows, int32_t acc, int32_t f, const uint16_t* ramp) {
+  for (; rows > 0; --rows) {
+    p += kDown ? PAGE_WIDTH : -PAGE_WIDTH;
+    if (acc >= 4096) {
+      acc &= 4095;
+      ++x;
+      ++p;
+    }
+    const int32_t i = (acc >> 6) & 63;
+    p[0] = ramp[63 - i];
+    if (x < last) p[1] = ramp[i];
+    acc += f;
+  }
+  return x;
+}
+
 }  // namespace
 
 void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
@@ -56,22 +95,10 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     int32_t i = (acc >> 6) & 63;
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
-    while (x != *x1) {
-      ++x;
-      if (acc >= 4096) {
-        acc &= 4095;
-        row += rowStep;
-      }
-      i = (acc >> 6) & 63;
-      if (dy >= 0) {
-        page[row * PAGE_WIDTH + x] = ramp[63 - i];
-        setBelow(page, x, row, ramp[i]);
-      } else {
-        page[row * PAGE_WIDTH + x] = ramp[i];
-        setBelow(page, x, row, ramp[63 - i]);
-      }
-      acc += f;
-    }
+    uint16_t* p = page + row * PAGE_WIDTH + x;
+    if (dy >= 0) horizontalRun<true>(p, row, *x1 - x, acc, f, ramp);
+    else horizontalRun<false>(p, row, *x1 - x, acc, f, ramp);
+    x = *x1;
   } else {
     // Mostly vertical: the column advances by f per row.
     const int32_t f = aaStep(dx, ady);
@@ -79,17 +106,11 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     int32_t i = (acc >> 6) & 63;
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
-    while (row != *y1) {
-      row += rowStep;
-      if (acc >= 4096) {
-        acc &= 4095;
-        ++x;
-      }
-      i = (acc >> 6) & 63;
-      page[row * PAGE_WIDTH + x] = ramp[63 - i];
-      if (x < drawState.clipXMax && x + 1 < PAGE_WIDTH) page[row * PAGE_WIDTH + x + 1] = ramp[i];
-      acc += f;
-    }
+    uint16_t* p = page + row * PAGE_WIDTH + x;
+    // The right neighbour is drawn while x < clipXMax and x + 1 < PAGE_WIDTH.
+    const int32_t last = drawState.clipXMax < PAGE_WIDTH - 1 ? drawState.clipXMax : PAGE_WIDTH - 1;
+    if (dy >= 0) x = verticalRun<true>(p, x, last, ady, acc, f, ramp);
+    else x = verticalRun<false>(p, x, last, ady, acc, f, ramp);
   }
   *x0 = x;
 }
