@@ -29,7 +29,6 @@ int runProgram(const Options& options) {
     runShow();
     headless.finish();
     setBoard(nullptr);
-    capture.setSoundDelay(headless.soundOpenedAt());
   } else {
     HostBoard host(options, &capture);
     if (!host.open(error)) return fail(error);  // no window: no output files either

@@ -25,7 +25,6 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
-  long soundOpenedAt() const { return soundOpenedAt_; }  // vertical syncs before the sound device opened
   void finish();  // closes the virtual sound device (and its WAV file)
 
  private:
@@ -43,16 +42,17 @@ class HeadlessBoard : public Board {
   };
 
   void verticalSync();
+  void holdIfPaused();
   void runAgents();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   std::vector<ButtonHold> holds_;
+  std::vector<PauseRequest> pauses_;  // those not yet held
   std::string wavPath_;
   AgentStep agents_[AGENT_COUNT] = {};
   bool stepping_ = false;
   bool soundOpen_ = false;
   long syncs_ = 0;
-  long soundOpenedAt_ = 0;
 };

@@ -62,6 +62,8 @@ class HostBoard : public Board {
   void show();
   void toggleFullscreen();
   void screenshot();
+  void holdWhilePaused();
+  void showTitle();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
@@ -73,6 +75,7 @@ class HostBoard : public Board {
   SDL_GameController* pads_[4] = {};
   bool sdlStarted_ = false;
   bool startLatched_ = false;  // START pressed (or the window closed) at any time: the show ends
+  bool paused_ = false;        // Space: the next vertical-sync wait holds until Space again
   Clock::time_point start_;
   long shownSync_ = -1;
   Clock::time_point lastEvents_;
