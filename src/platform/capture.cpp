@@ -1,12 +1,10 @@
 #include "platform/capture.h"
 
-#include <cinttypes>
 #include <csignal>
 #include <cstdlib>
 
 #include "platform/picture.h"
-#include "script/demostate.h"
-#include "script/timeline.h"
+#include "platform/traceline.h"
 
 namespace {
 
@@ -86,8 +84,9 @@ bool Capture::open(const Options& o, std::string& error) {
 
 void Capture::frameShown(long frame, const uint16_t* page) {
   if (trace_) {
-    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(), demoState.part,
-                 demoState.cue, pictureHash(page));
+    char line[TRACE_LINE_BYTES];
+    formatTraceLine(line, frame, page);
+    std::fputs(line, trace_);
   }
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
