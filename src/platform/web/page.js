@@ -40,6 +40,7 @@
     framesPerSecond: null,
     workMsPerFrame: null,  // the show's own time per frame, between two waits
     audio: null,           // sample rate and block of the audio callback, or 'none'
+    musicBlocks: 0,        // audio blocks that carried music
     underruns: 0,          // audio blocks that ran short after the music began
     elapsedMs: null,
     error: null,
@@ -180,7 +181,10 @@
         left[i] = block[j] / 32768;
         right[i] = block[j + 1] / 32768;
       }
-      if (got > 0) begun = true;
+      if (got > 0) {
+        begun = true;
+        report.musicBlocks += 1;
+      }
       if (begun && got < frames) report.underruns += 1;
     };
     audioNode.connect(audio.destination);

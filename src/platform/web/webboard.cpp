@@ -25,9 +25,13 @@ SoundDevice* WebBoard::openSound(const char*) {
 
 void WebBoard::setButton(ButtonState button, bool held) {
   held_ = held ? held_ | button : held_ & ~button;
+  if (held) tapped_ |= button;
 }
 
+// The frame since the last sync has read the buttons twice (as the frame loop reads them), so
+// what was tapped then has been seen.
 void WebBoard::verticalSync() {
+  tapped_ = 0;
   if (mode_ == WEB_LOCK_STEP) virtualSoundPlayFrame();
   webWaitForFrame();
   agents_.runUntilIdle();

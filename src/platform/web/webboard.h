@@ -31,7 +31,8 @@ class WebBoard : public Board {
   void sleepMilliseconds(unsigned) override { agents_.runUntilIdle(); }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
-  // The page's keys and its audio callback, called while the show waits for a frame.
+  // The page's keys and its audio callback, called while the show waits for a frame. A key
+  // pressed and released within one frame still reads as held for that frame.
   void setButton(ButtonState button, bool held);
   void runAgents() { agents_.runUntilIdle(); }
 
@@ -42,7 +43,7 @@ class WebBoard : public Board {
 
    protected:
     bool readSync() override;
-    uint32_t heldButtons() override { return board_.held_; }
+    uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
 
    private:
     WebBoard& board_;
@@ -55,4 +56,5 @@ class WebBoard : public Board {
   Registers registers_;
   CooperativeAgents agents_;
   uint32_t held_ = 0;
+  uint32_t tapped_ = 0;  // pressed since the last vertical sync
 };
