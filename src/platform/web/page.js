@@ -153,20 +153,24 @@
     });
   }
 
+  // Without Web Audio the same blocks are taken, unheard, at the sound's own pace.
+  function startSilentPump(instance, frames) {
+    report.audio = 'none';
+    const begun = performance.now();
+    let taken = 0;
+    silentPump = setInterval(() => {
+      const due = Math.floor((performance.now() - begun) * 44.1 / frames);
+      for (; taken < due; taken++) instance._webAudioRender();
+    }, 10);
+  }
+
   // Sound: a ScriptProcessor on the main thread, where the show lives. Each callback lets the
   // agents top the sound device up and takes one block of 16-bit stereo from it.
   function connectAudio(instance) {
     const frames = instance._webAudioBlockFrames();
     const blockAt = instance._webAudioBlock() >> 1;
     if (!audio) {
-      // No Web Audio: the same blocks are taken, unheard, at the sound's own pace.
-      report.audio = 'none';
-      const begun = performance.now();
-      let taken = 0;
-      silentPump = setInterval(() => {
-        const due = Math.floor((performance.now() - begun) * 44.1 / frames);
-        for (; taken < due; taken++) instance._webAudioRender();
-      }, 10);
+      startSilentPump(instance, frames);
       return;
     }
     report.audio = { sampleRate: audio.sampleRate, blockFrames: frames };
@@ -188,6 +192,13 @@
       if (begun && got < frames) report.underruns += 1;
     };
     audioNode.connect(audio.destination);
+    // A browser that keeps the sound suspended would hold the music clock: play on unheard.
+    setTimeout(() => {
+      if (audio.state !== 'running' && show === instance && audioNode) {
+        disconnectAudio();
+        startSilentPump(instance, frames);
+      }
+    }, 1000);
   }
 
   function disconnectAudio() {
@@ -257,7 +268,7 @@
     }
     if (lockStep) return;
     if (!show) {
-      if (event.key === 'Enter' || event.key === ' ') play();
+      if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) play();
       return;
     }
     const button = KEYS[event.key];
