@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "platform/picture.h"
-#include "platform/traceline.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ bool Capture::open(const Options& o, std::string& error) {
   screenshots_ = o.screenshots;
   soundPath_ = o.wav;
   if (!o.trace.empty()) {
-    trace_ = std::fopen(o.trace.c_str(), "w");
-    if (!trace_) {
+    if (!trace_.open(o.trace.c_str())) {
       error = "afterglow: cannot write the trace file '" + o.trace + "'";
       return false;
     }
@@ -83,11 +83,7 @@ bool Capture::open(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  if (trace_) {
-    char line[TRACE_LINE_BYTES];
-    formatTraceLine(line, frame, page);
-    std::fputs(line, trace_);
-  }
+  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
     if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
@@ -106,8 +102,7 @@ void Capture::writeY4mFrame(const uint16_t* page) {
 }
 
 bool Capture::finish(std::string& error) {
-  if (trace_ && std::fclose(trace_) != 0 && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
-  trace_ = nullptr;
+  if (!trace_.close() && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
   if (video_) {
     const int status = videoIsPipe_ ? pclose(video_) : std::fclose(video_);
     video_ = nullptr;

@@ -7,4 +7,5 @@
 
 constexpr size_t TRACE_LINE_BYTES = 80;  // longer than any line, with its terminating zero
 
-void formatTraceLine(char (&line)[TRACE_LINE_BYTES], long frame, const uint16_t* page);
+void formatTraceLine(char (&line)[TRACE_LINE_BYTES], long frame, uint32_t position, int part, int cue,
+                     uint64_t hash);

@@ -8,6 +8,8 @@
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
 #include "runtime/entry.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
 
 // Provided by the page (web.js): draws the RGBA picture and reports the frame's trace line.
 extern "C" void webFrameShown(long frame, const uint8_t* rgba, const char* traceLine);
@@ -26,7 +28,7 @@ class CanvasSink : public FrameSink {
       }
     }
     char line[TRACE_LINE_BYTES];
-    formatTraceLine(line, frame, page);
+    formatTraceLine(line, frame, timelinePosition(), demoState.part, demoState.cue, pictureHash(page));
     webFrameShown(frame, rgba_, line);
   }
 
