@@ -10,6 +10,7 @@
 #include "platform/options.h"
 #include "platform/progress.h"
 #include "platform/registermodel.h"
+#include "platform/tracefile.h"
 #include "platform/videoframe.h"
 
 class Capture : public FrameSink {
@@ -30,7 +31,7 @@ class Capture : public FrameSink {
   bool muxSound();
 
   std::vector<ScreenshotRequest> screenshots_;
-  FILE* trace_ = nullptr;
+  TraceFile trace_;
   FILE* video_ = nullptr;  // .y4m file, or the pipe into ffmpeg
   bool videoIsPipe_ = false;
   std::unique_ptr<VideoFrame> videoFrame_;

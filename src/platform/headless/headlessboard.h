@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/agents.h"
 #include "platform/board.h"
 #include "platform/options.h"
 #include "platform/registermodel.h"
@@ -43,7 +44,6 @@ class HeadlessBoard : public Board {
 
   void verticalSync();
   void holdIfPaused();
-  void runAgents();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
@@ -51,8 +51,7 @@ class HeadlessBoard : public Board {
   std::vector<ButtonHold> holds_;
   std::vector<PauseRequest> pauses_;  // those not yet held
   std::string wavPath_;
-  AgentStep agents_[AGENT_COUNT] = {};
-  bool stepping_ = false;
+  CooperativeAgents agents_;
   bool soundOpen_ = false;
   long syncs_ = 0;
 };
