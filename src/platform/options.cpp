@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "runtime/hardware.h"
-
-extern const char* const afterglowVersion;
+#include "runtime/version.h"
 
 namespace {
 
