@@ -10,11 +10,6 @@
 
 namespace {
 
-bool endsWith(const std::string& s, const char* suffix) {
-  const std::string t = suffix;
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
 std::string quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) {

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-constexpr int PICTURE_WIDTH = 320;
-constexpr int PICTURE_HEIGHT = 240;
+#include "runtime/page.h"
 
 // FNV-1a 64 over the 320x240 RGB565 words, each little-endian.
 uint64_t pictureHash(const uint16_t* page);

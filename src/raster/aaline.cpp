@@ -5,8 +5,6 @@
 
 namespace {
 
-bool onPage(int32_t x, int32_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }
-
 // The second pixel of a pair lies one row below the first; on the page's last row it is dropped.
 inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
   if (y + 1 < PAGE_HEIGHT) page[(y + 1) * PAGE_WIDTH + x] = c;
