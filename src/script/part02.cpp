@@ -9,6 +9,7 @@
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
 #include "runtime/noise.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -39,7 +40,7 @@ constexpr Part2Row ROWS[] = {
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
 constexpr int32_t EDGES_2 = 3136;
-constexpr uint32_t PART2_START = 1980000;
+constexpr uint32_t PART2_START = partStart(2);
 
 }  // namespace
 
