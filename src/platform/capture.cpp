@@ -1,6 +1,5 @@
 #include "platform/capture.h"
 
-#include <cinttypes>
 #include <csignal>
 #include <cstdlib>
 
@@ -42,8 +41,7 @@ bool Capture::open(const Options& o, std::string& error) {
   screenshots_ = o.screenshots;
   soundPath_ = o.wav;
   if (!o.trace.empty()) {
-    trace_ = std::fopen(o.trace.c_str(), "w");
-    if (!trace_) {
+    if (!trace_.open(o.trace.c_str())) {
       error = "afterglow: cannot write the trace file '" + o.trace + "'";
       return false;
     }
@@ -80,10 +78,7 @@ bool Capture::open(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  if (trace_) {
-    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(), demoState.part,
-                 demoState.cue, pictureHash(page));
-  }
+  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
     if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
@@ -102,8 +97,7 @@ void Capture::writeY4mFrame(const uint16_t* page) {
 }
 
 bool Capture::finish(std::string& error) {
-  if (trace_ && std::fclose(trace_) != 0 && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
-  trace_ = nullptr;
+  if (!trace_.close() && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
   if (video_) {
     const int status = videoIsPipe_ ? pclose(video_) : std::fclose(video_);
     video_ = nullptr;

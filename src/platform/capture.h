@@ -8,6 +8,7 @@
 
 #include "platform/options.h"
 #include "platform/registermodel.h"
+#include "platform/tracefile.h"
 
 class Capture : public FrameSink {
  public:
@@ -28,7 +29,7 @@ class Capture : public FrameSink {
   void writeY4mFrame(const uint16_t* page);
 
   std::vector<ScreenshotRequest> screenshots_;
-  FILE* trace_ = nullptr;
+  TraceFile trace_;
   FILE* video_ = nullptr;  // .y4m file, or the pipe into ffmpeg
   bool videoIsPipe_ = false;
   std::string record_, videoPath_, soundPath_;
