@@ -6,6 +6,7 @@
 #include "audio/decoder.h"
 #include "fx2d/bank.h"
 #include "platform/board.h"
+#include "runtime/registers.h"
 
 namespace {
 // What the block pointer shows before the window is mapped.
@@ -17,14 +18,14 @@ MusicBlock* musicBlock = &blankBlock;
 
 void holdCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPRO_RESET, 0x0083);
-  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) & ~1u));
+  r.write16(REG_COPROCESSOR_RESET, 0x0083);
+  r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) & ~COPROCESSOR_CLOCK));
 }
 
 void releaseCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPRO_RESET, 0x0003);
-  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) | 1u));
+  r.write16(REG_COPROCESSOR_RESET, 0x0003);
+  r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) | COPROCESSOR_CLOCK));
 }
 
 void mapCoprocessorWindow() {

@@ -50,14 +50,6 @@ inline void storeWord(T& word, T value) {
   std::atomic_ref<T>(word).store(value, std::memory_order_release);
 }
 
-// Co-processor control registers (16-bit).
-constexpr uint32_t REG_COPRO_CLOCK = 0x0904;   // bit 0: co-processor clock enabled
-constexpr uint32_t REG_DUAL_INT_ENABLE0 = 0x3B40;
-constexpr uint32_t REG_DUAL_INT_ENABLE1 = 0x3B42;
-constexpr uint32_t REG_DUAL_INT_PENDING0 = 0x3B44;
-constexpr uint32_t REG_DUAL_INT_PENDING1 = 0x3B46;
-constexpr uint32_t REG_COPRO_RESET = 0x3B48;   // bit 7: held in reset; bits 0-1: memory bank
-
 // The window (null while unmapped) and the block in it. Before the window is mapped the block
 // pointer shows a blank block of static storage, so readers never see null.
 extern uint8_t* coprocessorWindowPointer;
