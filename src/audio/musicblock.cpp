@@ -10,7 +10,20 @@
 
 namespace {
 // What the block pointer shows before the window is mapped.
-MusicBlock blankBlock = {0, 0, 0, 0, 180, 0, STREAM_OFFSET, 0, 0, {}, 0, {}};
+MusicBlock blankBlock = {
+    .quit = 0,
+    .play = 0,
+    .restart = 0,
+    .loaded = 0,
+    .volume = START_VOLUME,
+    .position = 0,
+    .dataOffset = STREAM_OFFSET,
+    .dataLength = 0,
+    .full1 = 0,
+    .pcm1 = {},
+    .full2 = 0,
+    .pcm2 = {},
+};
 }  // namespace
 
 uint8_t* coprocessorWindowPointer = nullptr;
@@ -38,7 +51,7 @@ void initMusicBlock() {
   MusicBlock& b = *musicBlock;
   storeWord(b.dataOffset, STREAM_OFFSET);
   storeWord(b.full2, 0);
-  storeWord(b.volume, 180);
+  storeWord(b.volume, START_VOLUME);
   storeWord(b.quit, 0);
   storeWord(b.play, 0);
   storeWord(b.restart, 0);

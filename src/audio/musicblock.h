@@ -16,6 +16,7 @@ constexpr uint32_t RING_OFFSET = 0xE00000;
 constexpr uint32_t RING_SAMPLES = 50'000;
 constexpr uint32_t STREAM_MAX_BYTES = RING_OFFSET - STREAM_OFFSET;
 
+constexpr int32_t START_VOLUME = 180;  // of 0..255
 constexpr int PCM_SAMPLES = 4096;  // per buffer: 2,048 stereo frames, 8,192 bytes
 
 // Every field is a naturally aligned little-endian 32-bit word, read and written whole.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/page.h"
+
 struct DemoState {
   int part;              // 0..10
   int cue;               // cue inside the current part
@@ -14,13 +16,13 @@ struct DemoState {
   int countA;
   int countB;
   uint16_t countC;
-  uint16_t countD;       // starts at 3
+  uint16_t countD;
   int animFrame;         // current vertex-animation frame
   int dropCount;         // 53-frame cycle of part 5
-  int p4FrameA, p4FrameB, p4FrameC;  // start at 10, 6, 7
+  int p4FrameA, p4FrameB, p4FrameC;
   // The first 236 rows of a loading-screen frame, then four rows that stay black: part 1's wipe
   // covers 240 rows and reads them as black instead of reading past the snapshot.
-  alignas(16) uint8_t snapshot[153600];
+  alignas(16) Page snapshot;
 };
 
 extern DemoState demoState;
