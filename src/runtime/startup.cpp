@@ -48,6 +48,7 @@ void runStartup(Page* frame) {
   setPerspective(0);
   setEnvMap(1);
   prepareAssets();
+  prepareCameraPaths();
   demoState.part = 0;
   showLoading(0);
   setCpuClock(160);
@@ -70,7 +71,7 @@ void runStartup(Page* frame) {
   showLoading(150);
   setRamp(shadeRampB);
   setCpuClock(240);
-  startMusic();
+  startMusic(showLoading);
   showLoading(310);
   setUpPart(1);
   demoState.part = 1;

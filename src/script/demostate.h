@@ -1,9 +1,10 @@
-// The demo state (part and cue, the per-part counters, the loading snapshot) and the
-// animation registers that the script writes and the 3D engine reads.
+// The demo state: part and cue, the per-part counters, the loading snapshot. The animation
+// registers it steers live with the 3D engine that reads them (engine3d/animregisters.h).
 #pragma once
 
 #include <cstdint>
 
+#include "engine3d/animregisters.h"
 #include "runtime/page.h"
 
 struct DemoState {
@@ -26,21 +27,3 @@ struct DemoState {
 };
 
 extern DemoState demoState;
-
-// Animation registers. Start-up points them at the transform set, slot 0 and path 0.
-struct TransformSet;
-struct SceneObject;
-struct CameraPath;
-
-extern TransformSet* currentTransforms;  // the 16 group transforms handed to the mesh pipeline
-extern SceneObject* currentObject;       // the scene object the 3D parts draw
-extern CameraPath* cameraPath;           // the path evaluated in camera-path mode
-extern uint32_t pathOrigin;              // music position at which the current path started
-extern int pathFirstKey;                 // first key of the path's loop (start-up value 2)
-extern int pathKeyStep;                  // key offset inside the loop
-extern uint8_t orbitMode;                // 0: transforms 0..3 spin; otherwise camera-path mode
-
-// currentObject = slot 0..11; any other value selects slot 0.
-void selectObject(int slot);
-// orbitMode = the low 8 bits of m.
-void setOrbitMode(int m);

@@ -2,6 +2,7 @@
 // cloud with its wireframe over the animated figure, placed anew at every cue.
 #include "audio/music.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/wireframe.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"
 #include "fx2d/blit.h"
