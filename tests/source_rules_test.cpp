@@ -1,8 +1,9 @@
-// Rules of the show's sources that no compiler checks: layers include only themselves and the
-// layers below, and the show has no floating point.
+// Rules of the sources that no compiler checks: layers include only themselves and the layers
+// below, the show has no floating point, and only the host board sees SDL.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -167,6 +168,51 @@ TEST(SourceRules, TheFloatingPointScanSeesLiteralsAndTypes) {
       {"v = a.b;", ""},
   };
   for (const auto& [code, found] : cases) EXPECT_EQ(floatingPoint(codeOf(code)), found) << code;
+}
+
+// The compile commands of this build: each source file with the command that compiles it.
+std::vector<std::pair<std::string, std::string>> compileCommands() {
+  std::ifstream in(AFTERGLOW_COMPILE_COMMANDS);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string json = text.str();
+  const auto field = [&](const char* key, size_t from, size_t& at) {
+    at = json.find(std::string("\"") + key + "\": \"", from);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + std::strlen(key) + 5;
+    size_t end = start;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    return json.substr(start, end - start);
+  };
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t at = 0;;) {
+    const std::string command = field("command", at, at);
+    if (at == std::string::npos) break;
+    const std::string file = field("file", at, at);
+    if (at == std::string::npos) break;
+    out.emplace_back(file, command);
+  }
+  return out;
+}
+
+TEST(SourceRules, OnlyTheHostBoardSeesSdl) {
+  const auto commands = compileCommands();
+  ASSERT_GT(commands.size(), 50u) << "no compile commands in " << AFTERGLOW_COMPILE_COMMANDS;
+  int host = 0;
+  for (const auto& [file, command] : commands) {
+    std::istringstream words(command);
+    bool sdl = false;
+    for (std::string w; words >> w;) {
+      if (w == "-isystem" || w == "-I") words >> w;
+      else if (w.rfind("-I", 0) == 0) w = w.substr(2);
+      else continue;
+      sdl = sdl || fs::path(w).filename() == "SDL2";
+    }
+    const bool isHost = file.find("/src/platform/host/") != std::string::npos;
+    host += isHost;
+    EXPECT_TRUE(!sdl || isHost) << file << " is compiled with SDL on its include path";
+  }
+  EXPECT_GT(host, 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "platform/capture.h"
+#include "platform/frontend/capture.h"
 
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

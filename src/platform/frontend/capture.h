@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "platform/registermodel.h"
-#include "platform/tracefile.h"
+#include "platform/frontend/tracefile.h"
 
 class Capture : public FrameSink {
  public:

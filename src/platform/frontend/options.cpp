@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 
 #include <cerrno>
 #include <cstdlib>

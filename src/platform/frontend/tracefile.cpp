@@ -1,9 +1,9 @@
-#include "platform/tracefile.h"
+#include "platform/frontend/tracefile.h"
 
 #include <cinttypes>
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/board.h"
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {
