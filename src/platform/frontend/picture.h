@@ -1,10 +1,15 @@
-// The displayed picture as the PC boards capture it: rows 0..239 of a display page, 320 RGB565
+// The displayed picture as the PC and web boards capture it: rows 0..239 of a display page, 320 RGB565
 // pixels each, 640 bytes per row. A null page is a black picture.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/page.h"
+
+// The pixel at (x, y); black when there is no page.
+inline uint16_t picturePixel(const uint16_t* page, int x, int y) {
+  return page ? page[y * PICTURE_WIDTH + x] : 0;
+}
 
 // FNV-1a 64 over the 320x240 RGB565 words, each little-endian.
 uint64_t pictureHash(const uint16_t* page);
@@ -17,5 +22,6 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
   rgb[2] = static_cast<uint8_t>(b << 3 | b >> 2);
 }
 
-// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written.
+// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written (picturepng.cpp:
+// the boards without libpng do without it).
 bool writePicturePng(const char* path, const uint16_t* page);

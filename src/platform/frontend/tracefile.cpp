@@ -1,9 +1,9 @@
 #include "platform/frontend/tracefile.h"
 
-#include <cinttypes>
 #include <cstring>
 
 #include "platform/frontend/picture.h"
+#include "platform/traceline.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ struct Line {
 };
 
 void writeLine(FILE* f, const Line& l, uint64_t hash) {
-  std::fprintf(f, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", l.frame, l.position, l.part, l.cue, hash);
+  char line[TRACE_LINE_BYTES];
+  formatTraceLine(line, l.frame, l.position, l.part, l.cue, hash);
+  std::fputs(line, f);
 }
 
 }  // namespace
