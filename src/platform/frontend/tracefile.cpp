@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/frontend/picture.h"
-#include "platform/traceline.h"
+#include "platform/frontend/traceline.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/frontend/picture.h"
-#include "platform/traceline.h"
+#include "platform/frontend/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
 #include "runtime/entry.h"
