@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/headless/headlessboard.h"
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 #include "runtime/hardware.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "runtime/hardware.h"
 
 namespace {

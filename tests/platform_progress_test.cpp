@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/progress.h"
+#include "platform/frontend/progress.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/videoframe.h"
+#include "platform/frontend/picture.h"
+#include "platform/frontend/videoframe.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {

@@ -1,9 +1,11 @@
 #include "platform/host/hostboard.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
+#include "platform/frontend/picture.h"
 #include "platform/host/hostsound.h"
-#include "platform/picture.h"
 #include "runtime/hardware.h"
 
 extern const char* const afterglowVersion;

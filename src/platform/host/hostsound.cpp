@@ -14,19 +14,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/oss.h"
+
 namespace {
 
-constexpr unsigned long SETFRAGMENT = 0xC004500A;
-constexpr unsigned long GETOSPACE = 0x8010500C;
 constexpr int64_t BYTES_PER_SECOND = 44'100 * 4;
-
-void reportSpace(int* value, size_t bufferBytes, size_t queued) {
-  const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
-  value[0] = free / 2048;
-  value[1] = static_cast<int>(bufferBytes / 2048);
-  value[2] = 2048;
-  value[3] = free;
-}
 
 class SdlSound : public SoundDevice {
  public:
@@ -34,8 +26,8 @@ class SdlSound : public SoundDevice {
   size_t bufferBytes = 2 * 2048;
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    if (request == GETOSPACE) reportSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
+    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
     return 0;
   }
 
@@ -76,8 +68,8 @@ class SilentSound : public SoundDevice {
 
   int configure(unsigned long request, int* value) override {
     const std::lock_guard<std::mutex> hold(lock);
-    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    if (request == GETOSPACE) reportSpace(value, bufferBytes, queued(now()));
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
+    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, queued(now()));
     return 0;
   }
 

@@ -1,9 +1,9 @@
-#include "platform/program.h"
+#include "platform/frontend/program.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/capture.h"
+#include "platform/frontend/capture.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
 #include "runtime/entry.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-#include "platform/progress.h"
+#include "platform/frontend/options.h"
+#include "platform/frontend/progress.h"
+#include "platform/frontend/tracefile.h"
+#include "platform/frontend/videoframe.h"
 #include "platform/registermodel.h"
-#include "platform/tracefile.h"
-#include "platform/videoframe.h"
 
 class Capture : public FrameSink {
  public:

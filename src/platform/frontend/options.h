@@ -47,3 +47,7 @@ enum ParseResult {
 ParseResult parseOptions(int argc, const char* const argv[], Options& options, std::string& message);
 
 std::string helpText();
+
+// True when the file name ends in the suffix (".png") with a name before it; the options pick
+// the capture formats by it.
+bool endsWith(const std::string& s, const char* suffix);

@@ -1,8 +1,8 @@
-#include "platform/videoframe.h"
+#include "platform/frontend/videoframe.h"
 
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 
 int VideoLayout::left() const { return (width - PICTURE_WIDTH * scale) / 2; }
 int VideoLayout::top() const { return (height - PICTURE_HEIGHT * scale) / 2; }

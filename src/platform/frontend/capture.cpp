@@ -1,20 +1,15 @@
-#include "platform/capture.h"
+#include "platform/frontend/capture.h"
 
 #include <csignal>
 #include <cstdlib>
 
 #include <unistd.h>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
 namespace {
-
-bool endsWith(const std::string& s, const char* suffix) {
-  const std::string t = suffix;
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
 
 std::string quoted(const std::string& s) {
   std::string q = "'";

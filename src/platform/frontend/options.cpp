@@ -1,12 +1,11 @@
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/hardware.h"
-
-extern const char* const afterglowVersion;
+#include "runtime/version.h"
 
 namespace {
 
@@ -35,14 +34,14 @@ bool parseNumber(const std::string& text, long min, long max, long& out) {
   return true;
 }
 
+constexpr long MAX_FRAME = 100000000;
+
+}  // namespace
+
 bool endsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
 }
-
-constexpr long MAX_FRAME = 100000000;
-
-}  // namespace
 
 std::string helpText() {
   return

@@ -1,4 +1,4 @@
-#include "platform/progress.h"
+#include "platform/frontend/progress.h"
 
 #include <sys/ioctl.h>
 
