@@ -10,7 +10,8 @@
 #include "platform/trace.h"
 #include "runtime/entry.h"
 
-CONSOLE_HEAP_ARENA(40 << 20);  // the headless board's display and co-processor windows (22.5 MiB)
+// The headless board's two windows (22.5 MiB) and the decoder's working memory (150 KiB).
+CONSOLE_HEAP_ARENA(32 << 20);
 
 namespace {
 
