@@ -8,7 +8,7 @@
 
 #include "platform/options.h"
 #include "platform/registermodel.h"
-#include "platform/tracefile.h"
+#include "platform/trace.h"
 
 class Capture : public FrameSink {
  public:

@@ -39,8 +39,9 @@ void HeadlessBoard::finish() {
 
 // Round-robin until no agent has anything to do. Steps that start or stop agents (the audio
 // thread releasing the co-processor) change the set in place; a call from inside a step returns
-// at once, and the outer loop picks the change up.
-void HeadlessBoard::runAgents() {
+// at once, and the outer loop picks the change up. Kept out of line: the console benchmark tells
+// the agents' work from the show's by the return into this function.
+[[gnu::noinline]] void HeadlessBoard::runAgents() {
   if (stepping_) return;
   stepping_ = true;
   for (int pass = 0; pass < MAX_AGENT_PASSES; ++pass) {

@@ -1,4 +1,4 @@
-#include "platform/tracefile.h"
+#include "platform/trace.h"
 
 #include <cinttypes>
 #include <cstring>
@@ -114,10 +114,10 @@ struct TraceFile::Workers {
   }
 };
 
-void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
+void TraceFile::frameShown(long frame, const uint16_t* page) {
   if (!file_) return;
   if (!workers_) workers_ = std::make_unique<Workers>();
-  workers_->add(file_, Line{frame, position, part, cue}, page);
+  workers_->add(file_, Line{frame, timelinePosition(), demoState.part, demoState.cue}, page);
 }
 
 bool TraceFile::close() {
@@ -133,8 +133,8 @@ bool TraceFile::close() {
 
 struct TraceFile::Workers {};
 
-void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
-  if (file_) writeLine(file_, Line{frame, position, part, cue}, pictureHash(page));
+void TraceFile::frameShown(long frame, const uint16_t* page) {
+  if (file_) writeLine(file_, Line{frame, timelinePosition(), demoState.part, demoState.cue}, pictureHash(page));
 }
 
 bool TraceFile::close() {
@@ -146,15 +146,12 @@ bool TraceFile::close() {
 
 #endif
 
-void TraceFile::addShown(long frame, const uint16_t* page) {
-  add(frame, timelinePosition(), demoState.part, demoState.cue, page);
-}
-
 TraceFile::TraceFile() = default;
 TraceFile::~TraceFile() { close(); }
 
-bool TraceFile::open(const char* path) {
+bool TraceFile::open(const std::string& path, std::string& error) {
   close();
-  file_ = std::fopen(path, "w");
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) error = "afterglow: cannot write the trace file '" + path + "'";
   return file_ != nullptr;
 }
