@@ -96,7 +96,7 @@ bool Capture::open(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+  trace_.addShown(frame, page);
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
     if (!writePicturePng(s.path.c_str(), page) && failure_.empty())

@@ -4,6 +4,8 @@
 
 #include "platform/frontend/picture.h"
 #include "platform/frontend/traceline.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -145,6 +147,10 @@ bool TraceFile::close() {
 }
 
 #endif
+
+void TraceFile::addShown(long frame, const uint16_t* page) {
+  add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+}
 
 TraceFile::TraceFile() = default;
 TraceFile::~TraceFile() { close(); }

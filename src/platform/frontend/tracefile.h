@@ -16,6 +16,8 @@ class TraceFile {
   bool isOpen() const { return file_ != nullptr; }
   // The line of one displayed frame; page may be null (a black picture).
   void add(long frame, uint32_t position, int part, int cue, const uint16_t* page);
+  // The same for the frame just shown, with the position, part and cue its timeline step left.
+  void addShown(long frame, const uint16_t* page);
   // Writes the remaining lines and closes the file; false if something could not be written.
   bool close();
 
