@@ -55,7 +55,7 @@ start=$(entry "runShow()")
 flip=$(entry "RegisterModel::pageFlipped()")
 loop=$(entry "runFrameLoop(Page*)")
 decoder=$(entry "decoderStep()")
-agents=$(range "HeadlessBoard::runAgents()")
+agents=$(range "CooperativeAgents::runUntilIdle()")
 for v in start flip loop decoder agents; do
   [ -n "${!v}" ] || { echo "console: no symbol for '$v' in $elf" >&2; exit 1; }
 done

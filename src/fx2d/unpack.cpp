@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine3d/fixedpoint.h"
-
 // Both passes at once: each byte is summed as the run pass writes it.
 uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t length) {
   if (length < 2) return 0;
@@ -61,7 +59,7 @@ void expandKeyFrames(const uint8_t* const* keys, int32_t keyCount, int32_t verti
     for (int32_t v = 0; v < vertices; ++v) {
       for (int32_t c = 0; c < 3; ++c) {
         int32_t acc = keyValue(a, v, c) * 256;
-        const int32_t inc = divTruncSmall(keyValue(b, v, c) * 256 - acc, framesPerStep);
+        const int32_t inc = (keyValue(b, v, c) * 256 - acc) / framesPerStep;
         int16_t* out = first + v * 3 + c;
         for (int32_t f = 0; f < framesPerStep; ++f) {
           *out = static_cast<int16_t>(acc >> 8);

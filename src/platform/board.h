@@ -19,7 +19,7 @@ class RegisterBus {
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
-  virtual int configure(unsigned long request, int* value) = 0;  // SNDCTL_DSP_* requests
+  virtual int configure(unsigned long request, int* value) = 0;  // the requests of platform/oss.h
   virtual long write(const void* data, size_t bytes) = 0;         // blocks as the device would
   virtual void close() = 0;
 };

@@ -1,9 +1,9 @@
-#include "platform/trace.h"
+#include "platform/frontend/tracefile.h"
 
-#include <cinttypes>
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
+#include "platform/frontend/traceline.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
@@ -16,7 +16,9 @@ struct Line {
 };
 
 void writeLine(FILE* f, const Line& l, uint64_t hash) {
-  std::fprintf(f, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", l.frame, l.position, l.part, l.cue, hash);
+  char line[TRACE_LINE_BYTES];
+  formatTraceLine(line, l.frame, l.position, l.part, l.cue, hash);
+  std::fputs(line, f);
 }
 
 }  // namespace
@@ -114,10 +116,10 @@ struct TraceFile::Workers {
   }
 };
 
-void TraceFile::frameShown(long frame, const uint16_t* page) {
+void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
   if (!file_) return;
   if (!workers_) workers_ = std::make_unique<Workers>();
-  workers_->add(file_, Line{frame, timelinePosition(), demoState.part, demoState.cue}, page);
+  workers_->add(file_, Line{frame, position, part, cue}, page);
 }
 
 bool TraceFile::close() {
@@ -133,8 +135,8 @@ bool TraceFile::close() {
 
 struct TraceFile::Workers {};
 
-void TraceFile::frameShown(long frame, const uint16_t* page) {
-  if (file_) writeLine(file_, Line{frame, timelinePosition(), demoState.part, demoState.cue}, pictureHash(page));
+void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
+  if (file_) writeLine(file_, Line{frame, position, part, cue}, pictureHash(page));
 }
 
 bool TraceFile::close() {
@@ -146,12 +148,15 @@ bool TraceFile::close() {
 
 #endif
 
+void TraceFile::addShown(long frame, const uint16_t* page) {
+  add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+}
+
 TraceFile::TraceFile() = default;
 TraceFile::~TraceFile() { close(); }
 
-bool TraceFile::open(const std::string& path, std::string& error) {
+bool TraceFile::open(const char* path) {
   close();
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) error = "afterglow: cannot write the trace file '" + path + "'";
+  file_ = std::fopen(path, "w");
   return file_ != nullptr;
 }
