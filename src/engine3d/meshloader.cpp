@@ -128,10 +128,11 @@ static int sharedCorners(const MeshFace& i, const MeshFace& j) {
 }
 
 // Every face of each vertex, in increasing face order (a face once per vertex even when two of
-// its corners coincide): the smoothing pass's neighbour lists. Vertex v's faces are
-// cornerFaces[cornerStart[v]] .. cornerFaces[cornerStart[v + 1] - 1].
+// its corners coincide), each list closed by NO_FACE (above every face): the smoothing pass's
+// neighbour lists. Vertex v's faces start at cornerFaces[cornerStart[v]].
+constexpr uint16_t NO_FACE = MAX_FACES + 1;
 static uint16_t cornerStart[VERTEX_SLOTS + 1];
-static uint16_t cornerFaces[3 * MAX_FACES];
+static uint16_t cornerFaces[3 * MAX_FACES + VERTEX_SLOTS];
 
 // The highest vertex any face uses, or -1 when one is outside 0..MAX_VERTICES.
 static int32_t highestCorner(const SceneObject& obj) {
@@ -158,10 +159,11 @@ static void buildCornerFaces(const SceneObject& obj, int32_t highest) {
     }
   };
   eachCorner([](int32_t v, int) { ++cornerStart[v + 1]; });
-  for (int v = 0; v <= highest; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v]);
+  for (int v = 0; v <= highest; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v] + 1);
   static uint16_t fill[VERTEX_SLOTS];
   for (int v = 0; v <= highest; ++v) fill[v] = cornerStart[v];
   eachCorner([](int32_t v, int f) { cornerFaces[fill[v]++] = static_cast<uint16_t>(f); });
+  for (int v = 0; v <= highest; ++v) cornerFaces[cornerStart[v + 1] - 1] = NO_FACE;
 }
 
 // Averages face i with face j from the normal i had when its turn began, if they share an edge
@@ -195,25 +197,20 @@ static void smoothFaceNormals(SceneObject& obj) {
   for (int i = 1; i <= count; ++i) {
     MeshFace& fi = obj.faces[i];
     const Vec3 ni = faceNormal(fi);
-    // Each list from its first face after i; an exhausted list reads as "no face" (above any).
+    // Each list from its first face after i; an exhausted list stays on its NO_FACE.
     const uint16_t* head[3];
-    const uint16_t* end[3];
     const int32_t corners[3] = {fi.a, fi.b, fi.c};
     for (int k = 0; k < 3; ++k) {
       head[k] = cornerFaces + cornerStart[corners[k]];
-      end[k] = cornerFaces + cornerStart[corners[k] + 1];
-      while (head[k] < end[k] && *head[k] <= i) ++head[k];
+      while (*head[k] <= i) ++head[k];
     }
     // With three distinct corners, the lists a face is in are the corners it shares with i, so a
     // face in one list only shares no edge and smoothPair would pass it by.
     const bool distinct = fi.a != fi.b && fi.a != fi.c && fi.b != fi.c;
-    constexpr int NONE = MAX_FACES + 1;
     for (;;) {
-      const int a = head[0] < end[0] ? *head[0] : NONE;
-      const int b = head[1] < end[1] ? *head[1] : NONE;
-      const int c = head[2] < end[2] ? *head[2] : NONE;
+      const int a = *head[0], b = *head[1], c = *head[2];
       const int j = a < b ? (a < c ? a : c) : (b < c ? b : c);
-      if (j == NONE) break;
+      if (j == NO_FACE) break;
       const int lists = int{a == j} + int{b == j} + int{c == j};
       if (a == j) ++head[0];
       if (b == j) ++head[1];
