@@ -16,6 +16,7 @@ constinit const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse = makeS
 
 int32_t isqrt(int32_t n) {
   int32_t r = 0;
+#pragma GCC unroll 16
   for (int32_t b = 1 << 15; b != 0; b >>= 1) {
     const int32_t t = r | b;
     if (wrapMul(t, t) <= n) r = t;  // the square wraps above 2^31, as the 32-bit compare does
