@@ -118,7 +118,10 @@ inline void RecordingRegisters::write16(uint32_t offset, uint16_t value) {
   regs[offset / 2] = value;
   if (offset == 0x3B48 && fakeBoard) {
     if (value & 0x80) fakeBoard->stopAgent(AGENT_DECODER);
-    else fakeBoard->startAgent(AGENT_DECODER, decoderStep);
+    else {
+      resetDecoder();
+      fakeBoard->startAgent(AGENT_DECODER, decoderStep);
+    }
   }
 }
 

@@ -82,6 +82,6 @@ extern const BankAsset bankFaceCoords5;        // slot 5
 extern const BankAsset bankFaceCoords6First;   // slot 6, faces 1..1180
 extern const BankAsset bankFaceCoords6Second;  // slot 6, from face 1181 on
 
-// The music as one Ogg Vorbis stream, and the co-processor's firmware image (66,868 bytes).
+// The music as one Ogg Vorbis stream, and the co-processor's firmware image (src/firmware/).
 extern const BankAsset bankMusicStream;
 extern const BankAsset bankFirmware;

@@ -37,6 +37,7 @@ void RegisterModel::write16(uint32_t offset, uint16_t value) {
     const bool run = !(value & 0x80);
     if (run && !decoderRunning_) {
       decoderRunning_ = true;
+      resetDecoder();  // as the co-processor starts its freshly loaded firmware
       board_.startAgent(AGENT_DECODER, decoderStep);
     } else if (!run && decoderRunning_) {
       decoderRunning_ = false;
