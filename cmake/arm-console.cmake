@@ -22,8 +22,9 @@ set(CMAKE_ASM_FLAGS_INIT "${AFTERGLOW_CONSOLE_ARCH}")
 # headers then declare the POSIX calls, as g++ on Linux does.
 set(CMAKE_CXX_FLAGS_INIT "${AFTERGLOW_CONSOLE_ARCH} -fno-exceptions -fno-rtti -fno-threadsafe-statics -D_GNU_SOURCE")
 # No crt0 of newlib's (it expects a debug monitor): the layer's own _start takes the process from
-# the kernel. Unused sections are dropped.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -nostartfiles -Wl,--gc-sections")
+# the kernel. Unused sections are dropped; the stack is not executable (some of newlib's objects
+# do not say so themselves).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -nostartfiles -Wl,--gc-sections -Wl,-z,noexecstack")
 
 # Test programs of CMake's own checks cannot link without the layer.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the whole show with the console's headless twin under QEMU's ARMv4T model (qemu-arm
 # -cpu ti925t, user mode, which takes the old system-call convention) and compares its trace
-# with the PC's headless trace, line for line. Builds what is missing first.
+# with the PC's headless trace, line for line, and its sound with the PC's, byte for byte: the
+# decoder built from source for ARMv4T decodes exactly what Debian's x86 package does. Builds
+# what is missing first.
 #   scripts/console-twin.sh [FRAMES]    (default: the whole show)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,12 +16,11 @@ if [ ! -x build/afterglow ]; then
 fi
 out=build-console/twin
 mkdir -p "$out"
-args=(--headless --trace)
 limit=()
 [ -n "$frames" ] && limit=(--frames "$frames")
-build/afterglow "${args[@]}" "$out/pc-trace.txt" "${limit[@]}"
+build/afterglow --headless --trace "$out/pc-trace.txt" --wav "$out/pc.wav" "${limit[@]}"
 start=$(date +%s%N)
-qemu-arm -cpu ti925t build-console/afterglow-headless "${args[@]}" "$out/twin-trace.txt" "${limit[@]}"
+qemu-arm -cpu ti925t build-console/afterglow-headless --trace "$out/twin-trace.txt" --wav "$out/twin.wav" "${limit[@]}"
 ms=$((($(date +%s%N) - start) / 1000000))
 lines=$(wc -l < "$out/twin-trace.txt")
 if ! cmp -s "$out/pc-trace.txt" "$out/twin-trace.txt"; then
@@ -27,5 +28,9 @@ if ! cmp -s "$out/pc-trace.txt" "$out/twin-trace.txt"; then
   diff "$out/pc-trace.txt" "$out/twin-trace.txt" | head -10 >&2
   exit 1
 fi
-printf 'console twin: %d frames under qemu-arm -cpu ti925t in %d.%d s; the trace equals the PC'"'"'s\n' \
+if ! cmp "$out/pc.wav" "$out/twin.wav" >&2; then
+  echo "console twin: its sound differs from the PC's" >&2
+  exit 1
+fi
+printf 'console twin: %d frames under qemu-arm -cpu ti925t in %d.%d s; trace and sound equal the PC'"'"'s\n' \
   "$lines" $((ms / 1000)) $((ms % 1000 / 100))

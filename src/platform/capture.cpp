@@ -43,7 +43,12 @@ Capture::~Capture() {
 bool Capture::open(const Options& o, std::string& error) {
   screenshots_ = o.screenshots;
   soundPath_ = o.wav;
-  if (!o.trace.empty() && !trace_.open(o.trace, error)) return false;
+  if (!o.trace.empty()) {
+    if (!trace_.open(o.trace.c_str())) {
+      error = "afterglow: cannot write the trace file '" + o.trace + "'";
+      return false;
+    }
+  }
   record_ = o.record;
   if (record_.empty()) return true;
   if (endsWith(record_, ".y4m")) {
@@ -76,7 +81,7 @@ bool Capture::open(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.frameShown(frame, page);
+  trace_.addShown(frame, page);
   for (const ScreenshotRequest& s : screenshots_) {
     if (s.frame != frame) continue;
     if (!writePicturePng(s.path.c_str(), page) && failure_.empty())

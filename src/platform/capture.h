@@ -8,7 +8,7 @@
 
 #include "platform/options.h"
 #include "platform/registermodel.h"
-#include "platform/trace.h"
+#include "platform/tracefile.h"
 
 class Capture : public FrameSink {
  public:

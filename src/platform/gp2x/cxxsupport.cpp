@@ -6,8 +6,11 @@
 #include <new>
 
 namespace {
+// fputs, not fprintf: newlib's formatted output would bring its floating-point conversions along.
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "afterglow: %s\n", what);
+  std::fputs("afterglow: ", stderr);
+  std::fputs(what, stderr);
+  std::fputs("\n", stderr);
   std::abort();
 }
 }  // namespace

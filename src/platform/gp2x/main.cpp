@@ -5,7 +5,8 @@
 #include "platform/gp2x/heap.h"
 #include "runtime/entry.h"
 
-CONSOLE_HEAP_ARENA(4 << 20);  // the decoder's working memory (about 0.4 MiB) and stdio buffers
+// The decoder's working memory (about 150 KiB, measured with the twin) and stdio's buffers.
+CONSOLE_HEAP_ARENA(1 << 20);
 
 int main() {
   static Gp2xBoard gp2x;

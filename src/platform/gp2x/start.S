@@ -46,3 +46,5 @@ startThreadRaw:
   swi 0x900001                  @ exit: ends this thread only
   b .
   .size startThreadRaw, . - startThreadRaw
+
+  .section .note.GNU-stack, "", %progbits   @ the stack needs no execute permission

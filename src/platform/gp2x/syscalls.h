@@ -2,7 +2,9 @@
 // with the arguments in r0..r6 and the result in r0, where -4095..-1 is a failure (-errno). The
 // numbers and constants are the kernel's own, not newlib's (whose O_CREAT, struct timespec and
 // errno values differ). Only calls that 2.4 has are used: gettimeofday, not clock_gettime; exit,
-// and exit_group only where it may fail harmlessly.
+// and exit_group only where it may fail harmlessly. (QEMU's user mode tells the conventions apart
+// by the swi immediate, as a kernel with old-convention support does, not by the ELF's EABI flags,
+// so the ELF is left as the linker writes it.)
 #pragma once
 
 #include <cstdint>

@@ -7,10 +7,11 @@
 #include "platform/gp2x/heap.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/options.h"
-#include "platform/trace.h"
+#include "platform/tracefile.h"
 #include "runtime/entry.h"
 
-CONSOLE_HEAP_ARENA(40 << 20);  // the headless board's display and co-processor windows (22.5 MiB)
+// The headless board's two windows (22.5 MiB) and the decoder's working memory (150 KiB).
+CONSOLE_HEAP_ARENA(32 << 20);
 
 namespace {
 
@@ -31,6 +32,12 @@ const char TWIN_HELP[] =
     "  --version                    the program's version\n"
     "\n"
     "Screenshots, recordings and the window are the PC program's (build/afterglow).\n";
+
+// Each displayed frame's line into the trace file.
+struct TraceSink : FrameSink {
+  TraceFile file;
+  void frameShown(long frame, const uint16_t* page) override { file.addShown(frame, page); }
+};
 
 // Options the PC program has and this build has not, or an empty string.
 const char* missingOption(const Options& o) {
@@ -61,9 +68,9 @@ int main(int argc, char* argv[]) {
                  missingOption(options));
     return 2;
   }
-  TraceFile trace;
-  if (!options.trace.empty() && !trace.open(options.trace, message)) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+  TraceSink trace;
+  if (!options.trace.empty() && !trace.file.open(options.trace.c_str())) {
+    std::fprintf(stderr, "afterglow: cannot write the trace file '%s'\n", options.trace.c_str());
     return 1;
   }
   {
@@ -73,7 +80,7 @@ int main(int argc, char* argv[]) {
     headless.finish();
     setBoard(nullptr);
   }
-  if (!trace.close()) {
+  if (!trace.file.close()) {
     std::fputs("afterglow: cannot write the trace file\n", stderr);
     return 1;
   }
