@@ -30,9 +30,9 @@ function(afterglow_tremor_library name)
     ${tremor}/floor1.c ${tremor}/floor0.c ${tremor}/vorbisfile.c ${tremor}/res012.c
     ${tremor}/mapping0.c ${tremor}/registry.c ${tremor}/codebook.c ${tremor}/sharedbook.c
     ${ogg}/src/bitwise.c ${ogg}/src/framing.c)
-  # ${AFTERGLOW_DEPS}/src: <tremor/ivorbisfile.h>, as Debian's package installs it.
-  target_include_directories(${name} SYSTEM PUBLIC ${tremor} ${ogg}/include ${AFTERGLOW_TREMOR_CMAKE_DIR}/tremor
-    ${AFTERGLOW_DEPS}/src)
+  # ${AFTERGLOW_DEPS}/src also gives <tremor/ivorbisfile.h>, the path of Debian's header.
+  target_include_directories(${name} SYSTEM PUBLIC ${tremor} ${AFTERGLOW_DEPS}/src ${ogg}/include
+                             ${AFTERGLOW_TREMOR_CMAKE_DIR}/tremor)
   # Third-party code: our warning flags do not apply to it.
   target_compile_options(${name} PRIVATE -w -O2 -fno-strict-aliasing ${ARG_COMPILE_OPTIONS})
   set_target_properties(${name} PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)

@@ -1,4 +1,4 @@
-// The displayed picture as the PC boards capture it: rows 0..239 of a display page, 320 RGB565
+// The displayed picture as the PC and web boards capture it: rows 0..239 of a display page, 320 RGB565
 // pixels each, 640 bytes per row. A null page is a black picture.
 #pragma once
 
@@ -7,6 +7,7 @@
 constexpr int PICTURE_WIDTH = 320;
 constexpr int PICTURE_HEIGHT = 240;
 
+// The pixel at (x, y); black when there is no page.
 inline uint16_t picturePixel(const uint16_t* page, int x, int y) {
   return page ? page[y * PICTURE_WIDTH + x] : 0;
 }
@@ -23,5 +24,5 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
 }
 
 // Writes the picture as an 8-bit RGB PNG; false if the file cannot be written (picturepng.cpp:
-// the PC builds only, which have libpng).
+// the boards without libpng do without it).
 bool writePicturePng(const char* path, const uint16_t* page);

@@ -1,9 +1,9 @@
 #include "platform/tracefile.h"
 
-#include <cinttypes>
 #include <cstring>
 
 #include "platform/picture.h"
+#include "platform/traceline.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
@@ -16,7 +16,9 @@ struct Line {
 };
 
 void writeLine(FILE* f, const Line& l, uint64_t hash) {
-  std::fprintf(f, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", l.frame, l.position, l.part, l.cue, hash);
+  char line[TRACE_LINE_BYTES];
+  formatTraceLine(line, l.frame, l.position, l.part, l.cue, hash);
+  std::fputs(line, f);
 }
 
 }  // namespace

@@ -28,9 +28,7 @@ class VirtualSound : public SoundDevice {
 
   int configure(unsigned long request, int* value) override {
     if (request == SETFRAGMENT) {
-      const int count = (*value >> 16) & 0xFFFF;
-      const int shift = *value & 0xFFFF;
-      if (count >= 2 && shift >= 4 && shift <= 16) bufferBytes = static_cast<size_t>(count) << shift;
+      bufferBytes = ossFragmentBytes(*value, bufferBytes);
     } else if (request == GETOSPACE) {
       const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
       value[0] = free / 2048;     // fragments
