@@ -61,7 +61,7 @@ TEST(MusicStream, TheLockStepDevicePlaysTheStreamFromItsFirstSample) {
   fakeBoard = &fake;
   const std::string path = ::testing::TempDir() + "audio_stream_test.wav";
   fake.sound = openVirtualSound(path.c_str());
-  startMusic();
+  startMusic(nullptr);
   constexpr int FRAMES = 600;
   for (int f = 0; f < FRAMES; ++f) {
     virtualSoundPlayFrame();

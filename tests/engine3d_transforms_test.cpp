@@ -5,7 +5,8 @@
 
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
-#include "script/demostate.h"
+#include "engine3d/animregisters.h"
+#include "fx2d/bank.h"
 
 namespace {
 
@@ -185,6 +186,17 @@ TEST_F(Transforms, PathModeStartsEachPathAtPhaseZeroAndCarriesTransformOne) {
   const Mat4 before = transformSet.matrix[0];
   animateTransforms(t0 + 800);
   EXPECT_TRUE(sameMatrix(transformSet.matrix[0], before));
+}
+
+TEST(CameraPaths, FollowTheBank) {
+  prepareCameraPaths();
+  for (int k = 0; k < 11; ++k) {
+    int32_t count;
+    std::memcpy(&count, bankCameraPath[k].data, 4);
+    EXPECT_EQ(cameraPaths[k].keyCount, count) << k;
+    EXPECT_GE(count, 5);
+    EXPECT_LE(count, 9);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ void initMusicBlock() {
   MusicBlock& b = *musicBlock;
   storeWord(b.dataOffset, STREAM_OFFSET);
   storeWord(b.full2, 0);
-  storeWord(b.volume, 180);
+  storeWord(b.volume, START_VOLUME);
   storeWord(b.quit, 0);
   storeWord(b.play, 0);
   storeWord(b.restart, 0);

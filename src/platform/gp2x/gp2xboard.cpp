@@ -2,14 +2,11 @@
 
 #include "platform/gp2x/syscalls.h"
 #include "runtime/hardware.h"
+#include "runtime/registers.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr unsigned long REGISTER_PHYSICAL = 0xC0000000;
-constexpr unsigned long REGISTER_BYTES = 0x10000;
-constexpr unsigned long COPROCESSOR_PHYSICAL = 0x03000000;
 
 uint8_t* mapWindow(int fd, unsigned long bytes, unsigned long physical) {
   const long p = kernel::mmap(nullptr, bytes, kernel::PROT_READ_WRITE, kernel::MAP_SHARED_PAGES, fd, physical);
@@ -38,13 +35,13 @@ bool Gp2xBoard::open() {
   const long fd = kernel::open("/dev/mem", kernel::OPEN_READ_WRITE);
   if (kernel::failed(fd)) return false;
   memory_ = static_cast<int>(fd);
-  window_ = mapWindow(memory_, REGISTER_BYTES, REGISTER_PHYSICAL);
+  window_ = mapWindow(memory_, REGISTER_WINDOW_BYTES, REGISTER_WINDOW_PHYSICAL);
   display_ = mapWindow(memory_, DISPLAY_WINDOW_BYTES, DISPLAY_WINDOW_PHYSICAL);
   return window_ && display_;
 }
 
 uint8_t* Gp2xBoard::coprocessorWindow() {
-  if (!coprocessor_) coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_PHYSICAL);
+  if (!coprocessor_) coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_WINDOW_PHYSICAL);
   return coprocessor_;
 }
 
@@ -55,7 +52,7 @@ void Gp2xBoard::unmapCoprocessorWindow() {
 
 void Gp2xBoard::closeWindows() {
   if (display_) kernel::munmap(display_, DISPLAY_WINDOW_BYTES);
-  if (window_) kernel::munmap(const_cast<uint8_t*>(window_), REGISTER_BYTES);
+  if (window_) kernel::munmap(const_cast<uint8_t*>(window_), REGISTER_WINDOW_BYTES);
   if (memory_ >= 0) kernel::close(memory_);
   display_ = nullptr;
   window_ = nullptr;

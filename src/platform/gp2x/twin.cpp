@@ -6,8 +6,8 @@
 
 #include "platform/gp2x/heap.h"
 #include "platform/headless/headlessboard.h"
-#include "platform/options.h"
-#include "platform/tracefile.h"
+#include "platform/frontend/options.h"
+#include "platform/frontend/tracefile.h"
 #include "runtime/entry.h"
 
 // The headless board's two windows (22.5 MiB) and the decoder's working memory (150 KiB).

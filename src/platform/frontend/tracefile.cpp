@@ -1,9 +1,9 @@
-#include "platform/tracefile.h"
+#include "platform/frontend/tracefile.h"
 
 #include <cstring>
 
-#include "platform/picture.h"
-#include "platform/traceline.h"
+#include "platform/frontend/picture.h"
+#include "platform/frontend/traceline.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

@@ -1,9 +1,9 @@
-#include "platform/program.h"
+#include "platform/frontend/program.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/capture.h"
+#include "platform/frontend/capture.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
 #include "runtime/entry.h"
@@ -29,7 +29,6 @@ int runProgram(const Options& options) {
     runShow();
     headless.finish();
     setBoard(nullptr);
-    capture.setSoundDelay(headless.soundOpenedAt());
   } else {
     HostBoard host(options, &capture);
     if (!host.open(error)) return fail(error);  // no window: no output files either

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/frontend/options.h"
+#include "platform/frontend/progress.h"
+#include "platform/frontend/tracefile.h"
+#include "platform/frontend/videoframe.h"
 #include "platform/registermodel.h"
-#include "platform/tracefile.h"
 
 class Capture : public FrameSink {
  public:
@@ -19,22 +22,27 @@ class Capture : public FrameSink {
   // one when a video with sound is recorded), or empty.
   const std::string& soundPath() const { return soundPath_; }
   void frameShown(long frame, const uint16_t* page) override;
-  // Frames of the recording that pass before the sound device plays its first sample.
-  void setSoundDelay(long frames) { soundDelayFrames_ = frames; }
   // Closes the outputs; a video with sound is muxed now that the sound file is complete.
   // False with a message if something could not be written.
   bool finish(std::string& error);
 
  private:
   void writeY4mFrame(const uint16_t* page);
+  bool muxSound();
 
   std::vector<ScreenshotRequest> screenshots_;
   TraceFile trace_;
   FILE* video_ = nullptr;  // .y4m file, or the pipe into ffmpeg
   bool videoIsPipe_ = false;
+  std::unique_ptr<VideoFrame> videoFrame_;
+  Progress progress_;
   std::string record_, videoPath_, soundPath_;
   bool soundIsTemporary_ = false;
-  long soundDelayFrames_ = 0;
+  // Where the sound goes in the recording: the sum, over the frames shown since the music
+  // started, of each frame's time in the video less the music position its picture was drawn
+  // at, in music-clock units (88,200 a second), and how many frames that is.
+  int64_t soundLeadSum_ = 0;
+  long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
   std::string failure_;
 };

@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 
 #include <png.h>
 
