@@ -23,6 +23,7 @@
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "platform/board.h"
+#include "runtime/registers.h"
 
 uint8_t* coprocessorWindowPointer = nullptr;
 MusicBlock* musicBlock = nullptr;
@@ -31,14 +32,14 @@ namespace {
 volatile sig_atomic_t stop = 0;
 void onTerm(int) { stop = 1; }
 constexpr long FRAME_BYTES = 735 * 4;
-constexpr off_t COPROCESSOR_PHYSICAL = 0x03000000;
 std::atomic<bool> ending{false};
 
 // The co-processor: runs while released and clocked, from a fresh start at each release.
 void coprocessor(volatile uint16_t* regs) {
   bool running = false;
   while (!ending.load()) {
-    const bool released = !(regs[REG_COPRO_RESET / 2] & 0x80) && (regs[REG_COPRO_CLOCK / 2] & 1);
+    const bool released =
+        !(regs[REG_COPROCESSOR_RESET / 2] & COPROCESSOR_HELD) && (regs[REG_CLOCK_ENABLE / 2] & COPROCESSOR_CLOCK);
     if (released && !running) resetDecoder();
     running = released;
     if (!running || !decoderStep()) usleep(200);
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   const int mem = open(argv[1], O_RDWR);
   void* p = mem < 0 ? MAP_FAILED : mmap(nullptr, 0x10000, PROT_READ | PROT_WRITE, MAP_SHARED, mem, 0xC0000000);
   void* w = mem < 0 ? MAP_FAILED
-                    : mmap(nullptr, COPROCESSOR_WINDOW_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, mem, COPROCESSOR_PHYSICAL);
+                    : mmap(nullptr, COPROCESSOR_WINDOW_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, mem, COPROCESSOR_WINDOW_PHYSICAL);
   const int dsp = open(argv[2], O_RDONLY | O_NONBLOCK);
   if (p == MAP_FAILED || w == MAP_FAILED || dsp < 0 || speed < 1) {
     std::perror("devmemstandin");
