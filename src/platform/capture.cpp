@@ -1,30 +1,26 @@
 #include "platform/capture.h"
 
 #include <cinttypes>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
+#include "platform/headless/virtualsound.h"
 #include "platform/picture.h"
+#include "platform/process.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
 namespace {
 
 bool endsWith(const std::string& s, const char* suffix) {
-  const std::string t = suffix;
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
+std::string extensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot);
 }
-
-bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
 // BT.601 studio-range YCbCr of an RGB565 pixel, in integers.
 void toYuv(uint16_t p, uint8_t& y, uint8_t& u, uint8_t& v) {
@@ -36,111 +32,160 @@ void toYuv(uint16_t p, uint8_t& y, uint8_t& u, uint8_t& v) {
   v = static_cast<uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
 }
 
+constexpr char Y4M_HEADER[] = "YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444\n";
+
 }  // namespace
 
 Capture::~Capture() {
-  std::string ignored;
-  finish(ignored);
+  waitFfmpeg(encoder_);  // the outputs themselves are removed by their own destructors
+  recordVirtualSound(nullptr);
+}
+
+std::string Capture::sharedOutput(const Options& o) {
+  std::vector<std::pair<std::string, std::string>> named;  // option, file
+  if (!o.trace.empty()) named.push_back({"--trace", o.trace});
+  if (!o.record.empty()) named.push_back({"--record", o.record});
+  if (!o.wav.empty()) named.push_back({"--wav", o.wav});
+  for (const ScreenshotRequest& s : o.screenshots) named.push_back({"--screenshot", s.path});
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (!sameOutputFile(named[i].second, named[j].second)) continue;
+      const std::string both = named[i].first == named[j].first ? "two " + named[i].first + " options"
+                                                                 : named[i].first + " and " + named[j].first;
+      return "afterglow: " + both + " name the same file '" + named[j].second + "' (see --help)";
+    }
+  }
+  return "";
 }
 
 bool Capture::open(const Options& o, std::string& error) {
-  screenshots_ = o.screenshots;
-  soundPath_ = o.wav;
-  if (!o.trace.empty()) {
-    trace_ = std::fopen(o.trace.c_str(), "w");
-    if (!trace_) {
-      error = "afterglow: cannot write the trace file '" + o.trace + "'";
-      return false;
-    }
+  if (!o.trace.empty() && !trace_.open(o.trace, error)) return false;
+  for (const ScreenshotRequest& s : o.screenshots) {
+    screenshots_.push_back(std::make_unique<Screenshot>());
+    screenshots_.back()->frame = s.frame;
+    if (!screenshots_.back()->file.open(s.path, error)) return false;
   }
-  record_ = o.record;
-  if (record_.empty()) return true;
-  if (endsWith(record_, ".y4m")) {
-    videoPath_ = record_;
-    video_ = std::fopen(record_.c_str(), "wb");
-  } else {
-    if (!haveFfmpeg()) {
-      error = "afterglow: --record " + record_ + " needs ffmpeg, which is not installed (a .y4m file needs nothing)";
-      return false;
-    }
-    // The video goes to a file of its own first; the sound is complete only when the show ends.
-    const size_t dot = record_.rfind('.');
-    videoPath_ = record_.substr(0, dot) + ".video" + record_.substr(dot);
-    if (o.headless && soundPath_.empty()) {
-      soundPath_ = record_ + ".sound.wav";
-      soundIsTemporary_ = true;
-    }
-    const std::string command = "ffmpeg -loglevel error -y -f yuv4mpegpipe -i - -pix_fmt yuv420p " +
-                                quoted(videoPath_);
-    std::signal(SIGPIPE, SIG_IGN);  // if ffmpeg gives up, the run goes on and reports it at the end
-    video_ = popen(command.c_str(), "w");
-    videoIsPipe_ = true;
+  if (o.headless && !o.wav.empty()) {
+    if (!wav_.open(o.wav, error)) return false;
+    sound_ = &wav_;
   }
-  if (!video_) {
-    error = "afterglow: cannot write the recording '" + record_ + "'";
+  if (!o.record.empty() && !openRecording(o, error)) return false;
+  if (sound_ && !recordVirtualSound(sound_)) {
+    error = sound_->failure();
     return false;
   }
-  std::fputs("YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444\n", video_);
   return true;
 }
 
-void Capture::frameShown(long frame, const uint16_t* page) {
-  if (trace_) {
-    std::fprintf(trace_, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(), demoState.part,
-                 demoState.cue, pictureHash(page));
+bool Capture::openRecording(const Options& o, std::string& error) {
+  record_ = o.record;
+  if (endsWith(record_, ".y4m")) {
+    if (!video_.open(record_, error)) return false;
+    return writeY4mHeader(error);
   }
-  for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame != frame) continue;
-    if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
-      failure_ = "afterglow: cannot write the screenshot '" + s.path + "'";
+  // ffmpeg encodes the frames as they come. With sound (headless), the video waits in a scratch
+  // file beside the recording until the sound is complete, and the two are muxed at the end.
+  const std::string ext = extensionOf(record_);
+  const bool withSound = o.headless;
+  if (withSound) {
+    if (!recording_.open(record_, error, ext) || !encoded_.openScratch(record_, ".video" + ext, error)) return false;
+    if (!sound_) {
+      if (!soundScratch_.openScratch(record_, ".sound.wav", error)) return false;
+      sound_ = &soundScratch_;
+    } else if (!sound_->seekable()) {
+      error = "afterglow: --record " + record_ + " takes its sound from --wav, which must then be a file, not '" +
+              sound_->name() + "'";
+      return false;
+    }
+  } else if (!encoded_.open(record_, error, ext)) {
+    return false;
+  }
+  if (!startFfmpeg({"-f", "yuv4mpegpipe", "-i", "-", "-pix_fmt", "yuv420p", encoded_.currentPath()}, true, record_,
+                   encoder_, error))
+    return false;
+  video_.adopt(encoder_.input, record_);
+  encoder_.input = -1;  // video_ owns the pipe now
+  return writeY4mHeader(error);
+}
+
+bool Capture::writeY4mHeader(std::string& error) {
+  if (video_.write(Y4M_HEADER, std::strlen(Y4M_HEADER))) return true;
+  error = video_.failure();
+  return false;
+}
+
+void Capture::frameShown(long frame, const uint16_t* page) {
+  if (trace_.isOpen()) {
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(),
+                                demoState.part, demoState.cue, pictureHash(page));
+    if (!trace_.write(line, static_cast<size_t>(n))) requestStop();
+  }
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (s->frame != frame || s->written) continue;
+    if (!writePicturePng(s->file, page)) requestStop();
+    s->written = true;
   }
   lastFrame_ = frame;
-  if (video_) writeY4mFrame(page);
+  if (video_.isOpen()) writeY4mFrame(page);
 }
 
 void Capture::writeY4mFrame(const uint16_t* page) {
-  static uint8_t planes[3][PICTURE_WIDTH * PICTURE_HEIGHT];
-  for (int i = 0; i < PICTURE_WIDTH * PICTURE_HEIGHT; ++i)
-    toYuv(page ? page[i] : 0, planes[0][i], planes[1][i], planes[2][i]);
-  std::fputs("FRAME\n", video_);
-  std::fwrite(planes, 1, sizeof planes, video_);
+  constexpr size_t PLANE = PICTURE_WIDTH * PICTURE_HEIGHT;
+  static uint8_t frame[6 + 3 * PLANE];
+  std::memcpy(frame, "FRAME\n", 6);
+  uint8_t* planes = frame + 6;
+  for (size_t i = 0; i < PLANE; ++i) toYuv(page ? page[i] : 0, planes[i], planes[PLANE + i], planes[2 * PLANE + i]);
+  if (!video_.write(frame, sizeof frame)) requestStop();
+}
+
+// The video and the sound into the recording. The sound device opens during start-up: its first
+// sample plays at that frame.
+bool Capture::muxRecording(std::string& error) {
+  char delay[32];
+  std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60, soundDelayFrames_ % 60 * 1000000 / 60);
+  FfmpegRun mux;
+  if (!startFfmpeg({"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", sound_->currentPath(), "-c:v", "copy",
+                    recording_.currentPath()},
+                   false, record_, mux, error))
+    return false;
+  if (waitFfmpeg(mux)) return true;
+  error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  return false;
+}
+
+std::vector<OutputFile*> Capture::outputs() {
+  std::vector<OutputFile*> all = {&trace_, &video_, &encoded_, &recording_, &wav_, &soundScratch_};
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) all.push_back(&s->file);
+  return all;
 }
 
 bool Capture::finish(std::string& error) {
-  if (trace_ && std::fclose(trace_) != 0 && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
-  trace_ = nullptr;
-  if (video_) {
-    const int status = videoIsPipe_ ? pclose(video_) : std::fclose(video_);
-    video_ = nullptr;
-    if (status != 0 && failure_.empty()) failure_ = "afterglow: cannot write the recording '" + record_ + "'";
-    if (videoIsPipe_ && status == 0) {
-      std::string command = "ffmpeg -loglevel error -y -i ";
-      command.append(quoted(videoPath_));
-      FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
-      if (sound) {
-        std::fclose(sound);
-        // The sound device opens during start-up: its first sample plays at that frame.
-        char delay[32];
-        std::snprintf(delay, sizeof delay, "%ld.%06ld", soundDelayFrames_ / 60,
-                      soundDelayFrames_ % 60 * 1000000 / 60);
-        command.append(" -itsoffset ").append(delay).append(" -i ").append(quoted(soundPath_)).append(" -c:v copy");
-      } else {
-        command.append(" -c copy");
-      }
-      command.append(" ").append(quoted(record_));
-      if (std::system(command.c_str()) != 0 && failure_.empty())
-        failure_ = "afterglow: ffmpeg could not write '" + record_ + "'";
-      std::remove(videoPath_.c_str());
-    }
-    if (soundIsTemporary_) std::remove(soundPath_.c_str());
+  error.clear();
+  recordVirtualSound(nullptr);
+  // The pipe closes first: ffmpeg then finishes the file it encodes.
+  const bool encoding = encoder_.pid >= 0;
+  if (encoding) video_.close();
+  if (encoding && !waitFfmpeg(encoder_) && !video_.failed())
+    error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  for (OutputFile* f : outputs()) {
+    if (error.empty() && f->failed()) error = f->failure();
   }
-  for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame > lastFrame_ && failure_.empty())
-      failure_ = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
-                 std::to_string(s.frame);
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (!s->written && error.empty())
+      error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
+              std::to_string(s->frame);
+  }
+  if (error.empty() && recording_.isOpen()) muxRecording(error);
+  if (encoding) video_.discard();       // the pipe
+  if (recording_.isOpen()) encoded_.discard();  // the video alone, now muxed with the sound
+  soundScratch_.discard();
+  // All or nothing: a failed run leaves none of its outputs behind.
+  for (OutputFile* f : outputs()) {
+    std::string e;
+    if (!error.empty()) f->discard();
+    else if (!f->commit(e)) error = e;
   }
   screenshots_.clear();
-  error = failure_;
-  failure_.clear();
   return error.empty();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int PICTURE_WIDTH = 320;
 constexpr int PICTURE_HEIGHT = 240;
@@ -18,5 +19,10 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
   rgb[2] = static_cast<uint8_t>(b << 3 | b >> 2);
 }
 
-// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written.
-bool writePicturePng(const char* path, const uint16_t* page);
+class OutputFile;
+
+// Writes the picture as an 8-bit RGB PNG into an open output; false if it cannot be written (the
+// output keeps the reason).
+bool writePicturePng(OutputFile& out, const uint16_t* page);
+// The same into a file of its own, put in place only when complete; false with a one-line message.
+bool writePicturePng(const char* path, const uint16_t* page, std::string& error);

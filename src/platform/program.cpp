@@ -1,11 +1,14 @@
 #include "platform/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "platform/capture.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
+#include "platform/outputfile.h"
+#include "platform/process.h"
 #include "runtime/entry.h"
 
 namespace {
@@ -21,10 +24,9 @@ int runProgram(const Options& options) {
   std::string error;
   Capture capture;
   if (options.headless) {
+    stopOnSignals();
     if (!capture.open(options, error)) return fail(error);
-    Options o = options;
-    o.wav = capture.soundPath();  // the --wav file, or the one a recording with sound needs
-    HeadlessBoard headless(o, &capture);
+    HeadlessBoard headless(options, &capture);
     setBoard(&headless);
     runShow();
     headless.finish();
@@ -43,6 +45,9 @@ int runProgram(const Options& options) {
 }
 
 int afterglowMain(int argc, const char* const argv[]) {
+  makeStandardDescriptorsSafe();
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a write error, reported as such
+  beforeExitTeardown(removeUnfinishedOutputs);
   Options options;
   std::string message;
   switch (parseOptions(argc, argv, options, message)) {
@@ -54,6 +59,11 @@ int afterglowMain(int argc, const char* const argv[]) {
       return 2;
     case PARSE_RUN:
       break;
+  }
+  const std::string shared = Capture::sharedOutput(options);
+  if (!shared.empty()) {
+    std::fprintf(stderr, "%s\n", shared.c_str());
+    return 2;
   }
   return runProgram(options);
 }

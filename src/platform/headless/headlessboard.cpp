@@ -11,15 +11,14 @@ HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, options.frames),
-      holds_(options.holds),
-      wavPath_(options.wav) {}
+      holds_(options.holds) {}
 
 HeadlessBoard::~HeadlessBoard() { finish(); }
 
 SoundDevice* HeadlessBoard::openSound(const char*) {
   soundOpen_ = true;
   soundOpenedAt_ = syncs_;
-  return openVirtualSound(wavPath_.empty() ? nullptr : wavPath_.c_str());
+  return openVirtualSound();
 }
 
 void HeadlessBoard::startAgent(AgentId id, AgentStep step) {
@@ -35,6 +34,7 @@ void HeadlessBoard::sleepMilliseconds(unsigned) { runAgents(); }
 void HeadlessBoard::finish() {
   if (soundOpen_) closeVirtualSound();
   soundOpen_ = false;
+  recordVirtualSound(nullptr);  // the WAV, if any, belongs to the captures
 }
 
 // Round-robin until no agent has anything to do. Steps that start or stop agents (the audio

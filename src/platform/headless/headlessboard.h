@@ -26,7 +26,7 @@ class HeadlessBoard : public Board {
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
   long soundOpenedAt() const { return soundOpenedAt_; }  // vertical syncs before the sound device opened
-  void finish();  // closes the virtual sound device (and its WAV file)
+  void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
   class Registers : public RegisterModel {
@@ -49,7 +49,6 @@ class HeadlessBoard : public Board {
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   std::vector<ButtonHold> holds_;
-  std::string wavPath_;
   AgentStep agents_[AGENT_COUNT] = {};
   bool stepping_ = false;
   bool soundOpen_ = false;

@@ -248,7 +248,8 @@ void HostBoard::screenshot() {
     if (!f) break;
     std::fclose(f);
   }
-  if (!writePicturePng(name, registers_.shownPage())) std::fprintf(stderr, "afterglow: cannot write %s\n", name);
+  std::string error;
+  if (!writePicturePng(name, registers_.shownPage(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 
