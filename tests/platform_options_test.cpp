@@ -94,6 +94,15 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
   std::string m;
   parse({"--frobnicate"}, o, m);
   EXPECT_NE(m.find("--frobnicate"), std::string::npos) << m;
+  // A name that is only the extension names no file; the message says so, not that the
+  // extension is missing.
+  const char* const nameless[][2] = {
+      {"--screenshot", "3:.png"}, {"--screenshot", "3:shots/.png"}, {"--record", ".mp4"}, {"--record", "v/.y4m"}};
+  for (const auto& args : nameless) {
+    Options p;
+    ASSERT_EQ(parse({args[0], args[1]}, p, m), PARSE_ERROR) << args[1];
+    EXPECT_NE(m.find("needs a file name before"), std::string::npos) << m;
+  }
 }
 
 TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
