@@ -17,9 +17,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in mesh unpack paths polyjob lines options; do
   work="$dir/fuzz/work/$target"
+  log="$dir/fuzz/work/$target.log"
   mkdir -p "$work"
   echo "fuzz_$target: ${seconds}s"
   # New inputs go to the work folder; the seeds stay as the build wrote them.
-  (cd "$work" && "../../fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 . "../../corpus/$target" 2>&1 | tail -n 12)
+  if ! (cd "$work" && "../../fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 . "../../corpus/$target") >"$log" 2>&1; then
+    grep -E -A12 "ERROR|runtime error" "$log" | head -40
+    grep -E "Test unit written" "$log"
+    exit 1
+  fi
+  grep -E "^Done|new_units_added" "$log"
 done

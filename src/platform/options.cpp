@@ -93,9 +93,16 @@ std::string helpText() {
       "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n";
 }
 
+std::string oneLine(std::string message) {
+  for (char& c : message) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return message;
+}
+
 ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message) {
   auto fail = [&](const std::string& text) {
-    message = "afterglow: " + text + " (see --help)";
+    message = oneLine("afterglow: " + text + " (see --help)");
     return PARSE_ERROR;
   };
   for (int i = 1; i < argc; ++i) {

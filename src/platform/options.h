@@ -37,3 +37,7 @@ enum ParseResult {
 ParseResult parseOptions(int argc, const char* const argv[], Options& options, std::string& message);
 
 std::string helpText();
+
+// The message as one printable line: control characters of the user's values (a newline in a
+// file name) become '?'.
+std::string oneLine(std::string message);

@@ -14,7 +14,7 @@
 namespace {
 
 int fail(const std::string& error) {
-  std::fprintf(stderr, "%s\n", error.c_str());
+  std::fprintf(stderr, "%s\n", oneLine(error).c_str());
   return 1;
 }
 
@@ -62,7 +62,7 @@ int afterglowMain(int argc, const char* const argv[]) {
   }
   const std::string shared = Capture::sharedOutput(options);
   if (!shared.empty()) {
-    std::fprintf(stderr, "%s\n", shared.c_str());
+    std::fprintf(stderr, "%s\n", oneLine(shared).c_str());
     return 2;
   }
   return runProgram(options);
