@@ -40,14 +40,15 @@ static_assert(offsetof(MusicBlock, full1) == 32 && offsetof(MusicBlock, pcm1) ==
 static_assert(offsetof(MusicBlock, full2) == 8228 && offsetof(MusicBlock, pcm2) == 8232);
 
 // The block's words are shared by three agents without locks. A word is stored with release and
-// loaded with acquire, so data written before a flag is seen by whoever sees the flag.
+// loaded with acquire, so data written before a flag is seen by whoever sees the flag. The
+// compiler's atomic built-ins do what std::atomic_ref does; the web build's C++ library lacks it.
 template <typename T>
 inline T loadWord(T& word) {
-  return std::atomic_ref<T>(word).load(std::memory_order_acquire);
+  return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
 }
 template <typename T>
 inline void storeWord(T& word, T value) {
-  std::atomic_ref<T>(word).store(value, std::memory_order_release);
+  __atomic_store_n(&word, value, __ATOMIC_RELEASE);
 }
 
 // Co-processor control registers (16-bit).

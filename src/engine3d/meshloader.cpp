@@ -1,5 +1,7 @@
 #include "engine3d/meshloader.h"
 
+#include <initializer_list>
+
 VertexFaces vertexFaceLists[FACE_SLOTS];
 
 static uint32_t readU32(const uint8_t* p) {
@@ -125,23 +127,88 @@ static int sharedCorners(const MeshFace& i, const MeshFace& j) {
   return int{in(i.a)} + int{in(i.b)} + int{in(i.c)};
 }
 
+// Every face of each vertex, in increasing face order (a face once per vertex even when two of
+// its corners coincide): the smoothing pass's neighbour lists. Vertex v's faces are
+// cornerFaces[cornerStart[v]] .. cornerFaces[cornerStart[v + 1] - 1].
+static uint16_t cornerStart[VERTEX_SLOTS + 1];
+static uint16_t cornerFaces[3 * MAX_FACES];
+
+static bool cornersInRange(const SceneObject& obj) {
+  for (int f = 1; f <= obj.faceCount; ++f) {
+    const MeshFace& face = obj.faces[f];
+    for (int32_t v : {face.a, face.b, face.c})
+      if (v < 0 || v > MAX_VERTICES) return false;
+  }
+  return true;
+}
+
+static void buildCornerFaces(const SceneObject& obj) {
+  for (int v = 0; v <= VERTEX_SLOTS; ++v) cornerStart[v] = 0;
+  auto eachCorner = [&obj](auto visit) {
+    for (int f = 1; f <= obj.faceCount; ++f) {
+      const MeshFace& face = obj.faces[f];
+      visit(face.a, f);
+      if (face.b != face.a) visit(face.b, f);
+      if (face.c != face.a && face.c != face.b) visit(face.c, f);
+    }
+  };
+  eachCorner([](int32_t v, int) { ++cornerStart[v + 1]; });
+  for (int v = 0; v < VERTEX_SLOTS; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v]);
+  static uint16_t fill[VERTEX_SLOTS];
+  for (int v = 0; v < VERTEX_SLOTS; ++v) fill[v] = cornerStart[v];
+  eachCorner([](int32_t v, int f) { cornerFaces[fill[v]++] = static_cast<uint16_t>(f); });
+}
+
+// Averages face i with face j from the normal i had when its turn began, if they share an edge
+// and face about the same way.
+static void smoothPair(SceneObject& obj, MeshFace& fi, const Vec3& ni, int j) {
+  MeshFace& fj = obj.faces[j];
+  if (sharedCorners(fi, fj) < 2) return;
+  const Vec3 nj = faceNormal(fj);
+  if (vecDot(ni, nj) <= 8) return;
+  Vec3 sum, mean;
+  vecAdd(sum, ni, nj);
+  vecScale(mean, sum, 128);
+  setFaceNormal(fi, mean);
+  setFaceNormal(fj, mean);
+}
+
 // Order-dependent averaging of neighbours: face i is averaged with each later face sharing an
-// edge, always from the normal it had when its turn began.
+// edge, in increasing order of j. A face sharing two corners with i is in the list of one of
+// i's corners, so merging the three lists visits exactly those pairs, in that order.
 static void smoothFaceNormals(SceneObject& obj) {
   const int count = obj.faceCount;
+  if (!cornersInRange(obj)) {
+    for (int i = 1; i <= count; ++i) {
+      const Vec3 ni = faceNormal(obj.faces[i]);
+      for (int j = i + 1; j <= count; ++j) smoothPair(obj, obj.faces[i], ni, j);
+    }
+    return;
+  }
+  buildCornerFaces(obj);
   for (int i = 1; i <= count; ++i) {
     MeshFace& fi = obj.faces[i];
     const Vec3 ni = faceNormal(fi);
-    for (int j = i + 1; j <= count; ++j) {
-      MeshFace& fj = obj.faces[j];
-      if (sharedCorners(fi, fj) < 2) continue;
-      const Vec3 nj = faceNormal(fj);
-      if (vecDot(ni, nj) <= 8) continue;
-      Vec3 sum, mean;
-      vecAdd(sum, ni, nj);
-      vecScale(mean, sum, 128);
-      setFaceNormal(fi, mean);
-      setFaceNormal(fj, mean);
+    // Each list from its first face after i; an exhausted list reads as "no face" (above any).
+    const uint16_t* head[3];
+    const uint16_t* end[3];
+    const int32_t corners[3] = {fi.a, fi.b, fi.c};
+    for (int k = 0; k < 3; ++k) {
+      head[k] = cornerFaces + cornerStart[corners[k]];
+      end[k] = cornerFaces + cornerStart[corners[k] + 1];
+      while (head[k] < end[k] && *head[k] <= i) ++head[k];
+    }
+    constexpr int NONE = MAX_FACES + 1;
+    for (;;) {
+      const int a = head[0] < end[0] ? *head[0] : NONE;
+      const int b = head[1] < end[1] ? *head[1] : NONE;
+      const int c = head[2] < end[2] ? *head[2] : NONE;
+      const int j = a < b ? (a < c ? a : c) : (b < c ? b : c);
+      if (j == NONE) break;
+      if (a == j) ++head[0];
+      if (b == j) ++head[1];
+      if (c == j) ++head[2];
+      smoothPair(obj, fi, ni, j);
     }
   }
 }

@@ -76,10 +76,11 @@ static void collectFaces(const SceneObject& obj, const TransformSet& transforms)
   drawListLength = length;
 }
 
-// Stable ascending order by depthKey, far faces first; equal keys keep their face order. The
-// order is that of an insertion sort, reached by a bottom-up merge sort so that large meshes
-// do not cost quadratic time.
+// Stable ascending order by depthKey, far faces first; equal keys keep their face order. That order
+// is unique, so any stable sort gives it: short lists are merged bottom-up, long ones go through
+// byte-wise radix passes over the keys' range, as many as the range needs.
 static DrawEntry sortScratch[MAX_FACES];
+constexpr int32_t RADIX_FROM = 256;  // below this, merging costs less than the bucket counts
 
 static void mergeRuns(const DrawEntry* src, DrawEntry* dst, int32_t lo, int32_t mid, int32_t hi) {
   int32_t i = lo, j = mid, k = lo;
@@ -88,8 +89,8 @@ static void mergeRuns(const DrawEntry* src, DrawEntry* dst, int32_t lo, int32_t 
   while (j < hi) dst[k++] = src[j++];
 }
 
-static void sortDrawList() {
-  const int32_t n = drawListLength;
+// Sorts n entries of drawList; returns where the result is (drawList or sortScratch).
+static DrawEntry* mergeSort(int32_t n) {
   DrawEntry* src = drawList;
   DrawEntry* dst = sortScratch;
   for (int32_t width = 1; width < n; width *= 2) {
@@ -102,8 +103,44 @@ static void sortDrawList() {
     src = dst;
     dst = t;
   }
-  if (src != drawList)
-    for (int32_t i = 0; i < n; ++i) drawList[i] = src[i];
+  return src;
+}
+
+static DrawEntry* radixSort(int32_t n) {
+  int32_t lowest = drawList[0].depthKey, highest = lowest;
+  for (int32_t i = 1; i < n; ++i) {
+    const int32_t k = drawList[i].depthKey;
+    lowest = k < lowest ? k : lowest;
+    highest = k > highest ? k : highest;
+  }
+  const uint32_t range = static_cast<uint32_t>(highest) - static_cast<uint32_t>(lowest);
+  DrawEntry* src = drawList;
+  DrawEntry* dst = sortScratch;
+  for (uint32_t shift = 0; shift < 32 && (range >> shift) != 0; shift += 8) {
+    uint32_t start[256] = {};
+    auto digit = [lowest, shift](const DrawEntry& e) {
+      return ((static_cast<uint32_t>(e.depthKey) - static_cast<uint32_t>(lowest)) >> shift) & 255;
+    };
+    for (int32_t i = 0; i < n; ++i) ++start[digit(src[i])];
+    uint32_t sum = 0;
+    for (uint32_t& s : start) {
+      const uint32_t count = s;
+      s = sum;
+      sum += count;
+    }
+    for (int32_t i = 0; i < n; ++i) dst[start[digit(src[i])]++] = src[i];
+    DrawEntry* t = src;
+    src = dst;
+    dst = t;
+  }
+  return src;
+}
+
+static void sortDrawList() {
+  const int32_t n = drawListLength;
+  const DrawEntry* sorted = n < RADIX_FROM ? mergeSort(n) : radixSort(n);
+  if (sorted != drawList)
+    for (int32_t i = 0; i < n; ++i) drawList[i] = sorted[i];
 }
 
 static void drawFaces(const SceneObject& obj) {

@@ -102,16 +102,25 @@ void wipeBands(const uint16_t* image, int32_t k) {
   for (int band = 0; band < 8; ++band) std::memcpy(pixels + band * BAND_PIXELS, image + band * BAND_PIXELS, bytes);
 }
 
+// Each channel gains the amount (red and blue half of it) and stops at its top. The page goes
+// through two tables made for this amount: red and green by the pixel's top 11 bits, blue by its
+// low 5, so a pixel costs two look-ups instead of three clamped channels.
 void brightenPage(uint16_t amount) {
   if (amount == 0) return;
-  const uint32_t a = amount, h = a / 2;
+  static uint32_t redGreen[2048], blue[32];
+  static uint32_t tablesFor = 0;  // the amount the tables hold; 0 = none yet
+  if (tablesFor != amount) {
+    const uint32_t a = amount, h = a / 2;
+    for (uint32_t i = 0; i < 2048; ++i) {
+      const uint32_t r = (i >> 6) + h, g = (i & 63) + a;
+      redGreen[i] = (r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5;
+    }
+    for (uint32_t i = 0; i < 32; ++i) blue[i] = i + h < 31 ? i + h : 31;
+    tablesFor = amount;
+  }
   uint16_t* d = drawState.targetPage->pixels;
   for (int k = 0; k < BRIGHTEN_PIXELS; ++k) {
     const uint32_t p = d[k];
-    uint32_t r = (p >> 11) + h, g = ((p >> 5) & 63) + a, b = (p & 31) + h;
-    r = r < 31 ? r : 31;
-    g = g < 63 ? g : 63;
-    b = b < 31 ? b : 31;
-    d[k] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+    d[k] = static_cast<uint16_t>(redGreen[p >> 5] | blue[p & 31]);
   }
 }

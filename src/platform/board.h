@@ -24,6 +24,14 @@ class SoundDevice {
   virtual void close() = 0;
 };
 
+// The device buffer an SNDCTL_DSP_SETFRAGMENT setting (count << 16 | log2 of the fragment size)
+// asks for, or `current` when the setting is out of range: for the boards' sound devices.
+inline size_t ossFragmentBytes(int setting, size_t current) {
+  const int count = (setting >> 16) & 0xFFFF;
+  const int shift = setting & 0xFFFF;
+  return count >= 2 && shift >= 4 && shift <= 16 ? static_cast<size_t>(count) << shift : current;
+}
+
 // Work that runs beside the frame loop, written as a step function (the decoder side, the
 // audio thread's copy loop). Host: a thread runs `while (running) step();`. Headless: the
 // lock-step clock runs the steps cooperatively inside the vertical-sync wait. A step returns

@@ -1,12 +1,11 @@
 #include "platform/capture.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/headless/virtualsound.h"
 #include "platform/picture.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
@@ -115,12 +114,7 @@ bool Capture::writeY4mHeader(std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  if (trace_.isOpen()) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "%ld %" PRIu32 " %d %d %016" PRIx64 "\n", frame, timelinePosition(),
-                                demoState.part, demoState.cue, pictureHash(page));
-    if (!trace_.write(line, static_cast<size_t>(n))) requestStop();
-  }
+  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
   for (const std::unique_ptr<Screenshot>& s : screenshots_) {
     if (s->frame != frame || s->written) continue;
     if (!writePicturePng(s->file, page)) requestStop();
@@ -155,7 +149,7 @@ bool Capture::muxRecording(std::string& error) {
 }
 
 std::vector<OutputFile*> Capture::outputs() {
-  std::vector<OutputFile*> all = {&trace_, &video_, &encoded_, &recording_, &wav_, &soundScratch_};
+  std::vector<OutputFile*> all = {&trace_.output(), &video_, &encoded_, &recording_, &wav_, &soundScratch_};
   for (const std::unique_ptr<Screenshot>& s : screenshots_) all.push_back(&s->file);
   return all;
 }
@@ -163,6 +157,7 @@ std::vector<OutputFile*> Capture::outputs() {
 bool Capture::finish(std::string& error) {
   error.clear();
   recordVirtualSound(nullptr);
+  trace_.finish();
   // The pipe closes first: ffmpeg then finishes the file it encodes.
   const bool encoding = encoder_.pid >= 0;
   if (encoding) video_.close();

@@ -11,6 +11,7 @@
 #include "platform/options.h"
 #include "platform/outputfile.h"
 #include "platform/registermodel.h"
+#include "platform/tracefile.h"
 
 class Capture : public FrameSink {
  public:
@@ -41,7 +42,7 @@ class Capture : public FrameSink {
   std::vector<OutputFile*> outputs();
 
   std::vector<std::unique_ptr<Screenshot>> screenshots_;
-  OutputFile trace_;
+  TraceFile trace_;
   OutputFile video_;         // the .y4m file, or the pipe into ffmpeg
   OutputFile encoded_;       // what ffmpeg encodes: the recording itself, or its video before the sound joins it
   OutputFile recording_;     // a video with sound: the muxed result

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <string>
 
-class OutputFile {
+#include "platform/bytesink.h"
+
+class OutputFile : public ByteSink {
  public:
   OutputFile() = default;
   ~OutputFile();  // anything not committed is removed
@@ -28,11 +30,11 @@ class OutputFile {
 
   bool isOpen() const { return fd_ >= 0; }
   // All bytes, or false.
-  bool write(const void* data, size_t bytes);
+  bool write(const void* data, size_t bytes) override;
   // Rewrites bytes at an offset (a header completed at the end); false where the output cannot
   // seek (a pipe or terminal), which is not a failure.
-  bool writeAt(long offset, const void* data, size_t bytes);
-  bool seekable() const;
+  bool writeAt(long offset, const void* data, size_t bytes) override;
+  bool seekable() const override;
 
   // Closes the file; a temporary one is renamed into place. False with the message of the first
   // failure, of this step or of an earlier write.

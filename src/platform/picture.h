@@ -1,4 +1,4 @@
-// The displayed picture as the PC boards capture it: rows 0..239 of a display page, 320 RGB565
+// The displayed picture as the PC and web boards capture it: rows 0..239 of a display page, 320 RGB565
 // pixels each, 640 bytes per row. A null page is a black picture.
 #pragma once
 
@@ -7,6 +7,11 @@
 
 constexpr int PICTURE_WIDTH = 320;
 constexpr int PICTURE_HEIGHT = 240;
+
+// The pixel at (x, y); black when there is no page.
+inline uint16_t picturePixel(const uint16_t* page, int x, int y) {
+  return page ? page[y * PICTURE_WIDTH + x] : 0;
+}
 
 // FNV-1a 64 over the 320x240 RGB565 words, each little-endian.
 uint64_t pictureHash(const uint16_t* page);
@@ -21,8 +26,9 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
 
 class OutputFile;
 
-// Writes the picture as an 8-bit RGB PNG into an open output; false if it cannot be written (the
-// output keeps the reason).
+// The PNG writers (picturepng.cpp: the boards without libpng do without them).
+// The picture as an 8-bit RGB PNG into an open output; false if it cannot be written (the output
+// keeps the reason).
 bool writePicturePng(OutputFile& out, const uint16_t* page);
 // The same into a file of its own, put in place only when complete; false with a one-line message.
 bool writePicturePng(const char* path, const uint16_t* page, std::string& error);

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/stop.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +11,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopFlag = 0;
-
 constexpr int MAX_HOOKS = 4;
 void (*hooks[MAX_HOOKS])() = {};
 int hookCount = 0;
@@ -19,7 +19,7 @@ void runHooks() {
   while (hookCount > 0) hooks[--hookCount]();
 }
 
-void onStopSignal(int) { stopFlag = 1; }
+void onStopSignal(int) { requestStop(); }
 
 }  // namespace
 
@@ -42,8 +42,6 @@ void stopOnSignals() {
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
 }
 
-void requestStop() { stopFlag = 1; }
-bool stopRequested() { return stopFlag != 0; }
 
 void beforeExitTeardown(void (*hook)()) {
   static bool registered = false;

@@ -6,13 +6,9 @@
 // X connection opened later takes its number and receives what was meant for stdin/out/err.
 void makeStandardDescriptorsSafe();
 
-// Headless: SIGINT, SIGTERM and SIGHUP ask the run to stop; the show then ends through its own
-// shutdown, as START would, and every output is finished.
+// Headless: SIGINT, SIGTERM and SIGHUP ask the run to stop (requestStop); the show then ends
+// through its own shutdown, as START would, and every output is finished.
 void stopOnSignals();
-
-// Asks the run to stop (a signal, an output that cannot be written). The boards read it as START.
-void requestStop();
-bool stopRequested();
 
 // Work that must be done before exit handlers tear down the program's statics, when exit() is
 // called while the show runs (Xlib calls it when the X server goes away): stopping our threads,

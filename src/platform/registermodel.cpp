@@ -1,7 +1,7 @@
 #include "platform/registermodel.h"
 
 #include "audio/decoder.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
 
 RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink,

@@ -14,6 +14,13 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
   if (y + 1 < PAGE_HEIGHT) page[(y + 1) * PAGE_WIDTH + x] = c;
 }
 
+// Twice (minor << 23) / (major << 12), the step of the minor axis in 12-bit fractions. Both ends
+// lie on the page, so 0 <= minor <= major <= 319 and the same quotient comes from 32-bit
+// operands: minor * 2048 / major.
+inline int32_t aaStep(int32_t minor, int32_t major) {
+  return 2 * static_cast<int32_t>(static_cast<uint32_t>(minor) * 2048u / static_cast<uint32_t>(major));
+}
+
 }  // namespace
 
 void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
@@ -47,7 +54,7 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 
   if (dx > ady) {
     // Mostly horizontal: the row advances by f (12-bit fraction) per column.
-    const int32_t f = 2 * static_cast<int32_t>((static_cast<int64_t>(ady) << 23) / (static_cast<int64_t>(dx) << 12));
+    const int32_t f = aaStep(ady, dx);
     int32_t acc = f + 2048;
     int32_t i = (acc >> 6) & 63;
     page[row * PAGE_WIDTH + x] = ramp[i];
@@ -70,7 +77,7 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     }
   } else {
     // Mostly vertical: the column advances by f per row.
-    const int32_t f = 2 * static_cast<int32_t>((static_cast<int64_t>(dx) << 23) / (static_cast<int64_t>(ady) << 12));
+    const int32_t f = aaStep(dx, ady);
     int32_t acc = f + 2048;
     int32_t i = (acc >> 6) & 63;
     page[row * PAGE_WIDTH + x] = ramp[i];

@@ -2,11 +2,6 @@
 
 #include "platform/headless/virtualsound.h"
 
-namespace {
-// Enough for any real amount of work between two frames; only a step that never idles reaches it.
-constexpr int MAX_AGENT_PASSES = 1000000;
-}  // namespace
-
 HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
@@ -21,15 +16,11 @@ SoundDevice* HeadlessBoard::openSound(const char*) {
   return openVirtualSound();
 }
 
-void HeadlessBoard::startAgent(AgentId id, AgentStep step) {
-  if (agents_[id]) return;
-  agents_[id] = step;
-  runAgents();  // its first steps happen at once, as a thread would start at once
-}
+void HeadlessBoard::startAgent(AgentId id, AgentStep step) { agents_.start(id, step); }
 
-void HeadlessBoard::stopAgent(AgentId id) { agents_[id] = nullptr; }
+void HeadlessBoard::stopAgent(AgentId id) { agents_.stop(id); }
 
-void HeadlessBoard::sleepMilliseconds(unsigned) { runAgents(); }
+void HeadlessBoard::sleepMilliseconds(unsigned) { agents_.runUntilIdle(); }
 
 void HeadlessBoard::finish() {
   if (soundOpen_) closeVirtualSound();
@@ -37,26 +28,10 @@ void HeadlessBoard::finish() {
   recordVirtualSound(nullptr);  // the WAV, if any, belongs to the captures
 }
 
-// Round-robin until no agent has anything to do. Steps that start or stop agents (the audio
-// thread releasing the co-processor) change the set in place; a call from inside a step returns
-// at once, and the outer loop picks the change up.
-void HeadlessBoard::runAgents() {
-  if (stepping_) return;
-  stepping_ = true;
-  for (int pass = 0; pass < MAX_AGENT_PASSES; ++pass) {
-    bool busy = false;
-    for (AgentStep& step : agents_) {
-      if (step && step()) busy = true;
-    }
-    if (!busy) break;
-  }
-  stepping_ = false;
-}
-
 void HeadlessBoard::verticalSync() {
   ++syncs_;
   virtualSoundPlayFrame();
-  runAgents();
+  agents_.runUntilIdle();
 }
 
 HeadlessBoard::Registers::Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/agents.h"
 #include "platform/board.h"
 #include "platform/options.h"
 #include "platform/registermodel.h"
@@ -43,14 +44,12 @@ class HeadlessBoard : public Board {
   };
 
   void verticalSync();
-  void runAgents();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   std::vector<ButtonHold> holds_;
-  AgentStep agents_[AGENT_COUNT] = {};
-  bool stepping_ = false;
+  CooperativeAgents agents_;
   bool soundOpen_ = false;
   long syncs_ = 0;
   long soundOpenedAt_ = 0;

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "platform/outputfile.h"
-#include "platform/process.h"
+#include "platform/bytesink.h"
+#include "platform/stop.h"
 
 namespace {
 
@@ -25,14 +25,12 @@ class VirtualSound : public SoundDevice {
   size_t bufferBytes = 2 * 2048;
   uint8_t queue[QUEUE_BYTES];
   size_t queued = 0;
-  OutputFile* wav = nullptr;
+  ByteSink* wav = nullptr;
   uint32_t wavBytes = 0;
 
   int configure(unsigned long request, int* value) override {
     if (request == SETFRAGMENT) {
-      const int count = (*value >> 16) & 0xFFFF;
-      const int shift = *value & 0xFFFF;
-      if (count >= 2 && shift >= 4 && shift <= 16) bufferBytes = static_cast<size_t>(count) << shift;
+      bufferBytes = ossFragmentBytes(*value, bufferBytes);
     } else if (request == GETOSPACE) {
       const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
       value[0] = free / 2048;     // fragments
@@ -103,7 +101,7 @@ constexpr uint32_t STREAMED_BYTES = 0xFFFFFFFFu - 36;
 
 }  // namespace
 
-bool recordVirtualSound(OutputFile* wav) {
+bool recordVirtualSound(ByteSink* wav) {
   device.wav = wav;
   device.wavBytes = 0;
   if (!wav) return true;

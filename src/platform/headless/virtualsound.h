@@ -4,11 +4,11 @@
 
 #include "platform/board.h"
 
-class OutputFile;
+class ByteSink;
 
 // Keeps what the device plays from now on in `wav` (null: nothing). The header is written at
 // once, so an output that cannot take it fails before the show; false then.
-bool recordVirtualSound(OutputFile* wav);
+bool recordVirtualSound(ByteSink* wav);
 SoundDevice* openVirtualSound();
 void virtualSoundPlayFrame();  // one frame of virtual time: the device plays 735 stereo samples
 // Closes the device and completes the WAV header; the file stays open for its owner to commit.

@@ -18,12 +18,6 @@ constexpr unsigned long SETFRAGMENT = 0xC004500A;
 constexpr unsigned long GETOSPACE = 0x8010500C;
 constexpr int64_t BYTES_PER_SECOND = 44'100 * 4;
 
-size_t fragmentBytes(int value, size_t current) {
-  const int count = (value >> 16) & 0xFFFF;
-  const int shift = value & 0xFFFF;
-  return count >= 2 && shift >= 4 && shift <= 16 ? static_cast<size_t>(count) << shift : current;
-}
-
 void reportSpace(int* value, size_t bufferBytes, size_t queued) {
   const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
   value[0] = free / 2048;
@@ -38,7 +32,7 @@ class SdlSound : public SoundDevice {
   size_t bufferBytes = 2 * 2048;
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) bufferBytes = fragmentBytes(*value, bufferBytes);
+    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
     if (request == GETOSPACE) reportSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
     return 0;
   }
@@ -73,7 +67,7 @@ class SilentSound : public SoundDevice {
   }
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) bufferBytes = fragmentBytes(*value, bufferBytes);
+    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
     if (request == GETOSPACE) reportSpace(value, bufferBytes, queued(Clock::now()));
     return 0;
   }

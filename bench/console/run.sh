@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The console benchmark. Builds the PC program, the console's headless twin and the counting
+# plugin, then prints:
+#   - the x86 headless show as a multiple of real time, without and with --trace;
+#   - per part of the twin's show under `qemu-arm -cpu ti925t`: frames, median, p95 and worst
+#     millions of ARM instructions per frame on the main processor (the music decoder's work apart),
+#     the start-up total, the goals, and the top functions of each part's worst frame.
+# Usage: bench/console/run.sh   (about two minutes; output also in build-console/bench/)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/deps.sh qemu-user gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+out=build-console/bench
+mkdir -p "$out"
+
+# --- x86: the whole headless show against the time it plays (frames / 60 s) ---
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs" --target afterglow >/dev/null
+seconds() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N); echo $(( (t1 - t0) / 1000000 )); }
+best() {  # the fastest of three runs, in ms: the machine may be busy with other work
+  local b=999999 t
+  for _ in 1 2 3; do t=$(seconds "$@"); [ "$t" -lt "$b" ] && b=$t; done
+  echo "$b"
+}
+plain=$(best build/afterglow --headless)
+traced=$(best build/afterglow --headless --trace "$out/x86-trace.txt")
+frames=$(wc -l < "$out/x86-trace.txt")
+awk -v f="$frames" -v p="$plain" -v t="$traced" 'BEGIN {
+  show = f / 60
+  printf "x86 headless show: %d frames, %.1f s of show\n", f, show
+  printf "  without --trace: %.3f s, %.0fx real time (goal >= 150x: %s)\n", p / 1000, show * 1000 / p, (show * 1000 / p >= 150) ? "met" : "NOT MET"
+  printf "  with --trace:    %.3f s, %.0fx real time, +%.0f%% (goal <= +25%%: %s)\n\n", t / 1000, show * 1000 / t, (t - p) * 100 / p, ((t - p) * 100 / p <= 25) ? "met" : "NOT MET"
+}'
+
+# --- the console's headless twin under QEMU ---
+if [ ! -x scripts/console-build.sh ]; then
+  echo "console: this checkout has no console build (scripts/console-build.sh); no ARM figures"
+  exit 0
+fi
+scripts/console-build.sh >/dev/null
+elf=build-console/afterglow-headless
+bench/console/selftest.sh
+gcc -O2 -shared -fPIC -Wall -Wextra -Werror -o "$out/framecount.so" bench/console/framecount.c
+
+# Address (and end) of a function, by its demangled name, from the twin's symbol table.
+symbols=$(arm-none-eabi-nm -C -S --defined-only "$elf")
+entry() { awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print a; exit } }' <<< "$symbols"; }
+range() {
+  local a s
+  read -r a s < <(awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print a, s; exit } }' <<< "$symbols")
+  [ -n "${a:-}" ] && printf '%x-%x\n' $((16#$a)) $((16#$a + 16#$s))
+}
+start=$(entry "runShow()")
+flip=$(entry "RegisterModel::pageFlipped()")
+loop=$(entry "runFrameLoop(Page*)")
+decoder=$(entry "decoderStep()")
+agents=$(range "HeadlessBoard::runAgents()")
+for v in start flip loop decoder agents; do
+  [ -n "${!v}" ] || { echo "console: no symbol for '$v' in $elf" >&2; exit 1; }
+done
+# The decoder's own functions (the Vorbis and Ogg libraries and the decoder side), left out of
+# the top-functions lists; their work is in the decoder column.
+{
+  find build-console -name '*.a' \( -name '*tremor*' -o -name '*vorbis*' -o -name '*ogg*' \) \
+    -exec arm-none-eabi-nm --defined-only {} + 2>/dev/null
+  find build-console -name 'decoder.cpp.o*' -exec arm-none-eabi-nm --defined-only {} + 2>/dev/null
+} | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u > "$out/decoder-functions.txt"
+
+qemu-arm -cpu ti925t \
+  -plugin "$out/framecount.so,start=$start,flip=$flip,loop=$loop,decoder=$decoder,agents=$agents,parts=$out/x86-trace.txt,skip=$out/decoder-functions.txt,report=$out/console-report.txt" \
+  "$elf" --headless >/dev/null
+c++filt < "$out/console-report.txt" | tee "$out/console-table.txt"

@@ -1,0 +1,50 @@
+#include "platform/web/webboard.h"
+
+#include "platform/headless/virtualsound.h"
+#include "platform/web/websound.h"
+
+// Provided by the page (web.js): the show's stack is unwound until the page calls back, on the
+// next animation frame (real time) or at once after pending browser work (lock-step).
+extern "C" void webWaitForFrame();
+
+namespace {
+// The boards' windows: static, so the page's memory holds them from the start.
+uint8_t displayMemory[DISPLAY_WINDOW_BYTES];
+uint8_t coprocessorMemory[COPROCESSOR_WINDOW_BYTES];
+}  // namespace
+
+WebBoard::WebBoard(WebMode mode, long frameLimit, FrameSink* sink)
+    : mode_(mode), registers_(*this, sink, frameLimit) {}
+
+uint8_t* WebBoard::displayWindow() { return displayMemory; }
+uint8_t* WebBoard::coprocessorWindow() { return coprocessorMemory; }
+
+SoundDevice* WebBoard::openSound(const char*) {
+  return mode_ == WEB_LOCK_STEP ? openVirtualSound(nullptr) : openWebSound();
+}
+
+void WebBoard::setButton(ButtonState button, bool held) {
+  held_ = held ? held_ | button : held_ & ~button;
+  if (held) tapped_ |= button;
+}
+
+// The frame since the last sync has read the buttons twice (as the frame loop reads them), so
+// what was tapped then has been seen.
+void WebBoard::verticalSync() {
+  tapped_ = 0;
+  if (mode_ == WEB_LOCK_STEP) virtualSoundPlayFrame();
+  webWaitForFrame();
+  agents_.runUntilIdle();
+}
+
+WebBoard::Registers::Registers(WebBoard& board, FrameSink* sink, long frameLimit)
+    : RegisterModel(board, displayMemory, sink, frameLimit), board_(board) {}
+
+// As on the headless board: a read returns the level now, and the level then moves on to its
+// next change, so each wait sees exactly one sync. The sync itself is the browser's frame.
+bool WebBoard::Registers::readSync() {
+  const bool now = level_;
+  if (!now) board_.verticalSync();
+  level_ = !now;
+  return now;
+}

@@ -1,0 +1,60 @@
+// The web board: the browser's frames for the vertical sync, a <canvas> for the display (through
+// the page's frame sink) and Web Audio for the sound device. The browser has no threads to give
+// the agents, so they run cooperatively, as on the headless board: at every vertical sync, and
+// whenever the page's audio callback wants samples.
+//
+// Real time: each vertical sync waits for the browser's next animation frame. The show keeps its
+// own loops; Asyncify unwinds its stack into the browser at that wait and rewinds it there on
+// the next frame. Lock-step: the headless board's clock (one frame per 1/60 s of virtual time,
+// the virtual sound device), with a short yield to the browser at each sync so the page stays
+// responsive and draws.
+#pragma once
+
+#include "platform/agents.h"
+#include "platform/board.h"
+#include "platform/registermodel.h"
+#include "runtime/hardware.h"
+
+enum WebMode { WEB_REAL_TIME, WEB_LOCK_STEP };
+
+class WebBoard : public Board {
+ public:
+  // frameLimit 0: no limit (see RegisterModel).
+  WebBoard(WebMode mode, long frameLimit, FrameSink* sink);
+
+  RegisterBus& registers() override { return registers_; }
+  uint8_t* displayWindow() override;
+  uint8_t* coprocessorWindow() override;
+  SoundDevice* openSound(const char* path) override;
+  void startAgent(AgentId id, AgentStep step) override { agents_.start(id, step); }
+  void stopAgent(AgentId id) override { agents_.stop(id); }
+  void sleepMilliseconds(unsigned) override { agents_.runUntilIdle(); }
+  void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+
+  // The page's keys and its audio callback, called while the show waits for a frame. A key
+  // pressed and released within one frame still reads as held for that frame.
+  void setButton(ButtonState button, bool held);
+  void runAgents() { agents_.runUntilIdle(); }
+
+ private:
+  class Registers : public RegisterModel {
+   public:
+    Registers(WebBoard& board, FrameSink* sink, long frameLimit);
+
+   protected:
+    bool readSync() override;
+    uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
+
+   private:
+    WebBoard& board_;
+    bool level_ = false;
+  };
+
+  void verticalSync();
+
+  WebMode mode_;
+  Registers registers_;
+  CooperativeAgents agents_;
+  uint32_t held_ = 0;
+  uint32_t tapped_ = 0;  // pressed since the last vertical sync
+};

@@ -1,0 +1,78 @@
+// The web page's entry: runs the show on the web board, hands every displayed frame to the page
+// (its pixels for the canvas and its trace line) and lets the page's keys and audio callback
+// reach the board. The page (page.js) calls these functions by name.
+#include <emscripten/emscripten.h>
+
+#include "platform/picture.h"
+#include "platform/traceline.h"
+#include "platform/web/webboard.h"
+#include "platform/web/websound.h"
+#include "runtime/entry.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
+
+// Provided by the page (web.js): draws the RGBA picture and reports the frame's trace line.
+extern "C" void webFrameShown(long frame, const uint8_t* rgba, const char* traceLine);
+
+namespace {
+
+// The displayed picture widened to RGBA for the canvas's ImageData, as the screenshots widen it.
+class CanvasSink : public FrameSink {
+ public:
+  void frameShown(long frame, const uint16_t* page) override {
+    uint8_t* p = rgba_;
+    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+      for (int x = 0; x < PICTURE_WIDTH; ++x, p += 4) {
+        widenPixel(picturePixel(page, x, y), p);
+        p[3] = 255;
+      }
+    }
+    char line[TRACE_LINE_BYTES];
+    formatTraceLine(line, frame, timelinePosition(), demoState.part, demoState.cue, pictureHash(page));
+    webFrameShown(frame, rgba_, line);
+  }
+
+ private:
+  uint8_t rgba_[PICTURE_WIDTH * PICTURE_HEIGHT * 4];
+};
+
+CanvasSink canvas;
+WebBoard* running = nullptr;  // the board while the show runs
+int16_t audioBlock[WEB_AUDIO_BLOCK_SAMPLES];
+
+// The page's names for the buttons it has keys for.
+enum WebButton { WEB_START = 0, WEB_VOLUP = 1, WEB_VOLDOWN = 2 };
+
+}  // namespace
+
+extern "C" {
+
+// Runs the whole show once (a page runs a fresh instance to play again). lockStep: the
+// deterministic mode; frameLimit 0 for the whole show.
+EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit) {
+  static WebBoard web(lockStep ? WEB_LOCK_STEP : WEB_REAL_TIME, frameLimit, &canvas);
+  running = &web;
+  setBoard(&web);
+  runShow();
+  setBoard(nullptr);
+  running = nullptr;
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void webButton(int button, int held) {
+  if (!running) return;
+  const ButtonState bits[] = {BUTTON_START, BUTTON_VOLUP, BUTTON_VOLDOWN};
+  if (button >= WEB_START && button <= WEB_VOLDOWN) running->setButton(bits[button], held != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int webAudioBlockFrames() { return WEB_AUDIO_BLOCK_FRAMES; }
+EMSCRIPTEN_KEEPALIVE const int16_t* webAudioBlock() { return audioBlock; }
+
+// The audio callback's turn: the agents top the sound device up, then it gives one block.
+// Returns the stereo frames of music in it (the rest is silence).
+EMSCRIPTEN_KEEPALIVE int webAudioRender() {
+  if (running) running->runAgents();
+  return takeWebSoundBlock(audioBlock);
+}
+
+}  // extern "C"
