@@ -4,142 +4,168 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "bankfile.h"
 #include "fx2d/bank.h"
 
 namespace {
 
-uint64_t fnv1a(const BankAsset& a) {
-  uint64_t h = 14695981039346656037ull;
-  for (uint32_t i = 0; i < a.size; ++i) {
-    h ^= a.data[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+uint64_t fnv1a(const BankAsset& a) { return assetHash(a.data, a.size); }
 
 struct Pinned {
-  const char* name;
-  const BankAsset& asset;
+  const char* name;  // as the list names it: "bankPanorama", "bankPalette[3]"
   uint64_t hash;
 };
+
+// Every asset of the bank's list, by the name its pin carries.
+struct Listed {
+  std::string name;
+  const BankAsset* asset;
+};
+std::vector<Listed> listedAssets() {
+  std::vector<Listed> all;
+#define BANK_ONE(name) all.push_back({#name, &name});
+#define BANK_ARRAY(name, count) \
+  for (int i = 0; i < count; ++i) all.push_back({std::string(#name "[") + std::to_string(i) + "]", &name[i]});
+#include "fx2d/banklist.def"
+#undef BANK_ONE
+#undef BANK_ARRAY
+  return all;
+}
 
 // clang-format off
 const Pinned PINNED[] = {
     // Pictures, text and ornaments (art).
-    {"bankPalette[0]", bankPalette[0], 0x0fa601a4c333e894ull},
-    {"bankPalette[1]", bankPalette[1], 0x3f731c6ff0382433ull},
-    {"bankPalette[2]", bankPalette[2], 0xe620a41e75deced4ull},
-    {"bankPalette[3]", bankPalette[3], 0xa2dbcf919f30f132ull},
-    {"bankPalette[4]", bankPalette[4], 0x03a5bccd434896a1ull},
-    {"bankPalette[5]", bankPalette[5], 0xd2bf1eab74ebd272ull},
-    {"bankPalette[6]", bankPalette[6], 0x239af8a5c3f7ee0cull},
-    {"bankPalette[7]", bankPalette[7], 0x8ff8ad109c3c1df9ull},
-    {"bankPalette[8]", bankPalette[8], 0xcb1ef130b934b524ull},
-    {"bankPalette[9]", bankPalette[9], 0xc249b02666097bcbull},
-    {"bankPalette[10]", bankPalette[10], 0x9ecf73a38e4bb590ull},
-    {"bankPalette[11]", bankPalette[11], 0x3f80bb4c14d82e19ull},
-    {"bankPalette[12]", bankPalette[12], 0xa2364203bd3e1c81ull},
-    {"bankPalette[13]", bankPalette[13], 0x46ff3d0f5b1e56c8ull},
-    {"bankTextureIndex[0]", bankTextureIndex[0], 0x088cd259519a1abaull},
-    {"bankTextureIndex[1]", bankTextureIndex[1], 0x7760db35863a4a82ull},
-    {"bankTextureIndex[2]", bankTextureIndex[2], 0xf9e232cd7d3a566eull},
-    {"bankTextureIndex[3]", bankTextureIndex[3], 0xd5393bc07766d8d6ull},
-    {"bankTextureIndex[4]", bankTextureIndex[4], 0x902587e5df41644full},
-    {"bankTextureIndex[5]", bankTextureIndex[5], 0x3c10cd270a105addull},
-    {"bankPicture[6]", bankPicture[6], 0xe8e030b0c90fb040ull},
-    {"bankPicture[7]", bankPicture[7], 0x7273f730f19db127ull},
-    {"bankPicture[8]", bankPicture[8], 0xf2efd8fd80b5bdb9ull},
-    {"bankPicture[9]", bankPicture[9], 0x0377a767f86bbb40ull},
-    {"bankPicture[10]", bankPicture[10], 0xf84014e8fc516fccull},
-    {"bankPicture[11]", bankPicture[11], 0x9ebd353fcae68546ull},
-    {"bankPicture[12]", bankPicture[12], 0xb41fcca310ee8ef0ull},
-    {"bankPanorama", bankPanorama, 0x5d9de7ea5dab8e83ull},
-    {"bankTickerImage", bankTickerImage, 0x777be5880fcbde02ull},
-    {"bankTickerPalette", bankTickerPalette, 0xb933b1197fd68381ull},
-    {"bankLogoImage", bankLogoImage, 0xdebb1bc97b34a3eaull},
-    {"bankLogoPalette", bankLogoPalette, 0xb933b1197fd68381ull},
-    {"bankCaptionImage", bankCaptionImage, 0x3567816011d187b4ull},
-    {"bankCaptionPalette", bankCaptionPalette, 0x9ae2388ec07ba8f7ull},
-    {"bankStripPalette", bankStripPalette, 0xb933b1197fd68381ull},
-    {"bankStripImage", bankStripImage, 0xab9831e06c7e3261ull},
-    {"bankThinStripImage", bankThinStripImage, 0x6a91b18acb164067ull},
-    {"bankBandPicture", bankBandPicture, 0xf0ab3372ca4d2f85ull},
-    {"bankBandPalette", bankBandPalette, 0xaae738a7799af98aull},
-    {"bankLoadingMask", bankLoadingMask, 0xe3fc3297a3dc52b5ull},
+    {"bankPalette[0]", 0x0fa601a4c333e894ull},
+    {"bankPalette[1]", 0x3f731c6ff0382433ull},
+    {"bankPalette[2]", 0xe620a41e75deced4ull},
+    {"bankPalette[3]", 0xa2dbcf919f30f132ull},
+    {"bankPalette[4]", 0x03a5bccd434896a1ull},
+    {"bankPalette[5]", 0xd2bf1eab74ebd272ull},
+    {"bankPalette[6]", 0x239af8a5c3f7ee0cull},
+    {"bankPalette[7]", 0x8ff8ad109c3c1df9ull},
+    {"bankPalette[8]", 0xcb1ef130b934b524ull},
+    {"bankPalette[9]", 0xc249b02666097bcbull},
+    {"bankPalette[10]", 0x9ecf73a38e4bb590ull},
+    {"bankPalette[11]", 0x3f80bb4c14d82e19ull},
+    {"bankPalette[12]", 0xa2364203bd3e1c81ull},
+    {"bankPalette[13]", 0x46ff3d0f5b1e56c8ull},
+    {"bankTextureIndex[0]", 0x088cd259519a1abaull},
+    {"bankTextureIndex[1]", 0x7760db35863a4a82ull},
+    {"bankTextureIndex[2]", 0xf9e232cd7d3a566eull},
+    {"bankTextureIndex[3]", 0xd5393bc07766d8d6ull},
+    {"bankTextureIndex[4]", 0x902587e5df41644full},
+    {"bankTextureIndex[5]", 0x3c10cd270a105addull},
+    {"bankPicture[6]", 0xe8e030b0c90fb040ull},
+    {"bankPicture[7]", 0x7273f730f19db127ull},
+    {"bankPicture[8]", 0xf2efd8fd80b5bdb9ull},
+    {"bankPicture[9]", 0x0377a767f86bbb40ull},
+    {"bankPicture[10]", 0xf84014e8fc516fccull},
+    {"bankPicture[11]", 0x9ebd353fcae68546ull},
+    {"bankPicture[12]", 0xb41fcca310ee8ef0ull},
+    {"bankPanorama", 0x5d9de7ea5dab8e83ull},
+    {"bankTickerImage", 0x777be5880fcbde02ull},
+    {"bankTickerPalette", 0xb933b1197fd68381ull},
+    {"bankLogoImage", 0xdebb1bc97b34a3eaull},
+    {"bankLogoPalette", 0xb933b1197fd68381ull},
+    {"bankCaptionImage", 0x3567816011d187b4ull},
+    {"bankCaptionPalette", 0x9ae2388ec07ba8f7ull},
+    {"bankStripPalette", 0xb933b1197fd68381ull},
+    {"bankStripImage", 0xab9831e06c7e3261ull},
+    {"bankThinStripImage", 0x6a91b18acb164067ull},
+    {"bankBandPicture", 0xf0ab3372ca4d2f85ull},
+    {"bankBandPalette", 0xaae738a7799af98aull},
+    {"bankLoadingMask", 0xe3fc3297a3dc52b5ull},
     // Geometry (meshes, face coordinates, key frames, camera paths, edge lists) and firmware.
-    {"bankSlotMesh[0]", bankSlotMesh[0], 0x2ae1ed0035c32d39ull},
-    {"bankSlotMesh[1]", bankSlotMesh[1], 0x31fe32bb251acc80ull},
-    {"bankSlotMesh[2]", bankSlotMesh[2], 0x97381ab9de84f571ull},
-    {"bankSlotMesh[3]", bankSlotMesh[3], 0xa1b529521e840161ull},
-    {"bankSlotMesh[4]", bankSlotMesh[4], 0xdfed4ecc8feba964ull},
-    {"bankSlotMesh[5]", bankSlotMesh[5], 0xf86e54f31c8897c6ull},
-    {"bankSlotMesh[6]", bankSlotMesh[6], 0x38514c4fc556a84cull},
-    {"bankSlotMesh[7]", bankSlotMesh[7], 0xf9dcb079eb47dedfull},
-    {"bankSlotMesh[8]", bankSlotMesh[8], 0xaddc02aeed026960ull},
-    {"bankSlotMesh[9]", bankSlotMesh[9], 0x13a86f66226b42caull},
-    {"bankSlotMesh[10]", bankSlotMesh[10], 0xef093af71d73c3b8ull},
-    {"bankSlotMesh[11]", bankSlotMesh[11], 0xb5130d7175a0840full},
-    {"bankMesh6Second", bankMesh6Second, 0x8a4c970cc62cc1eaull},
-    {"bankMesh6Third", bankMesh6Third, 0x2bc7df5695cc2c51ull},
-    {"bankMesh10Second", bankMesh10Second, 0x75848939becc10e0ull},
-    {"bankFaceCoords0", bankFaceCoords0, 0xb1776bdab0a8c3f9ull},
-    {"bankFaceCoords4", bankFaceCoords4, 0x377638d0b6529b79ull},
-    {"bankFaceCoords5", bankFaceCoords5, 0x7f924375a6c5ef3dull},
-    {"bankFaceCoords6First", bankFaceCoords6First, 0x64d9b15087d73540ull},
-    {"bankFaceCoords6Second", bankFaceCoords6Second, 0x0550c3618073a215ull},
-    {"bankKeysPart7[0]", bankKeysPart7[0], 0x57bbdf530f134e51ull},
-    {"bankKeysPart7[1]", bankKeysPart7[1], 0x6b166410db78079cull},
-    {"bankKeysPart7[2]", bankKeysPart7[2], 0x4bd22d3c5d667064ull},
-    {"bankKeysPart7[3]", bankKeysPart7[3], 0xa2d78a7a9ccc1320ull},
-    {"bankKeysPart4Body[0]", bankKeysPart4Body[0], 0x463277e84502fdeaull},
-    {"bankKeysPart4Body[1]", bankKeysPart4Body[1], 0x1c7395d08d26f498ull},
-    {"bankKeysPart4Body[2]", bankKeysPart4Body[2], 0xcfe21fb859993cb4ull},
-    {"bankKeysPart4Body[3]", bankKeysPart4Body[3], 0x1c958e722c48782aull},
-    {"bankKeysPart4A[0]", bankKeysPart4A[0], 0x28134ee279726d9cull},
-    {"bankKeysPart4A[1]", bankKeysPart4A[1], 0xa960010040ba4ec8ull},
-    {"bankKeysPart4B[0]", bankKeysPart4B[0], 0x25512ede10f23a54ull},
-    {"bankKeysPart4B[1]", bankKeysPart4B[1], 0x7350b6266f968c72ull},
-    {"bankKeysPart4C[0]", bankKeysPart4C[0], 0xd495d149aaa02f11ull},
-    {"bankKeysPart4C[1]", bankKeysPart4C[1], 0x92e3fbdbf1acb05dull},
-    {"bankKeysPart1[0]", bankKeysPart1[0], 0x8cc98031db72d2baull},
-    {"bankKeysPart1[1]", bankKeysPart1[1], 0xebaebea060f3ae5cull},
-    {"bankKeysPart8[0]", bankKeysPart8[0], 0x7216b2f774ebafddull},
-    {"bankKeysPart8[1]", bankKeysPart8[1], 0x3807098945cfb3f5ull},
-    {"bankKeysPart8[2]", bankKeysPart8[2], 0x5c698ad80e051536ull},
-    {"bankKeysPart5[0]", bankKeysPart5[0], 0xbf5626c136928c42ull},
-    {"bankKeysPart5[1]", bankKeysPart5[1], 0x2671962456f8e2e0ull},
-    {"bankKeysPart5[2]", bankKeysPart5[2], 0x23e6f85be173df6eull},
-    {"bankKeysPart5[3]", bankKeysPart5[3], 0x8f49d80c19a58baeull},
-    {"bankKeysPart2[0]", bankKeysPart2[0], 0x1723f7b1b4cfef29ull},
-    {"bankKeysPart2[1]", bankKeysPart2[1], 0xbe31a485c294224dull},
-    {"bankCameraPath[0]", bankCameraPath[0], 0x63f4a74e1b0d4144ull},
-    {"bankCameraPath[1]", bankCameraPath[1], 0x981ccf8bda2477aaull},
-    {"bankCameraPath[2]", bankCameraPath[2], 0x4c6ce7f2b62c6520ull},
-    {"bankCameraPath[3]", bankCameraPath[3], 0x84dcdeef480afba2ull},
-    {"bankCameraPath[4]", bankCameraPath[4], 0x4ab0aa2a9b56275cull},
-    {"bankCameraPath[5]", bankCameraPath[5], 0x7c5af46cbe0f1b05ull},
-    {"bankCameraPath[6]", bankCameraPath[6], 0xe52e34947f7ceaf4ull},
-    {"bankCameraPath[7]", bankCameraPath[7], 0xac94419b23fcded0ull},
-    {"bankCameraPath[8]", bankCameraPath[8], 0x61aba7f91e740c88ull},
-    {"bankCameraPath[9]", bankCameraPath[9], 0x9d633920ab531a9eull},
-    {"bankCameraPath[10]", bankCameraPath[10], 0x588aa9a40fc5c1a4ull},
-    {"bankEdgeList5", bankEdgeList5, 0x900e7f0238150ac1ull},
-    {"bankEdgeList2", bankEdgeList2, 0xb5b73a36f9d34575ull},
-    {"bankFirmware", bankFirmware, 0x3f67c49a72a8a125ull},
+    {"bankSlotMesh[0]", 0x2ae1ed0035c32d39ull},
+    {"bankSlotMesh[1]", 0x31fe32bb251acc80ull},
+    {"bankSlotMesh[2]", 0x97381ab9de84f571ull},
+    {"bankSlotMesh[3]", 0xa1b529521e840161ull},
+    {"bankSlotMesh[4]", 0xdfed4ecc8feba964ull},
+    {"bankSlotMesh[5]", 0xf86e54f31c8897c6ull},
+    {"bankSlotMesh[6]", 0x38514c4fc556a84cull},
+    {"bankSlotMesh[7]", 0xf9dcb079eb47dedfull},
+    {"bankSlotMesh[8]", 0xaddc02aeed026960ull},
+    {"bankSlotMesh[9]", 0x13a86f66226b42caull},
+    {"bankSlotMesh[10]", 0xef093af71d73c3b8ull},
+    {"bankSlotMesh[11]", 0xb5130d7175a0840full},
+    {"bankMesh6Second", 0x8a4c970cc62cc1eaull},
+    {"bankMesh6Third", 0x2bc7df5695cc2c51ull},
+    {"bankMesh10Second", 0x75848939becc10e0ull},
+    {"bankFaceCoords0", 0xb1776bdab0a8c3f9ull},
+    {"bankFaceCoords4", 0x377638d0b6529b79ull},
+    {"bankFaceCoords5", 0x7f924375a6c5ef3dull},
+    {"bankFaceCoords6First", 0x64d9b15087d73540ull},
+    {"bankFaceCoords6Second", 0x0550c3618073a215ull},
+    {"bankKeysPart7[0]", 0x57bbdf530f134e51ull},
+    {"bankKeysPart7[1]", 0x6b166410db78079cull},
+    {"bankKeysPart7[2]", 0x4bd22d3c5d667064ull},
+    {"bankKeysPart7[3]", 0xa2d78a7a9ccc1320ull},
+    {"bankKeysPart4Body[0]", 0x463277e84502fdeaull},
+    {"bankKeysPart4Body[1]", 0x1c7395d08d26f498ull},
+    {"bankKeysPart4Body[2]", 0xcfe21fb859993cb4ull},
+    {"bankKeysPart4Body[3]", 0x1c958e722c48782aull},
+    {"bankKeysPart4A[0]", 0x28134ee279726d9cull},
+    {"bankKeysPart4A[1]", 0xa960010040ba4ec8ull},
+    {"bankKeysPart4B[0]", 0x25512ede10f23a54ull},
+    {"bankKeysPart4B[1]", 0x7350b6266f968c72ull},
+    {"bankKeysPart4C[0]", 0xd495d149aaa02f11ull},
+    {"bankKeysPart4C[1]", 0x92e3fbdbf1acb05dull},
+    {"bankKeysPart1[0]", 0x8cc98031db72d2baull},
+    {"bankKeysPart1[1]", 0xebaebea060f3ae5cull},
+    {"bankKeysPart8[0]", 0x7216b2f774ebafddull},
+    {"bankKeysPart8[1]", 0x3807098945cfb3f5ull},
+    {"bankKeysPart8[2]", 0x5c698ad80e051536ull},
+    {"bankKeysPart5[0]", 0xbf5626c136928c42ull},
+    {"bankKeysPart5[1]", 0x2671962456f8e2e0ull},
+    {"bankKeysPart5[2]", 0x23e6f85be173df6eull},
+    {"bankKeysPart5[3]", 0x8f49d80c19a58baeull},
+    {"bankKeysPart2[0]", 0x1723f7b1b4cfef29ull},
+    {"bankKeysPart2[1]", 0xbe31a485c294224dull},
+    {"bankCameraPath[0]", 0x63f4a74e1b0d4144ull},
+    {"bankCameraPath[1]", 0x981ccf8bda2477aaull},
+    {"bankCameraPath[2]", 0x4c6ce7f2b62c6520ull},
+    {"bankCameraPath[3]", 0x84dcdeef480afba2ull},
+    {"bankCameraPath[4]", 0x4ab0aa2a9b56275cull},
+    {"bankCameraPath[5]", 0x7c5af46cbe0f1b05ull},
+    {"bankCameraPath[6]", 0xe52e34947f7ceaf4ull},
+    {"bankCameraPath[7]", 0xac94419b23fcded0ull},
+    {"bankCameraPath[8]", 0x61aba7f91e740c88ull},
+    {"bankCameraPath[9]", 0x9d633920ab531a9eull},
+    {"bankCameraPath[10]", 0x588aa9a40fc5c1a4ull},
+    {"bankEdgeList5", 0x900e7f0238150ac1ull},
+    {"bankEdgeList2", 0xb5b73a36f9d34575ull},
+    {"bankFirmware", 0x3f67c49a72a8a125ull},
     // Music.
-    {"bankMusicStream", bankMusicStream, 0x82f51e17aa3c642dull},
+    {"bankMusicStream", 0x82f51e17aa3c642dull},
 };
 // clang-format on
 
+std::string pinLine(const std::string& name, uint64_t h) {
+  char line[160];
+  std::snprintf(line, sizeof line, "    {\"%s\", 0x%016" PRIx64 "ull},", name.c_str(), h);
+  return line;
+}
+
 TEST(AssetHash, EveryAssetMatchesItsPinnedHash) {
-  for (const Pinned& p : PINNED) {
-    uint64_t h = fnv1a(p.asset);
-    char line[160];
-    std::snprintf(line, sizeof line, "    {\"%s\", %s, 0x%016" PRIx64 "ull},", p.name, p.name, h);
-    EXPECT_EQ(h, p.hash) << "asset " << p.name << " changed; if on purpose, pin it with:\n" << line;
+  std::map<std::string, uint64_t> pins;
+  for (const Pinned& p : PINNED) EXPECT_TRUE(pins.emplace(p.name, p.hash).second) << p.name << " pinned twice";
+  for (const Listed& l : listedAssets()) {
+    const auto pin = pins.find(l.name);
+    if (pin == pins.end()) {
+      // Only the empty entries (pictures 0..5) go unpinned.
+      EXPECT_EQ(l.asset->size, 0u) << "asset " << l.name << " has no pin; pin it with:\n"
+                                   << pinLine(l.name, fnv1a(*l.asset));
+      continue;
+    }
+    const uint64_t h = fnv1a(*l.asset);
+    EXPECT_EQ(h, pin->second) << "asset " << l.name << " changed; if on purpose, pin it with:\n" << pinLine(l.name, h);
+    pins.erase(pin);
   }
+  for (const auto& [name, hash] : pins) ADD_FAILURE() << "pin " << name << " names no asset of the bank";
 }
 
 }  // namespace

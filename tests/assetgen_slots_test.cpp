@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine3d/meshloader.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/slotrecipe.h"
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
@@ -15,73 +15,14 @@
 
 namespace {
 
-// Every mesh operation start-up runs, in its order; each result is recorded.
+// The result of every mesh operation of the start-up recipe, in its order.
 std::vector<int> results;
 
-int load(int slot, const BankAsset& mesh) {
-  int r = loadMesh(sceneObjects[slot], mesh.data, mesh.size);
-  results.push_back(r);
-  return r;
-}
-void append(int slot, const BankAsset& mesh, int group) {
-  results.push_back(appendMesh(sceneObjects[slot], mesh.data, mesh.size, group));
-}
-
+// The recipe as start-up runs it on the bank, without the loading screen and the pictures.
 void setUpSlots() {
-  SceneObject* o = sceneObjects;
-  load(0, bankSlotMesh[0]);
-  applyFaceCoords(o[0], bankFaceCoords0.data);
-  scaleAll(o[0], 80);
-
-  load(2, bankSlotMesh[2]);
-  scaleGroup(o[2], 1, 396);
-  translateGroup(o[2], 0, {0, 0, 417});
-  results.push_back(duplicateGroup(o[2], 0, 2));
-
-  load(3, bankSlotMesh[3]);
-  setGroup(o[3], 2);
-  scaleAll(o[3], 62);
-  translateGroup(o[3], 2, {0, -500, 0});
-
-  load(4, bankSlotMesh[4]);
-  applyFaceCoords(o[4], bankFaceCoords4.data);
-  load(5, bankSlotMesh[5]);
-  applyFaceCoords(o[5], bankFaceCoords5.data);
-
-  load(6, bankSlotMesh[6]);
-  applyFaceCoords(o[6], bankFaceCoords6First.data);
-  translateAll(o[6], {0, -50, 0});
-  scaleAll(o[6], 135);
-  append(6, bankMesh6Second, 2);
-  applyFaceCoordsFrom(o[6], bankFaceCoords6Second.data, 1181);
-  append(6, bankMesh6Third, 1);
-  translateGroup(o[6], 0, {0, -750, 0});
-  scaleGroup(o[6], 1, 320);
-  translateGroup(o[6], 1, {0, 100, 0});
-  scaleAll(o[6], 300);
-  scaleGroup(o[6], 2, 36);
-
-  append(7, bankSlotMesh[7], 0);
-  scaleGroup(o[7], 0, 5000);
-  translateGroup(o[7], 0, {0, -1, 0});
-  scaleAll(o[7], 100);
-
-  load(8, bankSlotMesh[8]);
-  scaleAll(o[8], 550);
-  recomputeVertexNormals(o[8]);
-  load(9, bankSlotMesh[9]);
-  scaleAll(o[9], 280);
-
-  load(10, bankSlotMesh[10]);
-  setGroup(o[10], 1);
-  append(10, bankMesh10Second, 2);
-  scaleGroup(o[10], 2, 192);
-  append(10, bankMesh10Second, 3);
-  scaleGroup(o[10], 3, 212);
-
-  load(11, bankSlotMesh[11]);
-  load(1, bankSlotMesh[1]);
-  scaleAll(o[1], 640);
+  const SlotHooks hooks{nullptr, nullptr, [](const SlotStep&, int r) { results.push_back(r); }};
+  for (const SlotStep* step = slotRecipe; step; step = runSlotRecipe(step, bankSlotSources(), hooks)) {
+  }
 }
 
 class SlotsTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 
 #include "audio/decoder.h"
 #include "platform/board.h"
+#include "runtime/registers.h"
 
 struct RecordingRegisters : RegisterBus {
   std::vector<std::pair<uint32_t, uint16_t>> writes;
@@ -116,8 +117,8 @@ inline FakeBoard* fakeBoard = nullptr;
 inline void RecordingRegisters::write16(uint32_t offset, uint16_t value) {
   writes.emplace_back(offset, value);
   regs[offset / 2] = value;
-  if (offset == 0x3B48 && fakeBoard) {
-    if (value & 0x80) fakeBoard->stopAgent(AGENT_DECODER);
+  if (offset == REG_COPROCESSOR_RESET && fakeBoard) {
+    if (value & COPROCESSOR_HELD) fakeBoard->stopAgent(AGENT_DECODER);
     else fakeBoard->startAgent(AGENT_DECODER, decoderStep);
   }
 }

@@ -70,7 +70,7 @@ TEST_F(PlaybackTest, StopMusicReturnsOnlyOnceTheDeviceIsClosedAndTheDecoderHeld)
     sound.closed = false;
     sound.budget = threaded ? -1 : 4;  // lock-step: a device that fills up
     fake.regs.writes.clear();
-    startMusic();
+    startMusic(nullptr);
     EXPECT_EQ(musicBlock->play, 1);
     EXPECT_EQ(musicBlock->loaded, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -88,7 +88,7 @@ TEST_F(PlaybackTest, StopMusicReturnsOnlyOnceTheDeviceIsClosedAndTheDecoderHeld)
 
 TEST_F(PlaybackTest, WithoutASoundDeviceStartAndStopStillReturn) {
   fake.sound = nullptr;
-  startMusic();
+  startMusic(nullptr);
   EXPECT_EQ(audioRunning.load(), 0);
   EXPECT_EQ(fake.agents[AGENT_DECODER], nullptr);  // never released
   stopMusic();
@@ -146,7 +146,7 @@ TEST_F(PlaybackTest, TheBarShowsTheVolumeInTwoColours) {
 // then every agent runs until none has work.
 std::vector<uint32_t> headlessPositions(FakeBoard& fake, int frames) {
   fake.sound = openVirtualSound();
-  startMusic();
+  startMusic(nullptr);
   std::vector<uint32_t> positions;
   for (int f = 0; f < frames; ++f) {
     virtualSoundPlayFrame();

@@ -9,7 +9,7 @@
 #include "audio_fakeboard.h"
 #include "fx2d/bank.h"
 #include "platform/headless/virtualsound.h"
-#include "platform/outputfile.h"
+#include "platform/frontend/outputfile.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(MusicStream, TheLockStepDevicePlaysTheStreamFromItsFirstSample) {
   ASSERT_TRUE(out.open(path, error)) << error;
   ASSERT_TRUE(recordVirtualSound(&out));
   fake.sound = openVirtualSound();
-  startMusic();
+  startMusic(nullptr);
   constexpr int FRAMES = 600;
   for (int f = 0; f < FRAMES; ++f) {
     virtualSoundPlayFrame();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/virtualsound.h"
-#include "platform/outputfile.h"
+#include "platform/frontend/outputfile.h"
 
 TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   const std::string path = ::testing::TempDir() + "audio_virtualsound_test.wav";

@@ -5,7 +5,8 @@
 
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
-#include "script/demostate.h"
+#include "engine3d/animregisters.h"
+#include "fx2d/bank.h"
 
 namespace {
 
@@ -203,6 +204,17 @@ TEST_F(Transforms, AKeyThatIsNoRotationWrapsLikeTheConsole) {
   EXPECT_EQ(m.m[10], 256 - (wrap(int64_t{x} * x) >> 7));
   EXPECT_EQ(m.m[6], wrap(int64_t{w} * x) >> 7);    // transposed: (y*z + w*x) >> 7
   EXPECT_EQ(m.m[9], wrap(-int64_t{w} * x) >> 7);   // and (y*z - w*x) >> 7
+}
+
+TEST(CameraPaths, FollowTheBank) {
+  prepareCameraPaths();
+  for (int k = 0; k < 11; ++k) {
+    int32_t count;
+    std::memcpy(&count, bankCameraPath[k].data, 4);
+    EXPECT_EQ(cameraPaths[k].keyCount, count) << k;
+    EXPECT_GE(count, 5);
+    EXPECT_LE(count, 9);
+  }
 }
 
 }  // namespace

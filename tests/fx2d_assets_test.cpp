@@ -138,16 +138,6 @@ TEST_F(Fx2dAssets, VertexAnimationTablesStartEachStepAtItsKey) {
   }
 }
 
-TEST_F(Fx2dAssets, CameraPathsFollowTheBank) {
-  for (int k = 0; k < 11; ++k) {
-    int32_t count;
-    std::memcpy(&count, bankCameraPath[k].data, 4);
-    EXPECT_EQ(cameraPaths[k].keyCount, count) << k;
-    EXPECT_GE(count, 5);
-    EXPECT_LE(count, 9);
-  }
-}
-
 TEST_F(Fx2dAssets, CaptionMaterial) {
   const std::pair<const uint16_t*, std::pair<uint16_t, uint16_t>> ramps[] = {
       {captionRamp1, {0x0002, 0xDF1F}}, {captionRamp2, {0x0001, 0x3186}}, {captionRamp3, {0x1000, 0x838E}},

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/headless/headlessboard.h"
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
 #include "runtime/hardware.h"
 
 namespace {
@@ -224,7 +224,7 @@ TEST(Program, RecordsY4mFramesOfThePicture) {
   ASSERT_EQ(runProgram("--headless --frames 3 --record " + video).status, 0);
   std::ifstream f(video, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const std::string header = "YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444\n";
+  const std::string header = "YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n";
   const size_t frameBytes = 6 + 3 * 320 * 240;  // "FRAME\n" and three full planes
   ASSERT_EQ(bytes.size(), header.size() + 3 * frameBytes);
   EXPECT_EQ(bytes.substr(0, header.size()), header);
@@ -235,6 +235,64 @@ TEST(Program, RecordsY4mFramesOfThePicture) {
   EXPECT_EQ(static_cast<uint8_t>(bytes[planes + 320 * 240]), 128);
   EXPECT_EQ(static_cast<uint8_t>(bytes[planes + 2 * 320 * 240 + 639]), 128);
   std::remove(video.c_str());
+}
+
+TEST(Program, ARecordingAtAScaleHoldsTheFramesAtThatSize) {
+  const std::string video = tempFile("video4.y4m");
+  ASSERT_EQ(runProgram("--headless --frames 2 --record-scale 1080p --record " + video).status, 0);
+  std::ifstream f(video, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string header = "YUV4MPEG2 W1440 H1080 F60:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n";
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  EXPECT_EQ(bytes.size(), header.size() + 2 * (6 + 3 * 1440 * 1080));
+  std::remove(video.c_str());
+}
+
+// A pause holds the show in its vertical-sync wait with the sound device paused: the frames
+// shown and the sound played are those of a run without it, whenever it comes (during loading,
+// as the sound starts, in part 1).
+TEST(Program, APauseChangesNeitherTheFramesNorTheSound) {
+  const std::string t0 = tempFile("pause0.txt"), w0 = tempFile("pause0.wav");
+  const std::string t1 = tempFile("pause1.txt"), w1 = tempFile("pause1.wav");
+  const std::string run = "--headless --frames 1200 --trace ";
+  ASSERT_EQ(runProgram(run + t0 + " --wav " + w0).status, 0);
+  ASSERT_EQ(runProgram(run + t1 + " --wav " + w1 + " --pause 5:30 --pause 20:45 --pause 700:300 --pause 1199:2").status, 0);
+  const auto trace = lines(t0);
+  ASSERT_EQ(trace.size(), 1200u);
+  EXPECT_EQ(lines(t1), trace);
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  };
+  const std::string sound = bytesOf(w0);
+  EXPECT_GT(sound.size(), 1000000u);
+  EXPECT_TRUE(bytesOf(w1) == sound) << "the paused run's sound differs";
+  for (const std::string& p : {t0, w0, t1, w1}) std::remove(p.c_str());
+}
+
+// Progress goes to a terminal only: piped, a long run says nothing; under a pseudo-terminal it
+// rewrites one line and clears it at the end, and the trace holds only its own lines.
+TEST(Program, ProgressShowsOnATerminalOnly) {
+  const std::string t = tempFile("progress.txt");
+  const std::string run = "--headless --frames 3500 --trace " + t;
+  const RunResult piped = runProgram(run);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  const std::string out = tempFile("tty.txt");
+  const std::string command = "script -qec '" + std::string(AFTERGLOW_BINARY) + " " + run + "' /dev/null >" + out;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream f(out, std::ios::binary);
+  const std::string tty((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(tty.find("\rafterglow: frame "), std::string::npos) << tty;
+  EXPECT_NE(tty.find(" left"), std::string::npos) << tty;
+  EXPECT_EQ(tty.find('\n'), std::string::npos) << "the progress is one line";
+  EXPECT_EQ(tty.substr(tty.size() - 4), "\r\033[K") << "the line is cleared at the end";
+  const auto trace = lines(t);
+  ASSERT_EQ(trace.size(), 3500u);
+  for (const std::string& l : trace) ASSERT_EQ(l.find("afterglow"), std::string::npos) << l;
+  std::remove(t.c_str());
+  std::remove(out.c_str());
 }
 
 TEST(Program, StartEndsTheShowWithBothDisplayPagesBlack) {

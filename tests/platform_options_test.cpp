@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "runtime/hardware.h"
 
 namespace {
@@ -32,7 +32,8 @@ TEST(Options, EveryOptionInBothSpellings) {
   std::string m;
   ASSERT_EQ(parse({"--headless", "--frames", "120", "--scale=5", "--fullscreen", "--no-sound",
                    "--hold", "volup:10-20", "--hold=start:0-0", "--screenshot", "60:s.png",
-                   "--screenshot=1:a:b.png", "--trace", "t.txt", "--record=r.y4m", "--wav", "w.wav"},
+                   "--screenshot=1:a:b.png", "--trace", "t.txt", "--record=r.y4m", "--wav", "w.wav",
+                   "--record-scale", "3", "--pause", "0:5", "--pause=40:1"},
                   o, m),
             PARSE_RUN)
       << m;
@@ -51,6 +52,34 @@ TEST(Options, EveryOptionInBothSpellings) {
   EXPECT_EQ(o.trace, "t.txt");
   EXPECT_EQ(o.record, "r.y4m");
   EXPECT_EQ(o.wav, "w.wav");
+  EXPECT_EQ(o.recordScale, 3);
+  EXPECT_FALSE(o.recordPad1080);
+  ASSERT_EQ(o.pauses.size(), 2u);
+  EXPECT_EQ(o.pauses[0].afterFrame, 0);
+  EXPECT_EQ(o.pauses[0].syncs, 5);
+  EXPECT_EQ(o.pauses[1].afterFrame, 40);
+}
+
+TEST(Options, RecordScaleIsAWholeNumberOr1080pAndTheLastOneCounts) {
+  const struct {
+    std::vector<const char*> args;
+    int scale;
+    bool pad;
+  } cases[] = {
+      {{"--record", "r.mp4"}, 1, false},
+      {{"--record", "r.mp4", "--record-scale", "8"}, 8, false},
+      {{"--record", "r.mp4", "--record-scale=1080p"}, 4, true},
+      {{"--record", "r.mp4", "--record-scale=1080p", "--record-scale", "2"}, 2, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"afterglow"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Options o;
+    std::string m;
+    ASSERT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), o, m), PARSE_RUN) << m;
+    EXPECT_EQ(o.recordScale, c.scale) << c.args.back();
+    EXPECT_EQ(o.recordPad1080, c.pad) << c.args.back();
+  }
 }
 
 TEST(Options, EveryButtonNameHoldsItsButton) {
@@ -79,7 +108,10 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {"--headless", "--hold", "a:1-"}, {"--headless", "--hold", "a:-1-2"}, {"--hold", "a:1-2"},
       {"--screenshot", "0:s.png"}, {"--screenshot", "s.png"}, {"--screenshot", "5:s.jpg"},
       {"--screenshot"}, {"--trace"}, {"--record", "r.avi"}, {"--wav", "w.wav"},
-      {"--headless=yes"}, {"--fullscreen=1"},
+      {"--headless=yes"}, {"--fullscreen=1"}, {"--record", "r.mp4", "--record-scale", "0"},
+      {"--record", "r.mp4", "--record-scale", "9"}, {"--record", "r.mp4", "--record-scale", "720p"},
+      {"--record", "r.mp4", "--record-scale"}, {"--record-scale", "2"}, {"--pause", "5:10"},
+      {"--headless", "--pause", "5"}, {"--headless", "--pause", "5:0"}, {"--headless", "--pause", "x:1"},
   };
   for (const auto& args : bad) {
     std::vector<const char*> argv = {"afterglow"};
@@ -114,8 +146,8 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   std::string m;
   ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
   for (const char* opt : {"--fullscreen", "--scale", "--no-sound", "--headless", "--frames", "--hold",
-                          "--screenshot", "--trace", "--record", "--wav", "--help", "--version", "F11",
-                          "Escape"})
+                          "--screenshot", "--trace", "--record", "--record-scale", "1080p", "--wav", "--pause",
+                          "--help", "--version", "F11", "Escape", "Space"})
     EXPECT_NE(m.find(opt), std::string::npos) << opt;
   ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);
   EXPECT_EQ(m.rfind("afterglow ", 0), 0u);

@@ -180,14 +180,14 @@ int waitStatus(pid_t pid) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// Waits until the run has written at least `bytes` to some file of the folder (its temporary trace).
-void waitForOutput(const std::string& dir, off_t bytes) {
+// Waits until the run has written at least `bytes` to the temporary file of output `name`.
+void waitForOutput(const std::string& dir, const std::string& name, off_t bytes) {
   for (int i = 0; i < 3000; ++i) {
     if (DIR* d = opendir(dir.c_str())) {
       off_t most = 0;
       while (dirent* e = readdir(d)) {
         struct stat st;
-        if (e->d_name[0] == '.' && stat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (std::string(e->d_name).rfind("." + name + ".", 0) == 0 && stat((dir + "/" + e->d_name).c_str(), &st) == 0)
           most = std::max(most, st.st_size);
       }
       closedir(d);
@@ -206,7 +206,7 @@ TEST_F(Outputs, SignalsEndAHeadlessRunWithEveryOutputComplete) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav", "--record", "v.y4m"});
     ASSERT_GT(pid, 0);
-    waitForOutput(dir, 20 * 30);  // some frames into the show
+    waitForOutput(dir, "t.txt", 20 * 30);  // some frames into the show
     kill(-pid, sig);              // the whole group, as a terminal's Ctrl+C or hang-up
     EXPECT_EQ(waitStatus(pid), 0) << "signal " << sig << " ends the run as START does";
     EXPECT_EQ(files(), (std::vector<std::string>{"t.txt", "v.y4m", "w.wav"})) << "signal " << sig;
@@ -223,15 +223,16 @@ TEST_F(Outputs, SignalsEndAHeadlessRunWithEveryOutputComplete) {
     EXPECT_EQ(le32(wav, 40), wav.size() - 44) << "the WAV header counts every sample";
     EXPECT_EQ(le32(wav, 4), wav.size() - 8);
     EXPECT_GT(le32(wav, 40), 0u);
-    const size_t y4mHeader = 39, y4mFrame = 6 + 3 * 320 * 240;
-    EXPECT_EQ(read(at("v.y4m")).size(), y4mHeader + frames * y4mFrame) << "one whole video frame per trace line";
+    const std::string video = read(at("v.y4m"));
+    const size_t y4mHeader = video.find('\n') + 1, y4mFrame = 6 + 3 * 320 * 240;
+    EXPECT_EQ(video.size(), y4mHeader + frames * y4mFrame) << "one whole video frame per trace line";
     std::system(("rm -f '" + dir + "'/*").c_str());
   }
 }
 
 TEST_F(Outputs, SigpipeIsIgnored) {
   const pid_t pid = startInGroup(dir, {"--frames", "200", "--trace", "t.txt"});
-  waitForOutput(dir, 20 * 30);
+  waitForOutput(dir, "t.txt", 20 * 30);
   kill(pid, SIGPIPE);
   EXPECT_EQ(waitStatus(pid), 0);
   EXPECT_EQ(lineCount(read(at("t.txt"))), 200);
@@ -243,7 +244,7 @@ TEST_F(Outputs, ARecordingStoppedByCtrlCIsCompleteAndTheUsersOtherFilesAreUntouc
   write(at("my.video.mp4"), "the user's");
   write(at("my.mp4.sound.wav"), "the user's");
   const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--record", "my.mp4"});
-  waitForOutput(dir, 20 * 30);
+  waitForOutput(dir, "t.txt", 20 * 30);
   kill(-pid, SIGINT);
   EXPECT_EQ(waitStatus(pid), 0);
   EXPECT_EQ(files(), (std::vector<std::string>{"my.mp4", "my.mp4.sound.wav", "my.video.mp4", "t.txt"}));

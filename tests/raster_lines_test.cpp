@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine3d/pipeline.h"
+#include "engine3d/wireframe.h"
 #include "raster/lines.h"
 #include "raster_fixture.h"
 

@@ -28,7 +28,7 @@ class PartsTest : public ::testing::Test {
     block.position = 0;
     demoState.cue = 0;
     demoState.finished = 0;
-    uint16_t* snap = reinterpret_cast<uint16_t*>(demoState.snapshot);
+    uint16_t* snap = demoState.snapshot.pixels;
     for (int i = 0; i < FRAME_COPY_BYTES / 2; ++i) snap[i] = snapshotPixel(i);
   }
 };

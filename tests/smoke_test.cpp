@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
-extern const char* const afterglowVersion;
+#include "runtime/version.h"
 
-TEST(Smoke, VersionIsSet) { EXPECT_STREQ(afterglowVersion, "1.0.0"); }
+// The build hands the project's version to both the program and this test.
+TEST(Smoke, VersionIsTheProjectVersion) { EXPECT_STREQ(afterglowVersion, PROJECT_VERSION); }

@@ -4,6 +4,7 @@
 
 #include "audio/musicblock.h"
 #include "platform/board.h"
+#include "platform/oss.h"
 
 std::atomic<int32_t> audioRunning{0};
 std::atomic<int32_t> audioStopRequest{0};

@@ -6,15 +6,6 @@
 #include <atomic>
 #include <cstdint>
 
-// OSS requests of the sound device and their arguments.
-constexpr unsigned long SNDCTL_DSP_SPEED_REQUEST = 0xC0045002;
-constexpr unsigned long SNDCTL_DSP_SETFMT_REQUEST = 0xC0045005;
-constexpr unsigned long SNDCTL_DSP_STEREO_REQUEST = 0xC0045003;
-constexpr unsigned long SNDCTL_DSP_SETFRAGMENT_REQUEST = 0xC004500A;
-constexpr unsigned long SNDCTL_DSP_GETOSPACE_REQUEST = 0x8010500C;
-constexpr int AUDIO_SPEED = 44'100;
-constexpr int AUDIO_FORMAT_S16_LE = 16;
-constexpr int AUDIO_FRAGMENTS = 0x0002000B;  // 2 fragments of 2^11 bytes
 constexpr int AUDIO_WRITE_BYTES = 8192;
 
 extern std::atomic<int32_t> audioRunning;      // 1 while the audio side runs; written by it only

@@ -6,24 +6,29 @@
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "platform/board.h"
-#include "script/loading.h"
 
 uint8_t volumeBarPending = 0;
 
-void startMusic() {
+namespace {
+void reach(void (*checkpoint)(int), int at) {
+  if (checkpoint) checkpoint(at);
+}
+}  // namespace
+
+void startMusic(void (*checkpoint)(int)) {
   mapCoprocessorWindow();
   prepareAudio();
   board().startAgent(AGENT_AUDIO, audioStep);
   // Hand-shake instead of a fixed sleep: the stream may be loaded only once the audio side has
   // set up the block (or has given up for want of a device).
   while (audioPhase.load(std::memory_order_acquire) == AUDIO_OPENING) board().sleepMilliseconds(1);
-  showLoading(152);
+  reach(checkpoint, 152);
   loadStream();
-  showLoading(165);
+  reach(checkpoint, 165);
   setPlay(1);
-  showLoading(188);
+  reach(checkpoint, 188);
   board().sleepMilliseconds(10);
-  showLoading(192);
+  reach(checkpoint, 192);
 }
 
 void stopMusic() {

@@ -6,10 +6,24 @@
 #include "audio/decoder.h"
 #include "fx2d/bank.h"
 #include "platform/board.h"
+#include "runtime/registers.h"
 
 namespace {
 // What the block pointer shows before the window is mapped.
-MusicBlock blankBlock = {0, 0, 0, 0, 180, 0, STREAM_OFFSET, 0, 0, {}, 0, {}};
+MusicBlock blankBlock = {
+    .quit = 0,
+    .play = 0,
+    .restart = 0,
+    .loaded = 0,
+    .volume = START_VOLUME,
+    .position = 0,
+    .dataOffset = STREAM_OFFSET,
+    .dataLength = 0,
+    .full1 = 0,
+    .pcm1 = {},
+    .full2 = 0,
+    .pcm2 = {},
+};
 }  // namespace
 
 uint8_t* coprocessorWindowPointer = nullptr;
@@ -17,14 +31,14 @@ MusicBlock* musicBlock = &blankBlock;
 
 void holdCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPRO_RESET, 0x0083);
-  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) & ~1u));
+  r.write16(REG_COPROCESSOR_RESET, 0x0083);
+  r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) & ~COPROCESSOR_CLOCK));
 }
 
 void releaseCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPRO_RESET, 0x0003);
-  r.write16(REG_COPRO_CLOCK, static_cast<uint16_t>(r.read16(REG_COPRO_CLOCK) | 1u));
+  r.write16(REG_COPROCESSOR_RESET, 0x0003);
+  r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) | COPROCESSOR_CLOCK));
 }
 
 void mapCoprocessorWindow() {
@@ -37,7 +51,7 @@ void initMusicBlock() {
   MusicBlock& b = *musicBlock;
   storeWord(b.dataOffset, STREAM_OFFSET);
   storeWord(b.full2, 0);
-  storeWord(b.volume, 180);
+  storeWord(b.volume, START_VOLUME);
   storeWord(b.quit, 0);
   storeWord(b.play, 0);
   storeWord(b.restart, 0);

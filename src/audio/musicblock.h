@@ -16,6 +16,7 @@ constexpr uint32_t RING_OFFSET = 0xE00000;
 constexpr uint32_t RING_SAMPLES = 50'000;
 constexpr uint32_t STREAM_MAX_BYTES = RING_OFFSET - STREAM_OFFSET;
 
+constexpr int32_t START_VOLUME = 180;  // of 0..255
 constexpr int PCM_SAMPLES = 4096;  // per buffer: 2,048 stereo frames, 8,192 bytes
 
 // Every field is a naturally aligned little-endian 32-bit word, read and written whole.
@@ -50,14 +51,6 @@ template <typename T>
 inline void storeWord(T& word, T value) {
   __atomic_store_n(&word, value, __ATOMIC_RELEASE);
 }
-
-// Co-processor control registers (16-bit).
-constexpr uint32_t REG_COPRO_CLOCK = 0x0904;   // bit 0: co-processor clock enabled
-constexpr uint32_t REG_DUAL_INT_ENABLE0 = 0x3B40;
-constexpr uint32_t REG_DUAL_INT_ENABLE1 = 0x3B42;
-constexpr uint32_t REG_DUAL_INT_PENDING0 = 0x3B44;
-constexpr uint32_t REG_DUAL_INT_PENDING1 = 0x3B46;
-constexpr uint32_t REG_COPRO_RESET = 0x3B48;   // bit 7: held in reset; bits 0-1: memory bank
 
 // The window (null while unmapped) and the block in it. Before the window is mapped the block
 // pointer shows a blank block of static storage, so readers never see null.

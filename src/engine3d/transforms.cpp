@@ -1,6 +1,9 @@
 #include "engine3d/transforms.h"
 
-#include "script/demostate.h"
+#include <cstring>
+
+#include "engine3d/animregisters.h"
+#include "fx2d/bank.h"
 
 TransformSet transformSet;
 
@@ -105,5 +108,19 @@ void buildCameraPath(const int32_t* source, CameraPath& path) {
     quatMul(q, halfTurnZ, q);
     quatNormalize(q);
     path.keys[k] = {q.w, q.x, q.y, q.z, s[0], s[1], s[2]};
+  }
+}
+
+void prepareCameraPaths() {
+  constexpr int CAMERA_ASSET_WORDS = 1 + MAX_PATH_KEYS * 7;
+  // Each path is read from an aligned copy of at most a full path's words (the rest zero).
+  for (int k = 0; k < 11; ++k) {
+    int32_t words[CAMERA_ASSET_WORDS] = {};
+    const BankAsset& asset = bankCameraPath[k];
+    if (asset.data) {
+      const uint32_t bytes = asset.size < sizeof words ? asset.size : static_cast<uint32_t>(sizeof words);
+      std::memcpy(words, asset.data, bytes);
+    }
+    buildCameraPath(words, cameraPaths[k]);
   }
 }

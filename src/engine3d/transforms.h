@@ -56,3 +56,6 @@ void evaluateCameraPath(const CameraPath& path, uint32_t phase);
 // per key (signed 32-bit, machine order). Counts above 32 are limited to 32, negative ones
 // to 0.
 void buildCameraPath(const int32_t* source, CameraPath& path);
+
+// Paths 0..10 from the bank's camera-path assets. Runs once at start-up, after prepareAssets.
+void prepareCameraPaths();

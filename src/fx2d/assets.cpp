@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine3d/transforms.h"
 #include "fx2d/bank.h"
 #include "fx2d/unpack.h"
 
@@ -53,7 +52,6 @@ int16_t animPart8[ANIM_PART8_FRAMES * ANIM_PART8_VERTICES * 3];
 namespace {
 
 constexpr int TEXTURE_INDEX_BYTES = 256 * 256;
-constexpr int CAMERA_ASSET_WORDS = 1 + MAX_PATH_KEYS * 7;
 
 const uint8_t zeros[TEXTURE_INDEX_BYTES] = {};  // stands in for an asset shorter than its format
 const uint8_t* const noIndexImage = zeros;
@@ -143,17 +141,6 @@ void prepareAssets() {
       {animPart2, bankKeysPart2, ANIM_PART2_VERTICES, 2, 18, 5, 5, 0, 0, 0},
   };
   for (const AnimTable& t : anims) buildAnimTable(t);
-
-  // Camera paths, read from an aligned copy of at most a full path's words (the rest zero).
-  for (int k = 0; k < 11; ++k) {
-    int32_t words[CAMERA_ASSET_WORDS] = {};
-    const BankAsset& asset = bankCameraPath[k];
-    if (asset.data) {
-      const uint32_t bytes = asset.size < sizeof words ? asset.size : static_cast<uint32_t>(sizeof words);
-      std::memcpy(words, asset.data, bytes);
-    }
-    buildCameraPath(words, cameraPaths[k]);
-  }
 
   unpack(bankPanorama, panorama, PANORAMA_BYTES);
   unpack(bankPicture[6], picture6, PICTURE_BYTES);

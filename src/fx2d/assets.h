@@ -1,6 +1,6 @@
 // The run-time tables prepared from the asset bank at start-up: palettes, shade tables, textures,
 // pictures, brightness images and their ramps, band and strip images, vertex-animation tables.
-// The camera paths go into the engine's cameraPaths[0..10].
+// (The camera paths are the engine's: prepareCameraPaths.)
 // All tables are static; prepareAssets and decodePictures write them once, and afterwards only
 // texture3, texture5 (parts 3 and 6), texture9 (part set-up) and captionRamp2 (part 10) change.
 #pragma once
@@ -13,7 +13,7 @@
 constexpr int PALETTE_SLOTS = 14;
 constexpr int SHADE_TABLES = 14;
 constexpr int TEXTURES = 10;
-constexpr int PICTURE_WIDTH = 320, PICTURE_HEIGHT = 240, PICTURE_BYTES = PICTURE_WIDTH * PICTURE_HEIGHT;
+constexpr int PICTURE_BYTES = PICTURE_WIDTH * PICTURE_HEIGHT;
 constexpr int PANORAMA_WIDTH = 640, PANORAMA_HEIGHT = 320, PANORAMA_BYTES = PANORAMA_WIDTH * PANORAMA_HEIGHT;
 
 // Palette slot k: palette k of the bank.
@@ -130,7 +130,7 @@ extern int16_t animPart5[ANIM_PART5_FRAMES * ANIM_PART5_VERTICES * 3];
 extern int16_t animPart7[ANIM_PART7_FRAMES * ANIM_PART7_VERTICES * 3];
 extern int16_t animPart8[ANIM_PART8_FRAMES * ANIM_PART8_VERTICES * 3];
 
-// Builds every table above except picture7..12, and camera paths 0..10. Runs once at start-up.
+// Builds every table above except picture7..12. Runs once at start-up.
 void prepareAssets();
 // Unpacks picture12, picture9, picture11, picture10, picture8, picture7, in this order.
 void decodePictures();

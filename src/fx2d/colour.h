@@ -1,5 +1,6 @@
 // Colour arithmetic on RGB565: 64-entry ramps, big-endian palettes, 64-level shade tables,
-// clamped tints and brightness maps of indexed images. All of it runs at start-up or part set-up.
+// clamped tints and brightness maps of indexed images. All of it runs at start-up or part set-up,
+// except buildRamp, which part 10 also runs every frame for the logo's ramp.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,21 @@ uint16_t blankRamp[64];
 }  // namespace
 
 DrawState drawState = {
-    &blankPage, 0, 0, blankRamp, {}, 0, blankTexture, blankTexture, 0, 0, 0, 319, 239, -50000, 50000,
+    .targetPage = &blankPage,
+    .colour = 0,
+    .materialIndex = 0,
+    .ramp = blankRamp,
+    .modeTable = {},
+    .perspective = 0,
+    .textureA = blankTexture,
+    .textureB = blankTexture,
+    .envMap = 0,
+    .clipXMin = 0,
+    .clipYMin = 0,
+    .clipXMax = 319,
+    .clipYMax = 239,
+    .clipZMin = -50000,
+    .clipZMax = 50000,
 };
 
 void setTargetPage(Page* page) { drawState.targetPage = page; }

@@ -19,18 +19,10 @@ class RegisterBus {
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
-  virtual int configure(unsigned long request, int* value) = 0;  // SNDCTL_DSP_* requests
+  virtual int configure(unsigned long request, int* value) = 0;  // the requests of platform/oss.h
   virtual long write(const void* data, size_t bytes) = 0;         // blocks as the device would
   virtual void close() = 0;
 };
-
-// The device buffer an SNDCTL_DSP_SETFRAGMENT setting (count << 16 | log2 of the fragment size)
-// asks for, or `current` when the setting is out of range: for the boards' sound devices.
-inline size_t ossFragmentBytes(int setting, size_t current) {
-  const int count = (setting >> 16) & 0xFFFF;
-  const int shift = setting & 0xFFFF;
-  return count >= 2 && shift >= 4 && shift <= 16 ? static_cast<size_t>(count) << shift : current;
-}
 
 // Work that runs beside the frame loop, written as a step function (the decoder side, the
 // audio thread's copy loop). Host: a thread runs `while (running) step();`. Headless: the

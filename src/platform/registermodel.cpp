@@ -14,7 +14,7 @@ uint16_t RegisterModel::read16(uint32_t offset) {
   offset &= 0xFFFE;
   switch (offset) {
     case REG_CLOCK_STATUS:  // a clock change is always done
-      return regs_[offset / 2].load(std::memory_order_relaxed) & 0xFFFE;
+      return regs_[offset / 2].load(std::memory_order_relaxed) & ~CLOCK_CHANGING;
     case REG_GPIO_B:
       return readSync() ? VSYNC_BIT : 0;
     case REG_GPIO_C:
@@ -36,7 +36,7 @@ void RegisterModel::write16(uint32_t offset, uint16_t value) {
   if (offset == REG_RGB_EVEN_HIGH) {
     pageFlipped();  // the last of a flip's four writes
   } else if (offset == REG_COPROCESSOR_RESET) {
-    const bool run = !(value & 0x80);
+    const bool run = !(value & COPROCESSOR_HELD);
     if (run && !decoderRunning_) {
       decoderRunning_ = true;
       board_.startAgent(AGENT_DECODER, decoderStep);

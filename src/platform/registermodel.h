@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/board.h"
+#include "runtime/registers.h"
 
 class FrameSink;
 
@@ -41,7 +42,7 @@ class RegisterModel : public RegisterBus {
   long frameLimit_;
   long frames_ = 0;
   bool decoderRunning_ = false;
-  std::atomic<uint16_t> regs_[0x8000] = {};
+  std::atomic<uint16_t> regs_[REGISTER_WINDOW_BYTES / 2] = {};
 };
 
 // Receives every displayed frame (one per page flip): captures, trace, window.

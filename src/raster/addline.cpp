@@ -3,8 +3,6 @@
 
 namespace {
 
-bool onPage(int32_t x, int32_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }
-
 // Adds the colour's channels to the pixel, each clamped to its maximum.
 inline uint16_t addSaturated(uint16_t p, uint32_t cr, uint32_t cg, uint32_t cb) {
   uint32_t r = (p >> 11) + cr, g = ((p >> 5) & 63) + cg, b = (p & 31) + cb;

@@ -1,10 +1,8 @@
-// Anti-aliased lines through the colour ramp (with a line clipper and a mesh wireframe), and
+// Anti-aliased lines through the colour ramp (with a line clipper), and
 // additive one-pixel lines with the moving bars built from them.
 #pragma once
 
 #include <cstdint>
-
-#include "engine3d/sceneobject.h"
 
 // An edge list: `count` records of 4 bytes, each two little-endian unsigned 16-bit vertex numbers
 // (the two ends of one mesh edge). Lists live in the asset bank; a list is passed by the address of
@@ -27,11 +25,6 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
 // Clips the line to the clip rectangle (the caller's variables receive the clipped ends) and draws
 // it with drawAALine; nothing when it lies outside.
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
-
-// clipAALine for every edge of the list, between the screen positions that the last drawObject
-// left in projectedVertices; the vertex numbers are (number + offset) taken as signed 16-bit.
-// Nothing when the object is not ready; an edge naming a vertex outside 1..vertexCount is skipped.
-void drawWireframe(const SceneObject& obj, const EdgeList* edges, int32_t count, int32_t offset);
 
 // One-pixel line from (x0, y0) to (x1, y1), both ends drawn, adding drawState.colour to every pixel
 // channel by channel with saturation. y0 and y1 become row offsets (y * 320), and x0, y0 are left at

@@ -4,16 +4,6 @@
 
 namespace {
 
-bool jobFlat() {
-  const JobVertex* v = polyJob.v;
-  return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
-}
-
-bool jobOnPage() {
-  const JobVertex* v = polyJob.v;
-  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
-}
-
 // A corner in the perspective mapper's terms: 1/z and u/z, v/z, all from 65536 / z.
 struct DepthCorner {
   int32_t x, y, iz, uc, vc;

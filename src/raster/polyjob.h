@@ -18,6 +18,18 @@ struct PolyJob {
 // The one job of the program, filled by the mesh pipeline for each face.
 extern PolyJob polyJob;
 
+// The job's corners all on one column or all on one row: nothing to fill.
+inline bool jobFlat() {
+  const JobVertex* v = polyJob.v;
+  return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
+}
+
+// Every corner of the job on the page.
+inline bool jobOnPage() {
+  const JobVertex* v = polyJob.v;
+  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
+}
+
 // Outcode bits of a corner against the clip volume; a corner exactly on a bound is inside.
 constexpr uint32_t OUT_TOP = 0x01;     // y < clipYMin
 constexpr uint32_t OUT_BOTTOM = 0x02;  // y > clipYMax

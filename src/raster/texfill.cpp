@@ -25,16 +25,6 @@ TexCorners sortedJob() {
   return t;
 }
 
-bool jobFlat() {
-  const JobVertex* v = polyJob.v;
-  return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
-}
-
-bool jobOnPage() {
-  const JobVertex* v = polyJob.v;
-  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
-}
-
 // The span loops run on u << 8 and v: the texel column is then the top byte of the first, the row
 // bits 16..23 of the second. Shifting u left by 8 drops only bits that never address the texture,
 // and the sums agree modulo 2^32, so the texels are those of the 16.16 coordinates.

@@ -87,5 +87,3 @@ inline bool clipSpan(int64_t& l, int64_t& r, int64_t& cut) {
   }
   return true;
 }
-
-inline bool onPage(int64_t x, int64_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }

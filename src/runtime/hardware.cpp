@@ -77,7 +77,7 @@ void setCpuClock(unsigned mhz) {
   const uint32_t savedMask = r.read32(REG_INTERRUPT_MASK);
   r.write32(REG_INTERRUPT_MASK, 0xFF8FFFE7);
   r.write16(REG_MAIN_PLL, v);
-  while (r.read16(REG_CLOCK_STATUS) & 1) {
+  while (r.read16(REG_CLOCK_STATUS) & CLOCK_CHANGING) {
   }
   r.write32(REG_INTERRUPT_MASK, savedMask);
 }

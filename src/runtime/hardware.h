@@ -6,28 +6,8 @@
 
 #include "platform/board.h"
 #include "runtime/page.h"
+#include "runtime/registers.h"
 
-// Registers (byte offsets into the 64 KiB register window; 16-bit unless noted).
-constexpr uint32_t REG_INTERRUPT_MASK = 0x0808;  // 32-bit
-constexpr uint32_t REG_CLOCK_STATUS = 0x0902;    // bit 0: clock change in progress
-constexpr uint32_t REG_CLOCK_ENABLE = 0x0904;    // bit 0: co-processor clock
-constexpr uint32_t REG_MAIN_PLL = 0x0910;
-constexpr uint32_t REG_GPIO_B = 0x1182;          // bit 4: vertical-sync signal
-constexpr uint32_t REG_GPIO_C = 0x1184;          // bits 8..15: buttons, 0 = pressed
-constexpr uint32_t REG_GPIO_D = 0x1186;          // bits 6, 7, 11: VOL-, VOL+, stick push
-constexpr uint32_t REG_DISPLAY_MODE = 0x2804;    // bit 0: waitVblank waits for a full sync edge
-constexpr uint32_t REG_LAYER_CONTROL = 0x28DA;
-constexpr uint32_t REG_RGB_STRIDE = 0x290C;
-constexpr uint32_t REG_RGB_ODD_LOW = 0x290E;
-constexpr uint32_t REG_RGB_ODD_HIGH = 0x2910;
-constexpr uint32_t REG_RGB_EVEN_LOW = 0x2912;
-constexpr uint32_t REG_RGB_EVEN_HIGH = 0x2914;
-constexpr uint32_t REG_COPROCESSOR_RESET = 0x3B48;  // bit 7: held in reset; bits 0..1: memory bank
-
-constexpr uint16_t VSYNC_BIT = 0x0010;
-constexpr uint16_t PAGE0_ADDRESS_HIGH = 0x0290;  // physical 0x02900000
-constexpr uint16_t PAGE1_ADDRESS_HIGH = 0x0298;  // physical 0x02980000
-constexpr uint32_t DISPLAY_WINDOW_PHYSICAL = 0x02800000;
 constexpr int DISPLAY_PAGE_ROWS = 241;
 constexpr int DISPLAY_PAGE_BYTES = DISPLAY_PAGE_ROWS * PAGE_WIDTH * 2;  // 154,240
 constexpr int PRESENT_OFFSET = 2 * PAGE_WIDTH * 2;  // frame row 0 lands on display row 2

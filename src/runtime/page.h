@@ -11,3 +11,10 @@ constexpr int PAGE_BYTES = PAGE_PIXELS * 2;            // 153,600
 struct Page {
   uint16_t pixels[PAGE_PIXELS];
 };
+
+// A full-screen picture (of the bank, or as the display shows it) is one page's size.
+constexpr int PICTURE_WIDTH = PAGE_WIDTH;
+constexpr int PICTURE_HEIGHT = PAGE_HEIGHT;
+
+// True when (x, y) is a pixel of the page.
+inline bool onPage(int64_t x, int64_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }

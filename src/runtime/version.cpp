@@ -1,2 +1,4 @@
-// Version string of the program.
-extern const char* const afterglowVersion = "1.0.0";
+#include "runtime/version.h"
+
+// AFTERGLOW_VERSION comes from the project's version in CMakeLists.txt.
+const char* const afterglowVersion = AFTERGLOW_VERSION;

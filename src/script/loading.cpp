@@ -28,7 +28,7 @@ void showLoading(int checkpoint) {
   Page* frame = offscreenFrame();
   if (!frame) return;
   drawOpeningPart(frame);
-  copyFrame(d.snapshot, frame);
+  copyFrame(&d.snapshot, frame);
   presentFrame();
   waitVblank();
   flipPages();

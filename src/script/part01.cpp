@@ -49,7 +49,7 @@ void framePart1(Page* page) {
 
   // The loading screen shrinks band by band; rows 236..239 of the snapshot are black.
   if (demoState.cue == 0) {
-    wipeBands(reinterpret_cast<const uint16_t*>(demoState.snapshot), static_cast<int32_t>(musicPosition() >> 15) * 640);
+    wipeBands(demoState.snapshot.pixels, static_cast<int32_t>(musicPosition() >> 15) * 640);
   }
   if (demoState.cue == 5) {
     const uint32_t t = musicPosition();

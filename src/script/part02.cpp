@@ -2,6 +2,7 @@
 // cloud with its wireframe over the animated figure, placed anew at every cue.
 #include "audio/music.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/wireframe.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"
 #include "fx2d/blit.h"
@@ -9,6 +10,7 @@
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
 #include "runtime/noise.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -39,7 +41,7 @@ constexpr Part2Row ROWS[] = {
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
 constexpr int32_t EDGES_2 = 3136;
-constexpr uint32_t PART2_START = 1980000;
+constexpr uint32_t PART2_START = partStart(2);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
 #include "runtime/noise.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -31,7 +32,7 @@ constexpr Part3Row ROWS[] = {
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
-constexpr uint32_t PART3_START = 3100000;
+constexpr uint32_t PART3_START = partStart(3);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
 #include "raster/tunnel.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -59,7 +60,7 @@ constexpr View VIEWS[] = {
 constexpr int ROW_COUNT = sizeof VIEWS / sizeof VIEWS[0];
 static_assert(sizeof DECORATIONS / sizeof DECORATIONS[0] == ROW_COUNT);
 
-constexpr uint32_t PART4_START = 4213000;
+constexpr uint32_t PART4_START = partStart(4);
 
 void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
   const int32_t x = dec.x + dec.wSign * w;

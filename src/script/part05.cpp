@@ -2,6 +2,7 @@
 // picture, both sinking into depth; a flash at each cue.
 #include "audio/music.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/wireframe.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"
 #include "fx2d/blit.h"

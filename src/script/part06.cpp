@@ -8,6 +8,7 @@
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
 #include "runtime/noise.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
@@ -33,7 +34,7 @@ constexpr Part6Row ROWS[] = {
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
-constexpr uint32_t PART6_START = 6492000;
+constexpr uint32_t PART6_START = partStart(6);
 
 // The object's texture: the frame as it still stands (the picture shown two frames ago), tinted,
 // with the thin, wide and caption strips moving over it.

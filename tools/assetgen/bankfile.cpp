@@ -7,25 +7,17 @@
 
 namespace {
 
-// Every asset of the show's bank.h: name and element count (0 = not an array).
+// Every asset of the show's bank: name and element count (0 = not an array).
 struct Declared {
   const char* name;
   int count;
 };
 constexpr Declared DECLARED[] = {
-    {"bankPalette", 14},          {"bankTextureIndex", 6},     {"bankPicture", 13},
-    {"bankPanorama", 0},          {"bankTickerImage", 0},      {"bankTickerPalette", 0},
-    {"bankLogoImage", 0},         {"bankLogoPalette", 0},      {"bankCaptionImage", 0},
-    {"bankCaptionPalette", 0},    {"bankStripPalette", 0},     {"bankStripImage", 0},
-    {"bankThinStripImage", 0},    {"bankBandPicture", 0},      {"bankBandPalette", 0},
-    {"bankKeysPart7", 4},         {"bankKeysPart4Body", 4},    {"bankKeysPart4A", 2},
-    {"bankKeysPart4B", 2},        {"bankKeysPart4C", 2},       {"bankKeysPart1", 2},
-    {"bankKeysPart8", 3},         {"bankKeysPart5", 4},        {"bankKeysPart2", 2},
-    {"bankCameraPath", 11},       {"bankEdgeList5", 0},        {"bankEdgeList2", 0},
-    {"bankLoadingMask", 0},       {"bankSlotMesh", 12},        {"bankMesh6Second", 0},
-    {"bankMesh6Third", 0},        {"bankMesh10Second", 0},     {"bankFaceCoords0", 0},
-    {"bankFaceCoords4", 0},       {"bankFaceCoords5", 0},      {"bankFaceCoords6First", 0},
-    {"bankFaceCoords6Second", 0}, {"bankMusicStream", 0},      {"bankFirmware", 0},
+#define BANK_ONE(name) {#name, 0},
+#define BANK_ARRAY(name, count) {#name, count},
+#include "fx2d/banklist.def"
+#undef BANK_ONE
+#undef BANK_ARRAY
 };
 
 bool writeFile(const std::string& path, const std::string& contents) {

@@ -10,7 +10,7 @@ class BankFile {
  public:
   BankFile();
 
-  // Sets asset `name` (an entry of the show's bank.h), or element `index` of an array asset.
+  // Sets asset `name` (an entry of the show's fx2d/banklist.def), or element `index` of an array asset.
   void set(const std::string& name, const Bytes& bytes);
   void set(const std::string& name, int index, const Bytes& bytes);
 

@@ -19,7 +19,7 @@ struct BankMeshes {
 // One vertex-animation table's key frames: n vertices x (x, y, z, 0) each.
 using KeyFrame = std::vector<std::array<int16_t, 3>>;
 struct KeyTable {
-  std::string name;  // bank.h array name, e.g. "bankKeysPart7"
+  std::string name;  // the array's name in fx2d/banklist.def, e.g. "bankKeysPart7"
   int vertexCount;
   std::vector<KeyFrame> keys;
 };

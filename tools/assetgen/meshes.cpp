@@ -6,10 +6,19 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine3d/slotrecipe.h"
 #include "geometry.h"
 #include "shapes.h"
 
 namespace {
+
+// A number start-up applies to a slot, from its recipe: the n-th step of this kind on the slot.
+const SlotStep& startupStep(SlotOp op, int slot, int n = 0) {
+  const SlotStep& s = findSlotStep(op, slot, n);
+  if (s.op != op) throw std::runtime_error("the start-up recipe has no such step for slot " + std::to_string(slot));
+  return s;
+}
+int loadScale(int slot, int n = 0) { return startupStep(SLOT_SCALE_ALL, slot, n).value; }
 
 // Start-up's integer scale: s * v >> 8 with the file's rounded coordinate.
 double scaleInt(double v, int s) { return std::floor(double(s) * v / 256.0); }
@@ -114,7 +123,7 @@ Knot knotSlot0() {
   k.mesh = shape(2.0, 1.0, 0.42, 0.0);
   Mesh second = shape(2.15, 0.85, 0.42, 0.45);
   for (GenVertex v : second.vertices) k.key2.push_back(position(v));
-  scaleMesh(k.mesh, 256.0 / 80.0);  // file units: start-up scales by 80
+  scaleMesh(k.mesh, 256.0 / loadScale(0));  // file units: start-up scales by 80
   return k;
 }
 
@@ -217,12 +226,13 @@ Mesh geodesicSphere(double radius, int material) {
 }
 
 Mesh slot2() {
-  const double coreScale = 396.0 / 256.0;
+  const double coreScale = startupStep(SLOT_SCALE_GROUP, 2).value / 256.0;
   Mesh core = geodesicSphere(400, 0);
   scaleMesh(core, 1 / coreScale);
   setGroup(core, 1);
   Mesh piece = spindle();
-  transformMesh(piece, [](Vec p) { return p - Vec{0, 0, 417}; });  // start-up moves group 0 by 417
+  const double lift = startupStep(SLOT_TRANSLATE_GROUP, 2).move.z;  // start-up moves group 0 by 417
+  transformMesh(piece, [lift](Vec p) { return p - Vec{0, 0, lift}; });
   Mesh m = core;
   m.append(piece);
   return m;
@@ -240,9 +250,10 @@ Mesh slot3() {
   for (int i = 0; i < LATTICE_ROWS; ++i)
     for (int j = 0; j < LATTICE_STRANDS; ++j) {
       double a = 2 * PI * (j + 0.5 * i) / LATTICE_STRANDS;
-      double y = -3220 + 130 * i + 500;  // start-up then moves the lattice down 500
+      double y = -3220 + 130 * i - startupStep(SLOT_TRANSLATE_GROUP, 3).move.y;  // start-up then moves it down 500
       double r = 700;
-      m.addVertex(unscaleInt(r * std::cos(a), 62), unscaleInt(y, 62), unscaleInt(r * std::sin(a), 62));
+      const int scale = loadScale(3);
+      m.addVertex(unscaleInt(r * std::cos(a), scale), unscaleInt(y, scale), unscaleInt(r * std::sin(a), scale));
     }
   m.addTri(-1, -1, -1, 0);
   return m;
@@ -452,10 +463,13 @@ Mesh slot5() {
 
 // Show units of each mesh after start-up: first = ((m + (0,-50,0)) * 135/256 + (0,-750,0)) * 300/256,
 // second = m * 300/256 * 36/256, third = (m * 320/256 + (0,100,0)) * 300/256.
-const double S6_FIRST = 135.0 / 256 * 300.0 / 256, S6_SECOND = 300.0 / 256 * 36.0 / 256, S6_THIRD = 320.0 / 256 * 300.0 / 256;
+const double S6_LOAD = loadScale(6, 0) / 256.0, S6_ALL = loadScale(6, 1) / 256.0;
+const double S6_FIRST = S6_LOAD * S6_ALL, S6_SECOND = S6_ALL * (startupStep(SLOT_SCALE_GROUP, 6, 1).value / 256.0),
+             S6_THIRD = startupStep(SLOT_SCALE_GROUP, 6, 0).value / 256.0 * S6_ALL;
 
 Vec displayToFile(Vec show) {
-  return {show.x / S6_FIRST, (show.y / (300.0 / 256) + 750) / (135.0 / 256) + 50, show.z / S6_FIRST};
+  const double drop = startupStep(SLOT_TRANSLATE_GROUP, 6, 0).move.y, lift = startupStep(SLOT_TRANSLATE_ALL, 6).move.y;
+  return {show.x / S6_FIRST, (show.y / S6_ALL - drop) / S6_LOAD - lift, show.z / S6_FIRST};
 }
 
 Mesh displayMesh() {
@@ -591,7 +605,7 @@ Mesh slot7() {
 // round the loop; start-up scales it by 550.
 
 Mesh slot8() {
-  const double scale = 550.0 / 256;
+  const double scale = loadScale(8) / 256.0;
   const int rings = 64, sides = 16;
   Mesh m = tube([](double t) { return Vec{620 * std::cos(2 * PI * t), 0, 620 * std::sin(2 * PI * t)}; }, rings, sides,
                 [&](int i, int j) { return 230 * (1 + 0.28 * std::cos(3 * 2 * PI * j / sides - 2 * PI * i / rings)); }, 0);
@@ -604,7 +618,7 @@ Mesh slot8() {
 // by 280.
 
 Mesh slot9() {
-  const double scale = 280.0 / 256;
+  const double scale = loadScale(9) / 256.0;
   Mesh m = lathe({{0, -300}, {150, -260}, {260, -150}, {300, 0}, {260, 150}, {150, 260}, {0, 300}}, 12, 0);
   transformMesh(m, [](Vec p) { return rotateX(p, PI / 2); });
   Mesh ring = torus(520, 55, 40, 8, 0);
@@ -678,11 +692,11 @@ BankGeometry buildGeometry() {
   m.slot[0] = knot.mesh;
   const KeyScale part2{5, 5, 0, 0, 0};
   g.keyTables.push_back({"bankKeysPart2", 791,
-                         {keyFrameFor(scaled(loaded(knot.mesh), 80), part2), keyFrameFor(positions(knot.key2), part2)}});
+                         {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2), keyFrameFor(positions(knot.key2), part2)}});
 
   // Slot 1.
   {
-    const double load = 640.0 / 256;
+    const double load = loadScale(1) / 256.0;
     auto at = [](int key) {
       return [key](double th, double ph) { return spherical(700 * blobRadius1(key, th, ph), th, ph); };
     };
@@ -690,7 +704,7 @@ BankGeometry buildGeometry() {
     scaleMesh(blob, 1 / load);
     m.slot[1] = blob;
     const KeyScale part5{75, 5, 0, 0, 0};
-    KeyTable t{"bankKeysPart5", 1026, {keyFrameFor(scaled(loaded(blob), 640), part5)}};
+    KeyTable t{"bankKeysPart5", 1026, {keyFrameFor(scaled(loaded(blob), loadScale(1)), part5)}};
     for (int key = 1; key < 4; ++key) t.keys.push_back(keyFrameFor(positions(blobPositions(32, 32, at(key))), part5));
     g.keyTables.push_back(t);
   }

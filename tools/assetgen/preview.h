@@ -1,4 +1,4 @@
-// Previews of the bank as PNG files: meshes from three sides, camera-path key orientations,
+// Previews of the bank as PNG files: meshes from six sides, camera-path key orientations,
 // textures and pictures.
 #pragma once
 

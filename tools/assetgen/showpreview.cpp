@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine3d/meshloader.h"
 #include "engine3d/pipeline.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/slotrecipe.h"
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/colour.h"
+#include "fx2d/bank.h"
 #include "fx2d/drawstate.h"
 #include "image.h"
 #include "runtime/page.h"
@@ -18,61 +19,17 @@ namespace {
 Page page;
 TransformSet view;
 
-struct Files {
-  Bytes mesh[12], second6, third6, second10, coords0, coords4, coords5, coords6, coords6b;
+// The generator's meshes and tables in the recipe's source order.
+struct Sources {
+  Bytes bytes[SLOT_SOURCES];
+  BankAsset assets[SLOT_SOURCES];
 };
 
-void load(int slot, const Bytes& b) { loadMesh(sceneObjects[slot], b.data(), uint32_t(b.size())); }
-void append(int slot, const Bytes& b, int group) { appendMesh(sceneObjects[slot], b.data(), uint32_t(b.size()), group); }
-
 // The slots as start-up loads and shapes them (without the animation tables).
-void shapeSlots(const Files& f) {
-  SceneObject* o = sceneObjects;
-  load(0, f.mesh[0]);
-  applyFaceCoords(o[0], f.coords0.data());
-  scaleAll(o[0], 80);
-  load(2, f.mesh[2]);
-  scaleGroup(o[2], 1, 396);
-  translateGroup(o[2], 0, {0, 0, 417});
-  duplicateGroup(o[2], 0, 2);
-  load(3, f.mesh[3]);
-  setGroup(o[3], 2);
-  scaleAll(o[3], 62);
-  translateGroup(o[3], 2, {0, -500, 0});
-  load(4, f.mesh[4]);
-  applyFaceCoords(o[4], f.coords4.data());
-  load(5, f.mesh[5]);
-  applyFaceCoords(o[5], f.coords5.data());
-  load(6, f.mesh[6]);
-  applyFaceCoords(o[6], f.coords6.data());
-  translateAll(o[6], {0, -50, 0});
-  scaleAll(o[6], 135);
-  append(6, f.second6, 2);
-  applyFaceCoordsFrom(o[6], f.coords6b.data(), 1181);
-  append(6, f.third6, 1);
-  translateGroup(o[6], 0, {0, -750, 0});
-  scaleGroup(o[6], 1, 320);
-  translateGroup(o[6], 1, {0, 100, 0});
-  scaleAll(o[6], 300);
-  scaleGroup(o[6], 2, 36);
-  append(7, f.mesh[7], 0);
-  scaleGroup(o[7], 0, 5000);
-  translateGroup(o[7], 0, {0, -1, 0});
-  scaleAll(o[7], 100);
-  load(8, f.mesh[8]);
-  scaleAll(o[8], 550);
-  recomputeVertexNormals(o[8]);
-  load(9, f.mesh[9]);
-  scaleAll(o[9], 280);
-  load(10, f.mesh[10]);
-  setGroup(o[10], 1);
-  append(10, f.second10, 2);
-  scaleGroup(o[10], 2, 192);
-  append(10, f.second10, 3);
-  scaleGroup(o[10], 3, 212);
-  load(11, f.mesh[11]);
-  load(1, f.mesh[1]);
-  scaleAll(o[1], 640);
+void shapeSlots(Sources& s) {
+  for (int k = 0; k < SLOT_SOURCES; ++k) s.assets[k] = {s.bytes[k].data(), uint32_t(s.bytes[k].size())};
+  for (const SlotStep* step = slotRecipe; step; step = runSlotRecipe(step, s.assets, {})) {
+  }
 }
 
 // The head-light reaches only the lower quarter of a ramp; the preview brightens it for the eye.
@@ -87,16 +44,16 @@ bool writeShowPreviews(const std::string& dir, const BankGeometry& g) {
   static int32_t cosine[COSINE_ENTRIES];
   buildCosineTable(cosine);
   buildReciprocalTable();
-  Files f;
-  for (int k = 0; k < 12; ++k) f.mesh[k] = meshFile(g.meshes.slot[size_t(k)]);
-  f.second6 = meshFile(g.meshes.mesh6Second);
-  f.third6 = meshFile(g.meshes.mesh6Third);
-  f.second10 = meshFile(g.meshes.mesh10Second);
-  f.coords0 = faceCoordTable(g.meshes.slot[0]);
-  f.coords4 = faceCoordTable(g.meshes.slot[4]);
-  f.coords5 = faceCoordTable(g.meshes.slot[5]);
-  f.coords6 = faceCoordTable(g.meshes.slot[6]);
-  f.coords6b = faceCoordTable(g.meshes.mesh6Second);
+  static Sources f;
+  for (int k = 0; k < 12; ++k) f.bytes[SOURCE_SLOT_MESH + k] = meshFile(g.meshes.slot[size_t(k)]);
+  f.bytes[SOURCE_MESH6_SECOND] = meshFile(g.meshes.mesh6Second);
+  f.bytes[SOURCE_MESH6_THIRD] = meshFile(g.meshes.mesh6Third);
+  f.bytes[SOURCE_MESH10_SECOND] = meshFile(g.meshes.mesh10Second);
+  f.bytes[SOURCE_FACE_COORDS0] = faceCoordTable(g.meshes.slot[0]);
+  f.bytes[SOURCE_FACE_COORDS4] = faceCoordTable(g.meshes.slot[4]);
+  f.bytes[SOURCE_FACE_COORDS5] = faceCoordTable(g.meshes.slot[5]);
+  f.bytes[SOURCE_FACE_COORDS6_FIRST] = faceCoordTable(g.meshes.slot[6]);
+  f.bytes[SOURCE_FACE_COORDS6_SECOND] = faceCoordTable(g.meshes.mesh6Second);
   for (SceneObject& o : sceneObjects) {
     resetObject(o);
     o.vertexCount = o.faceCount = 0;

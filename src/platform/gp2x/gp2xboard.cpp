@@ -6,16 +6,11 @@
 #include <unistd.h>
 
 #include "audio/decoder.h"
+#include "runtime/registers.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr off_t REGISTER_PHYSICAL = 0xC0000000;
-constexpr size_t REGISTER_BYTES = 0x10000;
-constexpr off_t DISPLAY_PHYSICAL = 0x02800000;
-constexpr off_t COPROCESSOR_PHYSICAL = 0x03000000;
-constexpr uint32_t COPROCESSOR_RESET = 0x3B48;
 
 uint8_t* mapWindow(int fd, size_t bytes, off_t physical) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, physical);
@@ -43,16 +38,16 @@ OssSound sound(-1);  // static: nothing is allocated once the show runs
 
 Gp2xBoard::Gp2xBoard() {
   memory_ = open("/dev/mem", O_RDWR | O_SYNC);
-  window_ = mapWindow(memory_, REGISTER_BYTES, REGISTER_PHYSICAL);
-  display_ = mapWindow(memory_, DISPLAY_WINDOW_BYTES, DISPLAY_PHYSICAL);
-  coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_PHYSICAL);
+  window_ = mapWindow(memory_, REGISTER_WINDOW_BYTES, REGISTER_WINDOW_PHYSICAL);
+  display_ = mapWindow(memory_, DISPLAY_WINDOW_BYTES, DISPLAY_WINDOW_PHYSICAL);
+  coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_WINDOW_PHYSICAL);
 }
 
 Gp2xBoard::~Gp2xBoard() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
   if (coprocessor_) munmap(coprocessor_, COPROCESSOR_WINDOW_BYTES);
   if (display_) munmap(display_, DISPLAY_WINDOW_BYTES);
-  if (window_) munmap(const_cast<uint8_t*>(window_), REGISTER_BYTES);
+  if (window_) munmap(const_cast<uint8_t*>(window_), REGISTER_WINDOW_BYTES);
   if (memory_ >= 0) close(memory_);
 }
 
@@ -106,9 +101,9 @@ uint32_t Gp2xBoard::Registers::read32(uint32_t offset) {
 }
 
 void Gp2xBoard::Registers::write16(uint32_t offset, uint16_t value) {
-  if (offset == COPROCESSOR_RESET) {
-    const bool run = !(value & 0x80);
-    value |= 0x80;  // the co-processor itself stays held; its stand-in thread does the work
+  if (offset == REG_COPROCESSOR_RESET) {
+    const bool run = !(value & COPROCESSOR_HELD);
+    value |= COPROCESSOR_HELD;  // the co-processor itself stays held; its stand-in thread does the work
     if (run && !decoderRunning_) board_.startAgent(AGENT_DECODER, decoderStep);
     if (!run && decoderRunning_) board_.stopAgent(AGENT_DECODER);
     decoderRunning_ = run;

@@ -6,13 +6,13 @@ HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, options.frames),
-      holds_(options.holds) {}
+      holds_(options.holds),
+      pauses_(options.pauses) {}
 
 HeadlessBoard::~HeadlessBoard() { finish(); }
 
 SoundDevice* HeadlessBoard::openSound(const char*) {
   soundOpen_ = true;
-  soundOpenedAt_ = syncs_;
   return openVirtualSound();
 }
 
@@ -29,9 +29,26 @@ void HeadlessBoard::finish() {
 }
 
 void HeadlessBoard::verticalSync() {
+  holdIfPaused();
   ++syncs_;
   virtualSoundPlayFrame();
   agents_.runUntilIdle();
+}
+
+// A pause, as Space makes one in a window: the vertical-sync wait holds for the requested syncs
+// while the agents run on and the sound device plays nothing, so the show does not move.
+void HeadlessBoard::holdIfPaused() {
+  for (auto p = pauses_.begin(); p != pauses_.end();) {
+    if (registers_.framesShown() < p->afterFrame) {
+      ++p;
+      continue;
+    }
+    for (long k = 0; k < p->syncs; ++k) {
+      ++syncs_;
+      agents_.runUntilIdle();
+    }
+    p = pauses_.erase(p);
+  }
 }
 
 HeadlessBoard::Registers::Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit)

@@ -8,7 +8,7 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {
@@ -26,7 +26,6 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
-  long soundOpenedAt() const { return soundOpenedAt_; }  // vertical syncs before the sound device opened
   void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
@@ -44,13 +43,14 @@ class HeadlessBoard : public Board {
   };
 
   void verticalSync();
+  void holdIfPaused();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   std::vector<ButtonHold> holds_;
+  std::vector<PauseRequest> pauses_;  // those not yet held
   CooperativeAgents agents_;
   bool soundOpen_ = false;
   long syncs_ = 0;
-  long soundOpenedAt_ = 0;
 };

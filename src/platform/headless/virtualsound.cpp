@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/bytesink.h"
+#include "platform/oss.h"
 #include "platform/stop.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 constexpr int FRAME_SAMPLES = 735;                 // stereo samples per 1/60 s
 constexpr size_t FRAME_BYTES = FRAME_SAMPLES * 4;
 constexpr size_t QUEUE_BYTES = 1 << 16;            // far more than the writer ever has queued
-constexpr unsigned long SETFRAGMENT = 0xC004500A;
-constexpr unsigned long GETOSPACE = 0x8010500C;
 
 class VirtualSound : public SoundDevice {
  public:
@@ -29,15 +28,8 @@ class VirtualSound : public SoundDevice {
   uint32_t wavBytes = 0;
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) {
-      bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    } else if (request == GETOSPACE) {
-      const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
-      value[0] = free / 2048;     // fragments
-      value[1] = static_cast<int>(bufferBytes / 2048);
-      value[2] = 2048;
-      value[3] = free;
-    }
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
+    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, queued);
     return 0;
   }
 

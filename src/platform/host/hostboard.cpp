@@ -1,11 +1,15 @@
 #include "platform/host/hostboard.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
+#include "platform/frontend/picture.h"
+#include "platform/frontend/process.h"
 #include "platform/host/hostsound.h"
-#include "platform/picture.h"
-#include "platform/process.h"
 #include "runtime/hardware.h"
+
+extern const char* const afterglowVersion;
 
 namespace {
 
@@ -13,6 +17,7 @@ constexpr long long SYNC_NANOS_PER_SECOND = 1000000000;
 constexpr long long SYNCS_PER_SECOND = 60;
 constexpr std::chrono::microseconds SYNC_PULSE{1200};  // about the length of the vertical blank
 constexpr std::chrono::milliseconds EVENT_INTERVAL{4};
+constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
 
 // The board whose agents run; exit() in the middle of the run (Xlib calls it when the X server
 // goes away) stops them before the exit handlers destroy what they use.
@@ -82,6 +87,7 @@ bool HostBoard::open(std::string& error) {
     return false;
   }
   SDL_ShowCursor(options_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  showTitle();
   start_ = Clock::now();
   lastEvents_ = start_;
   show();
@@ -145,6 +151,7 @@ HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLim
 // (a polling loop) sleeps until the next sync instead of spinning.
 bool HostBoard::Registers::readSync() {
   HostBoard& b = board_;
+  if (b.paused_) b.holdWhilePaused();
   const Clock::time_point now = Clock::now();
   long k = b.syncIndex(now);
   b.catchUp(k);
@@ -247,7 +254,34 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     toggleFullscreen();
   } else if (k == SDLK_F12) {
     screenshot();
+  } else if (k == SDLK_SPACE) {
+    paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
   }
+}
+
+// Paused: the frame loop waits here, inside its vertical-sync wait, with the sound device
+// paused, so neither the music clock nor any frame counter moves. Events still come in: Space
+// resumes, START ends the show, F12 takes the picture on screen. The 60 Hz clock then resumes
+// where it stopped.
+void HostBoard::holdWhilePaused() {
+  const Clock::time_point from = Clock::now();
+  pauseHostSound(true);
+  showTitle();
+  show();
+  while (paused_ && !startLatched_) {
+    std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
+    handleEvents();
+  }
+  paused_ = false;
+  start_ += Clock::now() - from;
+  pauseHostSound(false);
+  showTitle();
+  show();
+}
+
+void HostBoard::showTitle() {
+  const std::string title = std::string("Afterglow ") + afterglowVersion + (paused_ ? " (paused)" : "");
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void HostBoard::toggleFullscreen() {
@@ -288,5 +322,12 @@ void HostBoard::show() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (paused_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+    // No title to read in fullscreen: a small pause sign in the picture's top-right corner.
+    const int u = dh / 120 > 1 ? dh / 120 : 1;
+    const SDL_Rect bars[2] = {{dst.x + dw - 6 * u, dst.y + 2 * u, u, 4 * u}, {dst.x + dw - 4 * u, dst.y + 2 * u, u, 4 * u}};
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    SDL_RenderFillRects(renderer_, bars, 2);
+  }
   SDL_RenderPresent(renderer_);
 }

@@ -3,8 +3,6 @@
 // All SDL video and input calls happen on the main thread, inside register reads.
 #pragma once
 
-#include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -12,8 +10,15 @@
 #include <thread>
 
 #include "platform/board.h"
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 #include "platform/registermodel.h"
+
+// SDL's types by name only: SDL's headers are seen by the host board's own files alone.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_KeyboardEvent;
+struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
  public:
@@ -63,6 +68,8 @@ class HostBoard : public Board {
   void show();
   void toggleFullscreen();
   void screenshot();
+  void holdWhilePaused();
+  void showTitle();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
@@ -71,9 +78,10 @@ class HostBoard : public Board {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_GameController* pads_[4] = {};
+  _SDL_GameController* pads_[4] = {};
   bool sdlStarted_ = false;
   bool startLatched_ = false;  // START pressed (or the window closed) at any time: the show ends
+  bool paused_ = false;        // Space: the next vertical-sync wait holds until Space again
   Clock::time_point start_;
   long shownSync_ = -1;
   Clock::time_point lastEvents_;

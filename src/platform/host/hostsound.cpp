@@ -8,32 +8,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
+
+#include "platform/oss.h"
 
 namespace {
 
-constexpr unsigned long SETFRAGMENT = 0xC004500A;
-constexpr unsigned long GETOSPACE = 0x8010500C;
 constexpr int64_t BYTES_PER_SECOND = 44'100 * 4;
-
-void reportSpace(int* value, size_t bufferBytes, size_t queued) {
-  const int free = queued < bufferBytes ? static_cast<int>(bufferBytes - queued) : 0;
-  value[0] = free / 2048;
-  value[1] = static_cast<int>(bufferBytes / 2048);
-  value[2] = 2048;
-  value[3] = free;
-}
 
 class SdlSound : public SoundDevice {
  public:
-  SDL_AudioDeviceID id = 0;
+  std::atomic<SDL_AudioDeviceID> id{0};  // the main thread pauses it while the audio thread writes
   size_t bufferBytes = 2 * 2048;
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    if (request == GETOSPACE) reportSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
+    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, SDL_GetQueuedAudioSize(id));
     return 0;
   }
 
@@ -49,14 +43,20 @@ class SdlSound : public SoundDevice {
   }
 };
 
+// Its state is shared with the main thread, which pauses it: every field under the lock.
 class SilentSound : public SoundDevice {
  public:
   using Clock = std::chrono::steady_clock;
+  std::mutex lock;
   size_t bufferBytes = 2 * 2048;
   Clock::time_point start;
   int64_t written = 0;  // bytes since start
   bool playing = false;
+  bool paused = false;
+  Clock::time_point pausedAt;
 
+  // The device's own time: it stands still while paused.
+  Clock::time_point now() const { return paused ? pausedAt : Clock::now(); }
   int64_t played(Clock::time_point now) const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count() * BYTES_PER_SECOND /
            1'000'000'000;
@@ -67,27 +67,40 @@ class SilentSound : public SoundDevice {
   }
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    if (request == GETOSPACE) reportSpace(value, bufferBytes, queued(Clock::now()));
+    const std::lock_guard<std::mutex> hold(lock);
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
+    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, queued(now()));
     return 0;
   }
 
   long write(const void*, size_t bytes) override {
-    Clock::time_point now = Clock::now();
-    if (queued(now) == 0) {  // ran dry (or first write): the timeline starts again now
-      start = now;
+    std::unique_lock<std::mutex> hold(lock);
+    if (queued(now()) == 0) {  // ran dry (or first write): the timeline starts again now
+      start = now();
       written = 0;
       playing = true;
     }
-    while (queued(now) > bufferBytes) {
+    while (queued(now()) > bufferBytes) {
+      hold.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      now = Clock::now();
+      hold.lock();
     }
     written += static_cast<int64_t>(bytes);
     return static_cast<long>(bytes);
   }
 
-  void close() override { playing = false; }
+  void close() override {
+    const std::lock_guard<std::mutex> hold(lock);
+    playing = false;
+  }
+
+  void pause(bool on) {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (on == paused) return;
+    if (on) pausedAt = Clock::now();
+    else start += Clock::now() - pausedAt;  // what was queued plays on from where it stopped
+    paused = on;
+  }
 };
 
 SdlSound sdlSound;
@@ -116,6 +129,7 @@ class QuietStderr {
 
 SoundDevice* openSilent() {
   std::fprintf(stderr, "afterglow: no sound; the music clock follows the system timer\n");
+  const std::lock_guard<std::mutex> hold(silentSound.lock);
   silentSound.playing = false;
   silentSound.bufferBytes = 2 * 2048;
   return &silentSound;
@@ -144,4 +158,10 @@ SoundDevice* openHostSound(bool silent) {
   sdlSound.bufferBytes = 2 * 2048;
   SDL_PauseAudioDevice(id, 0);
   return &sdlSound;
+}
+
+void pauseHostSound(bool paused) {
+  const SDL_AudioDeviceID id = sdlSound.id.load();
+  if (id != 0) SDL_PauseAudioDevice(id, paused ? 1 : 0);
+  silentSound.pause(paused);
 }

@@ -6,3 +6,6 @@
 
 // Never null: falls back to the silent device, saying so in one line on stderr.
 SoundDevice* openHostSound(bool silent);
+
+// Pauses (or resumes) the open device: it plays nothing and takes no more blocks meanwhile.
+void pauseHostSound(bool paused);

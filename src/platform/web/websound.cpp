@@ -8,9 +8,10 @@
 
 #include <cstring>
 
+#include "platform/oss.h"
+
 namespace {
 
-constexpr unsigned long SETFRAGMENT = 0xC004500A;
 constexpr size_t BLOCK_BYTES = WEB_AUDIO_BLOCK_SAMPLES * 2;
 constexpr size_t QUEUE_BYTES = 1 << 15;  // more than a full queue and one more write
 
@@ -22,7 +23,7 @@ class WebSound : public SoundDevice {
   size_t queued = 0;
 
   int configure(unsigned long request, int* value) override {
-    if (request == SETFRAGMENT) fragmentBytes = ossFragmentBytes(*value, fragmentBytes);
+    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) fragmentBytes = ossFragmentBytes(*value, fragmentBytes);
     return 0;
   }
 

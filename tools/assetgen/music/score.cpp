@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "music.h"
+#include "script/cues.h"
 #include "synth.h"
 
 namespace music {
@@ -47,6 +49,14 @@ struct Section {
   double frames(double beats) const { return beats * beat * 0.5; }
   const Chord& chord(double b) const { return *bars[static_cast<size_t>(b / 4) % bars.size()]; }
 };
+
+// A section from `start` to `end` (music positions) in `beats` equal beats.
+Section section(uint32_t start, uint32_t end, int beats, std::vector<const Chord*> bars) {
+  return {double(start), double(end - start) / beats, beats, std::move(bars)};
+}
+
+// The first downbeat: the pickup's swell fills the time before it.
+constexpr uint32_t FIRST_BEAT = 20'000;
 
 class Score {
  public:
@@ -208,17 +218,21 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
 std::vector<int16_t> renderScore() {
   const size_t frames = static_cast<size_t>(END_FRAMES);
 
-  const Section p1{20'000, 35'000, 56, {&AM, &F, &C, &G}};
-  const Section p2{1'980'000, 35'000, 32, {&AM, &F, &C, &G}};
-  const Section p3{3'100'000, 34'781.25, 32, {&AM, &F, &C, &G}};
-  const Section p4{4'213'000, 36'375, 32, {&AM, &AM, &F, &E}};
-  const Section p5{5'377'000, 34'843.75, 32, {&F, &G, &AM, &AM}};
-  const Section p6{6'492'000, 34'890.625, 64, {&F, &G, &EM, &AM}};
-  const Section p7{8'725'000, 35'000, 25, {&CMAJ7, &FMAJ7}};
-  const Section p7b{9'600'000, 35'000, 8, {&F, &G}};
-  const Section p8{9'880'000, 35'000, 32, {&AM, &F, &C, &G}};
-  const Section p9{11'000'000, 35'000, 32, {&AM, &F, &C, &G}};
-  const Section p10{12'120'000, 35'000, 16, {&F, &G, &AM, &A}};
+  // The sections start on the part switches of the show's cue table and fill their part with
+  // whole beats; part 7 splits at its cue, part 1 starts after the pickup, and the outro keeps
+  // the drive's beat.
+  const uint32_t part7Build = partScripts[7].cues[0].threshold;
+  const Section p1 = section(FIRST_BEAT, partScripts[1].end, 56, {&AM, &F, &C, &G});
+  const Section p2 = section(partStart(2), partScripts[2].end, 32, {&AM, &F, &C, &G});
+  const Section p3 = section(partStart(3), partScripts[3].end, 32, {&AM, &F, &C, &G});
+  const Section p4 = section(partStart(4), partScripts[4].end, 32, {&AM, &AM, &F, &E});
+  const Section p5 = section(partStart(5), partScripts[5].end, 32, {&F, &G, &AM, &AM});
+  const Section p6 = section(partStart(6), partScripts[6].end, 64, {&F, &G, &EM, &AM});
+  const Section p7 = section(partStart(7), part7Build, 25, {&CMAJ7, &FMAJ7});
+  const Section p7b = section(part7Build, partScripts[7].end, 8, {&F, &G});
+  const Section p8 = section(partStart(8), partScripts[8].end, 32, {&AM, &F, &C, &G});
+  const Section p9 = section(partStart(9), partScripts[9].end, 32, {&AM, &F, &C, &G});
+  const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &AM, &A}};
 
   // Each part is rendered on its own (in parallel) into a mix that covers it and the tails of
   // its last notes; the parts are then added in order, so the result never depends on timing.

@@ -1,7 +1,7 @@
 // Runs the show on the board the options choose, with the captures they ask for.
 #pragma once
 
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 
 // The process's exit status: 0, or 1 with one line on stderr when the surroundings fail
 // (no display, an output that cannot be written).

@@ -1,7 +1,7 @@
 #include <png.h>
 
-#include "platform/outputfile.h"
-#include "platform/picture.h"
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/picture.h"
 
 namespace {
 void writeToOutput(png_structp png, png_bytep data, png_size_t length) {

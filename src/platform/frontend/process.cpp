@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/frontend/process.h"
 
 #include "platform/stop.h"
 

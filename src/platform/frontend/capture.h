@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ffmpeg.h"
-#include "platform/options.h"
-#include "platform/outputfile.h"
+#include "platform/frontend/ffmpeg.h"
+#include "platform/frontend/options.h"
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/progress.h"
+#include "platform/frontend/tracefile.h"
+#include "platform/frontend/videoframe.h"
 #include "platform/registermodel.h"
-#include "platform/tracefile.h"
 
 class Capture : public FrameSink {
  public:
@@ -21,8 +23,6 @@ class Capture : public FrameSink {
   // Opens every output the options ask for; false with a one-line message if one cannot be.
   bool open(const Options& options, std::string& error);
   void frameShown(long frame, const uint16_t* page) override;
-  // Frames of the recording that pass before the sound device plays its first sample.
-  void setSoundDelay(long frames) { soundDelayFrames_ = frames; }
   // Completes the outputs and renames them into place; a video with sound is muxed now that the
   // sound is complete. False with a message if something could not be written; then none of the
   // outputs is left behind.
@@ -37,7 +37,6 @@ class Capture : public FrameSink {
 
   bool openRecording(const Options& options, std::string& error);
   bool muxRecording(std::string& error);
-  bool writeY4mHeader(std::string& error);
   void writeY4mFrame(const uint16_t* page);
   std::vector<OutputFile*> outputs();
 
@@ -50,7 +49,13 @@ class Capture : public FrameSink {
   OutputFile soundScratch_;  // the sound of a video with sound when there is no --wav
   OutputFile* sound_ = nullptr;
   FfmpegRun encoder_;
+  std::unique_ptr<VideoFrame> videoFrame_;
+  Progress progress_;
   std::string record_;
-  long soundDelayFrames_ = 0;
+  // Where the sound goes in the recording: the sum, over the frames shown since the music
+  // started, of each frame's time in the video less the music position its picture was drawn
+  // at, in music-clock units (88,200 a second), and how many frames that is.
+  int64_t soundLeadSum_ = 0;
+  long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
 };

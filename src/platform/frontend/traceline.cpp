@@ -1,4 +1,4 @@
-#include "platform/traceline.h"
+#include "platform/frontend/traceline.h"
 
 #include <cinttypes>
 #include <cstdio>

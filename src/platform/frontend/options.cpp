@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "platform/frontend/options.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,8 +6,7 @@
 #include <initializer_list>
 
 #include "runtime/hardware.h"
-
-extern const char* const afterglowVersion;
+#include "runtime/version.h"
 
 namespace {
 
@@ -36,10 +35,16 @@ bool parseNumber(const std::string& text, long min, long max, long& out) {
   return true;
 }
 
+constexpr long MAX_FRAME = 100000000;
+
+}  // namespace
+
 bool endsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
 }
+
+namespace {
 
 // A file name ending in one of the extensions, with a name before it: "shots/.png" names none.
 bool hasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
@@ -57,7 +62,6 @@ bool onlyExtension(const std::string& path, std::initializer_list<const char*> e
   return false;
 }
 
-constexpr long MAX_FRAME = 100000000;
 constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", ".mkv", ".webm"};
 
 }  // namespace
@@ -82,14 +86,21 @@ std::string helpText() {
       "                               (hash: FNV-1a 64 of the picture's RGB565 words)\n"
       "  --record FILE                the displayed frames as .y4m, or .mp4/.mkv/.webm through\n"
       "                               ffmpeg (with the sound when --headless)\n"
+      "  --record-scale N|1080p       the recording's scale, integer 1..8 with sharp square pixels\n"
+      "                               (default 1: 320x240); 1080p: scale 4 (1280x960) centred on\n"
+      "                               a 1440x1080 black frame\n"
       "  --wav FILE                   headless: the sound as the device played it\n"
       "                               (16-bit stereo, 44,100 Hz)\n"
+      "  --pause FRAME:SYNCS          headless: after FRAME frames, hold the show in the\n"
+      "                               vertical-sync wait for SYNCS syncs with the sound paused,\n"
+      "                               as Space does in a window (repeatable)\n"
       "  --help                       this text\n"
       "  --version                    the program's version\n"
       "\n"
-      "A frame is one page flip; frame 1 is the first flip of the run.\n"
+      "A frame is one page flip; frame 1 is the first flip of the run. On a terminal, a headless\n"
+      "run shows its progress on one line of stderr.\n"
       "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
-      "F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
+      "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
       "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n";
 }
 
@@ -184,6 +195,26 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
       if (!hasExtension(value, RECORD_FORMATS))
         return fail("--record writes .y4m, .mp4, .mkv or .webm, not '" + value + "'");
       o.record = value;
+    } else if (arg == "--record-scale") {
+      long n;
+      if (!takesValue("N")) return fail("--record-scale needs a number or 1080p");
+      if (value == "1080p") {
+        o.recordScale = 4;
+        o.recordPad1080 = true;
+      } else if (parseNumber(value, 1, 8, n)) {
+        o.recordScale = static_cast<int>(n);
+        o.recordPad1080 = false;
+      } else {
+        return fail("--record-scale wants a whole number 1..8 or 1080p, not '" + value + "'");
+      }
+    } else if (arg == "--pause") {
+      if (!takesValue("FRAME:SYNCS")) return fail("--pause needs FRAME:SYNCS");
+      const size_t colon = value.find(':');
+      long frame, syncs;
+      if (colon == std::string::npos || !parseNumber(value.substr(0, colon), 0, MAX_FRAME, frame) ||
+          !parseNumber(value.substr(colon + 1), 1, MAX_FRAME, syncs))
+        return fail("--pause wants FRAME:SYNCS with SYNCS at least 1, not '" + value + "'");
+      o.pauses.push_back({frame, syncs});
     } else if (arg == "--wav") {
       if (!takesValue("FILE") || value.empty()) return fail("--wav needs a file name");
       o.wav = value;
@@ -195,5 +226,7 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
   }
   if (!o.headless && !o.holds.empty()) return fail("--hold works only with --headless");
   if (!o.headless && !o.wav.empty()) return fail("--wav works only with --headless");
+  if (o.record.empty() && (o.recordScale != 1 || o.recordPad1080)) return fail("--record-scale needs --record");
+  if (!o.headless && !o.pauses.empty()) return fail("--pause works only with --headless (Space pauses a window)");
   return PARSE_RUN;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/outputfile.h"
+#include "platform/frontend/outputfile.h"
 
 class TraceFile {
  public:

@@ -15,6 +15,13 @@ struct ScreenshotRequest {
   std::string path;
 };
 
+// Headless: after this many frames have been shown, the show is held in the vertical-sync wait
+// for this many syncs with the sound device paused, as Space pauses it in a window.
+struct PauseRequest {
+  long afterFrame;
+  long syncs;
+};
+
 struct Options {
   bool fullscreen = false;
   int scale = 3;
@@ -25,6 +32,9 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   std::string trace;
   std::string record;
+  int recordScale = 1;         // the recording's picture scale
+  bool recordPad1080 = false;  // scale 4 centred on a 1440x1080 black frame
+  std::vector<PauseRequest> pauses;
   std::string wav;
 };
 
@@ -37,6 +47,10 @@ enum ParseResult {
 ParseResult parseOptions(int argc, const char* const argv[], Options& options, std::string& message);
 
 std::string helpText();
+
+// True when the file name ends in the suffix (".png") with a name before it; the options pick
+// the capture formats by it.
+bool endsWith(const std::string& s, const char* suffix);
 
 // The message as one printable line: control characters of the user's values (a newline in a
 // file name) become '?'.

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int PICTURE_WIDTH = 320;
-constexpr int PICTURE_HEIGHT = 240;
+#include "runtime/page.h"
 
 // The pixel at (x, y); black when there is no page.
 inline uint16_t picturePixel(const uint16_t* page, int x, int y) {

@@ -1,4 +1,4 @@
-#include "platform/outputfile.h"
+#include "platform/frontend/outputfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

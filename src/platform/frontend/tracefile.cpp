@@ -1,10 +1,10 @@
-#include "platform/tracefile.h"
+#include "platform/frontend/tracefile.h"
 
 #include <cstring>
 
-#include "platform/picture.h"
+#include "platform/frontend/picture.h"
+#include "platform/frontend/traceline.h"
 #include "platform/stop.h"
-#include "platform/traceline.h"
 
 namespace {
 

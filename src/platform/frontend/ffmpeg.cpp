@@ -1,4 +1,4 @@
-#include "platform/ffmpeg.h"
+#include "platform/frontend/ffmpeg.h"
 
 #include <fcntl.h>
 #include <spawn.h>

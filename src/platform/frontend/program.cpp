@@ -1,14 +1,14 @@
-#include "platform/program.h"
+#include "platform/frontend/program.h"
 
 #include <csignal>
 #include <cstdio>
 #include <string>
 
-#include "platform/capture.h"
+#include "platform/frontend/capture.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
-#include "platform/outputfile.h"
-#include "platform/process.h"
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/process.h"
 #include "runtime/entry.h"
 
 namespace {
@@ -31,7 +31,6 @@ int runProgram(const Options& options) {
     runShow();
     headless.finish();
     setBoard(nullptr);
-    capture.setSoundDelay(headless.soundOpenedAt());
   } else {
     HostBoard host(options, &capture);
     if (!host.open(error)) return fail(error);  // no window: no output files either

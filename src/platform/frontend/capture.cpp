@@ -1,0 +1,216 @@
+#include "platform/frontend/capture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/frontend/picture.h"
+#include "platform/headless/virtualsound.h"
+#include "platform/stop.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
+
+namespace {
+
+constexpr int64_t MUSIC_UNITS_PER_SECOND = 88200;
+constexpr int64_t MUSIC_UNITS_PER_FRAME = MUSIC_UNITS_PER_SECOND / 60;
+
+std::string extensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+// ffmpeg's arguments, written as one line below.
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The encoder for pixel art scaled with sharp edges. H.264 (mp4, mkv) or VP9 (webm) at a
+// constant quality near transparent: flat colour areas cost little at any quality, and a lower
+// quality would ring around the pixel edges. 4:2:0 where it is exact, full chroma otherwise.
+// The colour tags say BT.709 studio range, which the frames hold at every size.
+std::vector<std::string> encoderArguments(const std::string& path, bool chroma420) {
+  std::string a = endsWith(path, ".webm") ? "-c:v libvpx-vp9 -crf 28 -b:v 0 -row-mt 1 -deadline good -cpu-used 4"
+                                          : "-c:v libx264 -crf 18 -tune animation";
+  a += chroma420 ? " -pix_fmt yuv420p" : " -pix_fmt yuv444p";
+  return words(a + " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv");
+}
+
+std::vector<std::string> soundArguments(const std::string& path) {
+  if (endsWith(path, ".webm")) return words("-c:a libopus -b:a 160k");
+  if (endsWith(path, ".mp4")) return words("-c:a aac -b:a 192k -movflags +faststart");
+  return words("-c:a aac -b:a 192k");
+}
+
+}  // namespace
+
+Capture::~Capture() {
+  waitFfmpeg(encoder_);  // the outputs themselves are removed by their own destructors
+  recordVirtualSound(nullptr);
+  progress_.end();
+}
+
+std::string Capture::sharedOutput(const Options& o) {
+  std::vector<std::pair<std::string, std::string>> named;  // option, file
+  if (!o.trace.empty()) named.push_back({"--trace", o.trace});
+  if (!o.record.empty()) named.push_back({"--record", o.record});
+  if (!o.wav.empty()) named.push_back({"--wav", o.wav});
+  for (const ScreenshotRequest& s : o.screenshots) named.push_back({"--screenshot", s.path});
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (!sameOutputFile(named[i].second, named[j].second)) continue;
+      const std::string both = named[i].first == named[j].first ? "two " + named[i].first + " options"
+                                                                 : named[i].first + " and " + named[j].first;
+      return "afterglow: " + both + " name the same file '" + named[j].second + "' (see --help)";
+    }
+  }
+  return "";
+}
+
+bool Capture::open(const Options& o, std::string& error) {
+  if (!o.trace.empty() && !trace_.open(o.trace, error)) return false;
+  for (const ScreenshotRequest& s : o.screenshots) {
+    screenshots_.push_back(std::make_unique<Screenshot>());
+    screenshots_.back()->frame = s.frame;
+    if (!screenshots_.back()->file.open(s.path, error)) return false;
+  }
+  if (o.headless && !o.wav.empty()) {
+    if (!wav_.open(o.wav, error)) return false;
+    sound_ = &wav_;
+  }
+  if (!o.record.empty() && !openRecording(o, error)) return false;
+  if (sound_ && !recordVirtualSound(sound_)) {
+    error = sound_->failure();
+    return false;
+  }
+  if (o.headless && isatty(fileno(stderr))) progress_.start(stderr, o.frames, record_);
+  return true;
+}
+
+bool Capture::openRecording(const Options& o, std::string& error) {
+  record_ = o.record;
+  const VideoLayout layout = videoLayout(o.recordScale, o.recordPad1080);
+  // A file of our own keeps every sample; an encoder gets 4:2:0 where that is exact.
+  bool chroma420 = false;
+  if (endsWith(record_, ".y4m")) {
+    if (!video_.open(record_, error)) return false;
+  } else {
+    // ffmpeg encodes the frames as they come. With sound (headless), the video waits in a
+    // scratch file beside the recording until the sound is complete, and the two are muxed at
+    // the end.
+    const std::string ext = extensionOf(record_);
+    if (o.headless) {
+      if (!recording_.open(record_, error, ext) || !encoded_.openScratch(record_, ".video" + ext, error)) return false;
+      if (!sound_) {
+        if (!soundScratch_.openScratch(record_, ".sound.wav", error)) return false;
+        sound_ = &soundScratch_;
+      } else if (!sound_->seekable()) {
+        error = "afterglow: --record " + record_ + " takes its sound from --wav, which must then be a file, not '" +
+                sound_->name() + "'";
+        return false;
+      }
+    } else if (!encoded_.open(record_, error, ext)) {
+      return false;
+    }
+    chroma420 = layout.exactIn420();
+    std::vector<std::string> args = {"-f", "yuv4mpegpipe", "-i", "-"};
+    for (const std::string& a : encoderArguments(record_, chroma420)) args.push_back(a);
+    args.push_back(encoded_.currentPath());
+    if (!startFfmpeg(args, true, record_, encoder_, error)) return false;
+    video_.adopt(encoder_.input, record_);
+    encoder_.input = -1;  // video_ owns the pipe now
+  }
+  videoFrame_ = std::make_unique<VideoFrame>(layout, chroma420);
+  const std::string header = y4mHeader(layout, chroma420);
+  if (video_.write(header.data(), header.size())) return true;
+  error = video_.failure();
+  return false;
+}
+
+void Capture::frameShown(long frame, const uint16_t* page) {
+  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (s->frame != frame || s->written) continue;
+    if (!writePicturePng(s->file, page)) requestStop();
+    s->written = true;
+  }
+  lastFrame_ = frame;
+  if (video_.isOpen()) writeY4mFrame(page);
+  if (timelinePosition() > 0) {
+    soundLeadSum_ += static_cast<int64_t>(frame - 1) * MUSIC_UNITS_PER_FRAME - timelinePosition();
+    ++soundLeadFrames_;
+  }
+  progress_.frameShown(frame, demoState.part, timelinePosition());
+}
+
+void Capture::writeY4mFrame(const uint16_t* page) {
+  videoFrame_->convert(page);
+  if (!video_.write("FRAME\n", 6) || !video_.write(videoFrame_->data(), videoFrame_->bytes())) requestStop();
+}
+
+// The video file and the complete sound file into the recording. The sound file's sample s
+// is music position 2s; it goes where the pictures drawn at that position are, on average, so
+// each cue's picture comes with its beat. (The device plays the sound some frames after the
+// music clock, which the pictures follow, has passed it: its buffers hold that much.)
+bool Capture::muxRecording(std::string& error) {
+  const int64_t units = soundLeadFrames_ > 0 ? soundLeadSum_ / soundLeadFrames_ : 0;
+  const int64_t micros = units * 1000000 / MUSIC_UNITS_PER_SECOND;
+  char delay[40];
+  std::snprintf(delay, sizeof delay, "%s%lld.%06lld", micros < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(micros) / 1000000), static_cast<long long>(std::llabs(micros) % 1000000));
+  std::vector<std::string> args = {"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", sound_->currentPath(),
+                                   "-c:v", "copy"};
+  for (const std::string& a : soundArguments(record_)) args.push_back(a);
+  args.push_back(recording_.currentPath());
+  progress_.say("adding the sound to " + record_);
+  FfmpegRun mux;
+  if (!startFfmpeg(args, false, record_, mux, error)) return false;
+  if (waitFfmpeg(mux)) return true;
+  error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  return false;
+}
+
+std::vector<OutputFile*> Capture::outputs() {
+  std::vector<OutputFile*> all = {&trace_.output(), &video_, &encoded_, &recording_, &wav_, &soundScratch_};
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) all.push_back(&s->file);
+  return all;
+}
+
+bool Capture::finish(std::string& error) {
+  error.clear();
+  progress_.say(record_.empty() ? std::string() : "finishing " + record_);
+  recordVirtualSound(nullptr);
+  trace_.finish();
+  // The pipe closes first: ffmpeg then finishes the file it encodes.
+  const bool encoding = encoder_.pid >= 0;
+  if (encoding) video_.close();
+  if (encoding && !waitFfmpeg(encoder_) && !video_.failed())
+    error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  for (OutputFile* f : outputs()) {
+    if (error.empty() && f->failed()) error = f->failure();
+  }
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (!s->written && error.empty())
+      error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
+              std::to_string(s->frame);
+  }
+  if (error.empty() && recording_.isOpen()) muxRecording(error);
+  if (encoding) video_.discard();               // the pipe
+  if (recording_.isOpen()) encoded_.discard();  // the video alone, now muxed with the sound
+  soundScratch_.discard();
+  // All or nothing: a failed run leaves none of its outputs behind.
+  for (OutputFile* f : outputs()) {
+    std::string e;
+    if (!error.empty()) f->discard();
+    else if (!f->commit(e)) error = e;
+  }
+  screenshots_.clear();
+  progress_.end();
+  return error.empty();
+}
