@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed.
 # As root it installs what is missing; otherwise it prints the one line to run.
-# Arguments name further packages that a script needs (scripts/gp2x-check.sh: the cross compiler).
+# Arguments name further packages that a script needs (scripts/console-build.sh: the console's
+# cross compiler and C library; scripts/console-twin.sh: QEMU's user mode).
 set -euo pipefail
 
 PACKAGES=(

@@ -22,6 +22,7 @@ struct SpyBoard : Board {
     steps.push_back(step);
   }
   void stopAgent(AgentId id) override { calls.push_back({'-', id}); }
+  void sleepMilliseconds(unsigned) override {}
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
   RegisterBus* bus = nullptr;
 };

@@ -42,8 +42,8 @@ void closeAudio() {
   device = nullptr;
   holdCoprocessor();
   audioPhase.store(AUDIO_ENDED, std::memory_order_release);
-  coprocessorWindowPointer = nullptr;
   audioRunning.store(0);
+  unmapCoprocessorWindow();
 }
 
 // Writes one full buffer. A device that takes nothing at all (the lock-step device while its

@@ -47,6 +47,13 @@ void mapCoprocessorWindow() {
   musicBlock = reinterpret_cast<MusicBlock*>(coprocessorWindowPointer + MUSIC_BLOCK_OFFSET);
 }
 
+void unmapCoprocessorWindow() {
+  if (!coprocessorWindowPointer) return;
+  musicBlock = &blankBlock;
+  coprocessorWindowPointer = nullptr;
+  board().unmapCoprocessorWindow();
+}
+
 void initMusicBlock() {
   MusicBlock& b = *musicBlock;
   storeWord(b.dataOffset, STREAM_OFFSET);

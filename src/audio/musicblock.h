@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Offsets in the co-processor window (its address 0 is the start of the window).
 constexpr uint32_t FIRMWARE_OFFSET = 0x000000;
@@ -48,7 +49,7 @@ inline T loadWord(T& word) {
   return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
 }
 template <typename T>
-inline void storeWord(T& word, T value) {
+inline void storeWord(T& word, std::type_identity_t<T> value) {
   __atomic_store_n(&word, value, __ATOMIC_RELEASE);
 }
 
@@ -60,6 +61,9 @@ extern MusicBlock* musicBlock;
 void holdCoprocessor();
 void releaseCoprocessor();
 void mapCoprocessorWindow();
+// The audio side's last act: the board lets go of the window, and the block pointer shows the
+// blank block again.
+void unmapCoprocessorWindow();
 void initMusicBlock();
 void bootCoprocessor();
 void loadStream();

@@ -43,6 +43,11 @@ class Board {
   virtual uint8_t* displayWindow() = 0;       // DISPLAY_WINDOW_BYTES
   virtual uint8_t* coprocessorWindow() = 0;   // COPROCESSOR_WINDOW_BYTES; the music block at +0x200000
   virtual SoundDevice* openSound(const char* path) = 0;  // nullptr when it cannot be opened
+  // gp2x: the audio side is done with the co-processor window, and the hardware layer with the
+  // display and register windows and /dev/mem (in that order). The PC boards keep their
+  // stand-ins for the whole run.
+  virtual void unmapCoprocessorWindow() {}
+  virtual void closeWindows() {}
   // Host: a thread calls the step until stopAgent. Headless: the steps run at every vertical sync
   // (and at once, when started outside a step) until none has anything to do. Starting an agent
   // that runs already changes nothing.
@@ -50,7 +55,7 @@ class Board {
   virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
   // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
   // idle instead, so a wait for an agent ends without real time passing.
-  virtual void sleepMilliseconds(unsigned ms);  // default: a real sleep
+  virtual void sleepMilliseconds(unsigned ms) = 0;
   // gp2x: chdir + execve. The PC boards have no launcher: they return at once and the program
   // ends through its entry, which finishes the captures.
   virtual void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) = 0;

@@ -46,8 +46,12 @@ int runShow() {
   runStartup(&frame);
   runFrameLoop(&frame);
   shutDown(&frame);
+  startLauncher();
+  return 0;
+}
+
+void startLauncher() {
   static char launcher[] = "/usr/gp2x/gp2xmenu";
   char* launcherArgs[] = {launcher, nullptr};
   board().replaceWithLauncher("/usr/gp2x", launcher, launcherArgs);
-  return 0;
 }

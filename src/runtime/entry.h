@@ -8,6 +8,10 @@
 // process (on the PC boards, which have none, that is the normal end).
 int runShow();
 
+// Working directory /usr/gp2x, then the console's launcher in place of the process; returns
+// only if that fails (always on the PC boards).
+void startLauncher();
+
 // The two halves of runShow after start-up, for the boards' tests.
 void runFrameLoop(Page* frame);
 void shutDown(Page* frame);

@@ -30,11 +30,11 @@ void openHardware() {
   hw.registers->write16(REG_RGB_STRIDE, PAGE_WIDTH * 2);
 }
 
-// The board keeps its mappings until the program ends; the layer only lets go of them.
 void closeHardware() {
   hw.displayWindow = nullptr;
   hw.page0 = nullptr;
   hw.page1 = nullptr;
+  board().closeWindows();
 }
 
 void setOffscreenFrame(Page* frame) { hw.offscreen = frame; }

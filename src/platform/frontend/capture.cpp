@@ -134,7 +134,7 @@ bool Capture::openRecording(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+  trace_.addShown(frame, page);
   for (const std::unique_ptr<Screenshot>& s : screenshots_) {
     if (s->frame != frame || s->written) continue;
     if (!writePicturePng(s->file, page)) requestStop();

@@ -5,6 +5,8 @@
 #include "platform/frontend/picture.h"
 #include "platform/frontend/traceline.h"
 #include "platform/stop.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -137,6 +139,10 @@ void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint
 void TraceFile::finish() {}
 
 #endif
+
+void TraceFile::addShown(long frame, const uint16_t* page) {
+  add(frame, timelinePosition(), demoState.part, demoState.cue, page);
+}
 
 TraceFile::TraceFile() = default;
 TraceFile::~TraceFile() { finish(); }  // the output, if not committed, is removed with it

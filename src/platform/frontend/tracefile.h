@@ -19,6 +19,8 @@ class TraceFile {
   // The line of one displayed frame; page may be null (a black picture). A line that cannot be
   // written asks the run to stop (requestStop); the output keeps the reason.
   void add(long frame, uint32_t position, int part, int cue, const uint16_t* page);
+  // The same for the frame just shown, with the position, part and cue its timeline step left.
+  void addShown(long frame, const uint16_t* page);
   // Writes the remaining lines; the output is then complete, for its owner to commit.
   void finish();
   OutputFile& output() { return file_; }

@@ -1,95 +1,100 @@
 #include "platform/gp2x/gp2xboard.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "audio/decoder.h"
+#include "platform/gp2x/syscalls.h"
+#include "runtime/hardware.h"
 #include "runtime/registers.h"
 
 extern char** environ;
 
 namespace {
 
-uint8_t* mapWindow(int fd, size_t bytes, off_t physical) {
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, physical);
-  return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+uint8_t* mapWindow(int fd, unsigned long bytes, unsigned long physical) {
+  const long p = kernel::mmap(nullptr, bytes, kernel::PROT_READ_WRITE, kernel::MAP_SHARED_PAGES, fd, physical);
+  return kernel::failed(p) ? nullptr : reinterpret_cast<uint8_t*>(p);
 }
 
 // OSS: the requests go to the driver as they are.
 class OssSound : public SoundDevice {
  public:
-  explicit OssSound(int fd) : fd_(fd) {}
-  int configure(unsigned long request, int* value) override { return ioctl(fd_, request, value); }
-  long write(const void* data, size_t bytes) override { return ::write(fd_, data, bytes); }
-  void close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+  int fd = -1;
+  int configure(unsigned long request, int* value) override {
+    return static_cast<int>(kernel::ioctl(fd, request, value));
   }
-
- private:
-  int fd_;
+  long write(const void* data, size_t bytes) override { return kernel::write(fd, data, bytes); }
+  void close() override {
+    if (fd >= 0) kernel::close(fd);
+    fd = -1;
+  }
 };
 
-OssSound sound(-1);  // static: nothing is allocated once the show runs
+OssSound sound;  // static: nothing is allocated once the show runs
 
 }  // namespace
 
-Gp2xBoard::Gp2xBoard() {
-  memory_ = open("/dev/mem", O_RDWR | O_SYNC);
+bool Gp2xBoard::open() {
+  const long fd = kernel::open("/dev/mem", kernel::OPEN_READ_WRITE);
+  if (kernel::failed(fd)) return false;
+  memory_ = static_cast<int>(fd);
   window_ = mapWindow(memory_, REGISTER_WINDOW_BYTES, REGISTER_WINDOW_PHYSICAL);
   display_ = mapWindow(memory_, DISPLAY_WINDOW_BYTES, DISPLAY_WINDOW_PHYSICAL);
-  coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_WINDOW_PHYSICAL);
+  return window_ && display_;
 }
 
-Gp2xBoard::~Gp2xBoard() {
-  for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
-  if (coprocessor_) munmap(coprocessor_, COPROCESSOR_WINDOW_BYTES);
-  if (display_) munmap(display_, DISPLAY_WINDOW_BYTES);
-  if (window_) munmap(const_cast<uint8_t*>(window_), REGISTER_WINDOW_BYTES);
-  if (memory_ >= 0) close(memory_);
+uint8_t* Gp2xBoard::coprocessorWindow() {
+  if (!coprocessor_) coprocessor_ = mapWindow(memory_, COPROCESSOR_WINDOW_BYTES, COPROCESSOR_WINDOW_PHYSICAL);
+  return coprocessor_;
+}
+
+void Gp2xBoard::unmapCoprocessorWindow() {
+  if (coprocessor_) kernel::munmap(coprocessor_, COPROCESSOR_WINDOW_BYTES);
+  coprocessor_ = nullptr;
+}
+
+void Gp2xBoard::closeWindows() {
+  if (display_) kernel::munmap(display_, DISPLAY_WINDOW_BYTES);
+  if (window_) kernel::munmap(const_cast<uint8_t*>(window_), REGISTER_WINDOW_BYTES);
+  if (memory_ >= 0) kernel::close(memory_);
+  display_ = nullptr;
+  window_ = nullptr;
+  memory_ = -1;
 }
 
 SoundDevice* Gp2xBoard::openSound(const char* path) {
-  const int fd = open(path, O_WRONLY);
-  if (fd < 0) return nullptr;
-  sound = OssSound(fd);
+  const long fd = kernel::open(path, kernel::OPEN_WRITE);
+  if (kernel::failed(fd)) return nullptr;
+  sound.fd = static_cast<int>(fd);
   return &sound;
 }
 
-void* Gp2xBoard::agentLoop(void* agent) {
+void Gp2xBoard::agentLoop(void* agent) {
   Agent& a = *static_cast<Agent*>(agent);
   while (a.running.load(std::memory_order_acquire)) {
-    if (!a.step()) usleep(1000);
+    if (!a.step()) kernel::sleepMilliseconds(1);
   }
-  return nullptr;
 }
 
 void Gp2xBoard::startAgent(AgentId id, AgentStep step) {
   Agent& a = agents_[id];
-  if (a.running.load()) return;
-  if (a.started) pthread_join(a.thread, nullptr);
+  if (a.running.load(std::memory_order_acquire)) return;
+  joinThread(a.thread);  // one that was stopped from inside its own step has ended by now
   a.step = step;
-  a.running.store(true, std::memory_order_release);
-  a.started = pthread_create(&a.thread, nullptr, agentLoop, &a) == 0;
+  a.running.store(1, std::memory_order_release);
+  if (!startThread(a.thread, agentLoop, &a)) a.running.store(0);
 }
 
 void Gp2xBoard::stopAgent(AgentId id) {
   Agent& a = agents_[id];
-  a.running.store(false, std::memory_order_release);
-  if (!a.started) return;
-  a.started = false;
-  if (pthread_equal(a.thread, pthread_self())) {
-    pthread_detach(a.thread);  // an agent stopping itself: this step is its last
-  } else {
-    pthread_join(a.thread, nullptr);
-  }
+  a.running.store(0, std::memory_order_release);
+  if (!runsOnThread(a.thread)) joinThread(a.thread);  // an agent stopping itself: this step is its last
 }
 
+void Gp2xBoard::sleepMilliseconds(unsigned ms) { kernel::sleepMilliseconds(ms); }
+
+// Part of the launcher's contract: the working directory first, whatever it gives.
 void Gp2xBoard::replaceWithLauncher(const char* directory, const char* path, char* const argv[]) {
-  if (chdir(directory) != 0) return;
-  execve(path, argv, environ);
+  kernel::chdir(directory);
+  kernel::execve(path, argv, environ);
 }
 
 uint16_t Gp2xBoard::Registers::read16(uint32_t offset) {

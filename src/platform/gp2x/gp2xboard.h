@@ -1,25 +1,28 @@
-// The gp2x board: the console itself. The registers, the display pages and the co-processor's
-// memory bank are mapped from /dev/mem; the sound device is OSS /dev/dsp; the launcher replaces
-// the process at the end.
+// The gp2x board: the console itself, over the console kernel's calls. The registers, the
+// display pages and the co-processor's memory bank are mapped from /dev/mem; the sound device is
+// OSS /dev/dsp; the launcher replaces the process at the end.
 #pragma once
-
-#include <pthread.h>
 
 #include <atomic>
 
 #include "platform/board.h"
+#include "platform/gp2x/thread.h"
 
 class Gp2xBoard : public Board {
  public:
-  Gp2xBoard();   // opens /dev/mem and maps the three windows (failures are not examined)
-  ~Gp2xBoard() override;
+  // Opens /dev/mem and maps the register window, then the display window. False if any of it
+  // fails: without them the show cannot run.
+  bool open();
 
   RegisterBus& registers() override { return registers_; }
   uint8_t* displayWindow() override { return display_; }
-  uint8_t* coprocessorWindow() override { return coprocessor_; }
+  uint8_t* coprocessorWindow() override;  // mapped on first use, with the co-processor held
   SoundDevice* openSound(const char* path) override;
+  void unmapCoprocessorWindow() override;
+  void closeWindows() override;
   void startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
+  void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) override;
 
  private:
@@ -38,13 +41,13 @@ class Gp2xBoard : public Board {
     bool decoderRunning_ = false;
   };
 
+  // An agent's thread runs its step until asked to stop, sleeping briefly while it is idle.
   struct Agent {
-    pthread_t thread;
-    bool started = false;
-    std::atomic<bool> running{false};
+    ConsoleThread thread;
+    std::atomic<int32_t> running{0};
     AgentStep step = nullptr;
   };
-  static void* agentLoop(void* agent);
+  static void agentLoop(void* agent);
 
   int memory_ = -1;
   volatile uint8_t* window_ = nullptr;  // 64 KiB of registers at physical 0xC0000000
