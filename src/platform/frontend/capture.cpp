@@ -74,7 +74,10 @@ std::string Capture::sharedOutput(const Options& o) {
 }
 
 bool Capture::open(const Options& o, std::string& error) {
-  if (!o.trace.empty() && !trace_.open(o.trace, error)) return false;
+  if (!o.trace.empty()) {
+    if (!traceOut_.open(o.trace, error)) return false;
+    trace_.attach(&traceOut_);
+  }
   for (const ScreenshotRequest& s : o.screenshots) {
     screenshots_.push_back(std::make_unique<Screenshot>());
     screenshots_.back()->frame = s.frame;
@@ -177,7 +180,7 @@ bool Capture::muxRecording(std::string& error) {
 }
 
 std::vector<OutputFile*> Capture::outputs() {
-  std::vector<OutputFile*> all = {&trace_.output(), &video_, &encoded_, &recording_, &wav_, &soundScratch_};
+  std::vector<OutputFile*> all = {&traceOut_, &video_, &encoded_, &recording_, &wav_, &soundScratch_};
   for (const std::unique_ptr<Screenshot>& s : screenshots_) all.push_back(&s->file);
   return all;
 }
@@ -186,7 +189,7 @@ bool Capture::finish(std::string& error) {
   error.clear();
   progress_.say(record_.empty() ? std::string() : "finishing " + record_);
   recordVirtualSound(nullptr);
-  trace_.finish();
+  trace_.close();
   // The pipe closes first: ffmpeg then finishes the file it encodes.
   const bool encoding = encoder_.pid >= 0;
   if (encoding) video_.close();

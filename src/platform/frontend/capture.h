@@ -41,6 +41,7 @@ class Capture : public FrameSink {
   std::vector<OutputFile*> outputs();
 
   std::vector<std::unique_ptr<Screenshot>> screenshots_;
+  OutputFile traceOut_;      // --trace (declared first: the trace writes into it until it closes)
   TraceFile trace_;
   OutputFile video_;         // the .y4m file, or the pipe into ffmpeg
   OutputFile encoded_;       // what ffmpeg encodes: the recording itself, or its video before the sound joins it

@@ -4,6 +4,7 @@
 
 #include "platform/frontend/picture.h"
 #include "platform/frontend/traceline.h"
+#include "platform/stdiosink.h"
 #include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
@@ -16,7 +17,7 @@ struct Line {
   int part, cue;
 };
 
-void writeLine(OutputFile& f, const Line& l, uint64_t hash) {
+void writeLine(ByteSink& f, const Line& l, uint64_t hash) {
   char line[TRACE_LINE_BYTES];
   formatTraceLine(line, l.frame, l.position, l.part, l.cue, hash);
   if (!f.write(line, std::strlen(line))) requestStop();
@@ -81,7 +82,7 @@ struct TraceFile::Workers {
   }
 
   // Writes the lines whose hashes are in, in order; with `until`, waits for lines up to it.
-  void writeDone(OutputFile& f, std::unique_lock<std::mutex>& lock, long until) {
+  void writeDone(ByteSink& f, std::unique_lock<std::mutex>& lock, long until) {
     for (;;) {
       Slot& s = slots[written % SLOTS];
       if (written < added && s.state == State::DONE) {
@@ -96,7 +97,7 @@ struct TraceFile::Workers {
     }
   }
 
-  void add(OutputFile& f, const Line& line, const uint16_t* page) {
+  void add(ByteSink& f, const Line& line, const uint16_t* page) {
     std::unique_lock<std::mutex> lock(mutex);
     writeDone(f, lock, added - SLOTS + 1);  // the next slot must be free
     Slot& s = slots[added % SLOTS];
@@ -111,20 +112,20 @@ struct TraceFile::Workers {
     writeDone(f, lock, 0);
   }
 
-  void finish(OutputFile& f) {
+  void finish(ByteSink& f) {
     std::unique_lock<std::mutex> lock(mutex);
     writeDone(f, lock, added);
   }
 };
 
 void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
-  if (!file_.isOpen()) return;
+  if (!sink_) return;
   if (!workers_) workers_ = std::make_unique<Workers>();
-  workers_->add(file_, Line{frame, position, part, cue}, page);
+  workers_->add(*sink_, Line{frame, position, part, cue}, page);
 }
 
 void TraceFile::finish() {
-  if (workers_) workers_->finish(file_);
+  if (workers_) workers_->finish(*sink_);
   workers_.reset();
 }
 
@@ -133,7 +134,7 @@ void TraceFile::finish() {
 struct TraceFile::Workers {};
 
 void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
-  if (file_.isOpen()) writeLine(file_, Line{frame, position, part, cue}, pictureHash(page));
+  if (sink_) writeLine(*sink_, Line{frame, position, part, cue}, pictureHash(page));
 }
 
 void TraceFile::finish() {}
@@ -145,9 +146,29 @@ void TraceFile::addShown(long frame, const uint16_t* page) {
 }
 
 TraceFile::TraceFile() = default;
-TraceFile::~TraceFile() { finish(); }  // the output, if not committed, is removed with it
+TraceFile::~TraceFile() { close(); }
 
-bool TraceFile::open(const std::string& path, std::string& error) {
+void TraceFile::attach(ByteSink* out) {
+  close();
+  sink_ = out;
+}
+
+bool TraceFile::open(const char* path) {
+  close();
+  own_ = std::make_unique<StdioSink>();
+  if (!own_->open(path)) {
+    own_.reset();
+    return false;
+  }
+  sink_ = own_.get();
+  return true;
+}
+
+bool TraceFile::close() {
   finish();
-  return file_.open(path, error);
+  sink_ = nullptr;
+  if (!own_) return true;
+  const bool ok = own_->close();
+  own_.reset();
+  return ok;
 }
