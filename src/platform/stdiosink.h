@@ -6,7 +6,7 @@
 
 #include "platform/bytesink.h"
 
-class StdioSink : public ByteSink {
+class StdioSink final : public ByteSink {
  public:
   ~StdioSink() { close(); }
   bool open(const char* path) {

@@ -11,7 +11,7 @@
 
 #include "platform/bytesink.h"
 
-class OutputFile : public ByteSink {
+class OutputFile final : public ByteSink {
  public:
   OutputFile() = default;
   ~OutputFile();  // anything not committed is removed
