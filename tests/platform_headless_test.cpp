@@ -124,7 +124,8 @@ TEST(Picture, PngHoldsTheRgb565BitsReplicatedExactly) {
   page[1] = 0x0821;  // the lowest bit of each channel
   page[2] = 0xF800;
   const std::string path = testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_picture.png";
-  ASSERT_TRUE(writePicturePng(path.c_str(), page.data()));
+  std::string error;
+  ASSERT_TRUE(writePicturePng(path.c_str(), page.data(), error)) << error;
 
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
