@@ -8,16 +8,18 @@
 # <ogg/ogg.h>. Tremor's portable C arithmetic is used (no _ARM_ASSEM_); it needs
 # -fno-strict-aliasing to decode exactly what the PC's libvorbisidec decodes.
 set(AFTERGLOW_TREMOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The repository, also for projects of their own inside it (the co-processor firmware).
+get_filename_component(AFTERGLOW_REPO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 function(afterglow_tremor_library name)
   cmake_parse_arguments(ARG "" "" "COMPILE_OPTIONS" ${ARGN})
   if(NOT AFTERGLOW_DEPS)
-    set(AFTERGLOW_DEPS ${PROJECT_SOURCE_DIR}/.deps)
+    set(AFTERGLOW_DEPS ${AFTERGLOW_REPO_DIR}/.deps)
   endif()
   set(tremor ${AFTERGLOW_DEPS}/src/tremor)
   set(ogg ${AFTERGLOW_DEPS}/src/libogg)
   if(NOT EXISTS ${tremor}/ivorbisfile.h OR NOT EXISTS ${ogg}/src/framing.c)
-    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-tremor.sh
+    execute_process(COMMAND ${AFTERGLOW_REPO_DIR}/scripts/fetch-tremor.sh
       RESULT_VARIABLE fetched OUTPUT_QUIET)
     if(NOT fetched EQUAL 0)
       message(FATAL_ERROR "scripts/fetch-tremor.sh could not fetch the decoder's sources")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the real console program (build-console/afterglow.gpe: the gp2x board, its decoder and
-# audio threads) under qemu-arm -cpu ti925t with stand-ins for its devices. QEMU's -L folder
+# Runs the real console program (build-console/afterglow.gpe: the gp2x board and its audio thread)
+# under qemu-arm -cpu ti925t with stand-ins for its devices and for the co-processor, which the
+# stand-in plays with the PC decoder side over the same memory. QEMU's -L folder
 # redirects the program's opens: /dev/mem becomes a sparse file and /dev/dsp a FIFO, both served
 # by tests/console/devmemstandin.cpp (vertical sync at 60 Hz, buttons released, the sound drained
 # at SPEED times real time, default 8), so the show plays to its end by itself. The launcher is not
@@ -21,7 +22,8 @@ rm -rf "$out"
 mkdir -p "$out/root/dev"
 truncate -s $((0xC0010000)) "$out/root/dev/mem"
 mkfifo "$out/root/dev/dsp"
-g++ -O2 -Wall -Wextra -Werror tests/console/devmemstandin.cpp -o "$out/devmemstandin"
+g++ -std=c++20 -O2 -Wall -Wextra -Werror -Isrc tests/console/devmemstandin.cpp src/audio/decoder.cpp \
+  src/audio/decodermemory.cpp -o "$out/devmemstandin" -lvorbisidec -pthread
 "$out/devmemstandin" "$out/root/dev/mem" "$out/root/dev/dsp" "${1:-8}" > "$out/standin.txt" &
 standin=$!
 start=$(date +%s%N)

@@ -10,6 +10,9 @@ PACKAGES=(
   libsdl2-dev libpng-dev libvorbisidec-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libbenchmark-dev
+  # The co-processor firmware, made by every build for the asset bank, and its test under emulation.
+  gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
+  qemu-system-arm
 )
 PACKAGES+=("$@")
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <array>
 
+#include "audio/musicblock.h"
 #include "fx2d/bank.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(AssetBank, FixedSizeAssetsHaveTheirSizes) {
       {"thin strip", bankThinStripImage, 360 * 6}, {"band", bankBandPicture, 320 * 26},
       {"band palette", bankBandPalette, 512},     {"loading mask", bankLoadingMask, 85 * 23},
       {"edge list 5", bankEdgeList5, 1230 * 4},   {"edge list 2", bankEdgeList2, 3136 * 4},
-      {"firmware", bankFirmware, 66868},          {"texture 1", bankTextureIndex[1], 65536},
+      {"texture 1", bankTextureIndex[1], 65536},
       {"texture 2", bankTextureIndex[2], 65536},  {"texture 4", bankTextureIndex[4], 65536},
       {"texture 5", bankTextureIndex[5], 65536},
   };
@@ -39,6 +40,19 @@ TEST(AssetBank, FixedSizeAssetsHaveTheirSizes) {
   for (const BankAsset& p : bankPalette) EXPECT_EQ(p.size, 512u);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(bankPicture[k].size, 0u);
   for (int k = 6; k <= 12; ++k) EXPECT_GT(bankPicture[k].size, 0u);
+}
+
+// The co-processor starts at address 0: eight vectors, each a branch, the reset vector's target
+// inside the image; the image ends below its stack's region.
+TEST(AssetBank, FirmwareIsAnImageWithItsVectorsFirst) {
+  ASSERT_GT(bankFirmware.size, 32u);
+  EXPECT_LE(bankFirmware.size, FIRMWARE_MAX_BYTES);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(bankFirmware.data) % 16, 0u);
+  for (int v = 0; v < 8; ++v) EXPECT_EQ(bankFirmware.data[v * 4 + 3], 0xEA) << "vector " << v;
+  const int32_t offset = static_cast<int32_t>(le32(bankFirmware.data) << 8) >> 8;  // words, from pc + 8
+  const int64_t reset = 8 + int64_t{offset} * 4;
+  EXPECT_GE(reset, 32);
+  EXPECT_LT(reset, int64_t{bankFirmware.size});
 }
 
 TEST(AssetBank, KeyFramesHoldTheirTablesVertexCounts) {

@@ -1,42 +1,13 @@
 // The decoder side over the music block: readiness, volume, the repeat at the stream's end,
 // play = 0, and streams it cannot read.
 #include <gtest/gtest.h>
-#include <tremor/ivorbisfile.h>
 
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "audio_fakeboard.h"
+#include "audio_reference.h"
 
 namespace {
-
-struct Source {
-  const std::vector<uint8_t>* bytes;
-  size_t at;
-};
-size_t readSource(void* out, size_t size, size_t count, void* p) {
-  Source& s = *static_cast<Source*>(p);
-  size_t n = size ? std::min(count, (s.bytes->size() - s.at) / size) : 0;
-  std::memcpy(out, s.bytes->data() + s.at, n * size);
-  s.at += n * size;
-  return n;
-}
-
-// The whole stream decoded straight through, as the reference.
-std::vector<int16_t> decodeAll(const std::vector<uint8_t>& bytes) {
-  Source src{&bytes, 0};
-  OggVorbis_File vf;
-  ov_callbacks cb = {readSource, nullptr, nullptr, nullptr};
-  std::vector<int16_t> out;
-  if (ov_open_callbacks(&src, &vf, nullptr, 0, cb) != 0) return out;
-  char buf[4096];
-  int bitstream = 0;
-  for (long n; (n = ov_read(&vf, buf, sizeof buf, &bitstream)) > 0;) {
-    const int16_t* s = reinterpret_cast<const int16_t*>(buf);
-    out.insert(out.end(), s, s + n / 2);
-  }
-  ov_clear(&vf);
-  return out;
-}
 
 int16_t scaled(int16_t s, int volume) { return static_cast<int16_t>((s * volume) >> 8); }
 

@@ -119,7 +119,10 @@ inline void RecordingRegisters::write16(uint32_t offset, uint16_t value) {
   regs[offset / 2] = value;
   if (offset == REG_COPROCESSOR_RESET && fakeBoard) {
     if (value & COPROCESSOR_HELD) fakeBoard->stopAgent(AGENT_DECODER);
-    else fakeBoard->startAgent(AGENT_DECODER, decoderStep);
+    else {
+      resetDecoder();
+      fakeBoard->startAgent(AGENT_DECODER, decoderStep);
+    }
   }
 }
 

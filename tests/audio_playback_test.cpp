@@ -145,7 +145,7 @@ TEST_F(PlaybackTest, TheBarShowsTheVolumeInTwoColours) {
 // The lock-step clock with the built-in stream: per frame the device plays 735 stereo samples,
 // then every agent runs until none has work.
 std::vector<uint32_t> headlessPositions(FakeBoard& fake, int frames) {
-  fake.sound = openVirtualSound(nullptr);
+  fake.sound = openVirtualSound();
   startMusic(nullptr);
   std::vector<uint32_t> positions;
   for (int f = 0; f < frames; ++f) {

@@ -9,6 +9,7 @@
 #include "audio_fakeboard.h"
 #include "fx2d/bank.h"
 #include "platform/headless/virtualsound.h"
+#include "platform/frontend/outputfile.h"
 
 namespace {
 
@@ -60,7 +61,11 @@ TEST(MusicStream, TheLockStepDevicePlaysTheStreamFromItsFirstSample) {
   setBoard(&fake);
   fakeBoard = &fake;
   const std::string path = ::testing::TempDir() + "audio_stream_test.wav";
-  fake.sound = openVirtualSound(path.c_str());
+  OutputFile out;
+  std::string error;
+  ASSERT_TRUE(out.open(path, error)) << error;
+  ASSERT_TRUE(recordVirtualSound(&out));
+  fake.sound = openVirtualSound();
   startMusic(nullptr);
   constexpr int FRAMES = 600;
   for (int f = 0; f < FRAMES; ++f) {
@@ -70,6 +75,7 @@ TEST(MusicStream, TheLockStepDevicePlaysTheStreamFromItsFirstSample) {
   stopMusic();
   closeVirtualSound();
   fakeBoard = nullptr;
+  ASSERT_TRUE(out.commit(error)) << error;
 
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

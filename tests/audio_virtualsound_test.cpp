@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "platform/headless/virtualsound.h"
+#include "platform/frontend/outputfile.h"
 
 TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   const std::string path = ::testing::TempDir() + "audio_virtualsound_test.wav";
-  SoundDevice* dev = openVirtualSound(path.c_str());
+  OutputFile out;
+  std::string error;
+  ASSERT_TRUE(out.open(path, error)) << error;
+  ASSERT_TRUE(recordVirtualSound(&out));
+  SoundDevice* dev = openVirtualSound();
   int fragments = 0x0002000B;
   dev->configure(0xC004500A, &fragments);
   int space[4] = {};
@@ -30,6 +35,7 @@ TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   for (int f = 0; f < 4; ++f) virtualSoundPlayFrame();  // 6 frames in all: runs dry in the last
   dev->close();
   closeVirtualSound();
+  ASSERT_TRUE(out.commit(error)) << error;
 
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -188,6 +188,24 @@ TEST_F(Transforms, PathModeStartsEachPathAtPhaseZeroAndCarriesTransformOne) {
   EXPECT_TRUE(sameMatrix(transformSet.matrix[0], before));
 }
 
+// Found by fuzzing: a key far from unit length (squares that wrap) normalizes to components of
+// over 100,000, whose products leave 32 bits. They wrap, as the console's arithmetic does, and
+// the matrix is the wrapped one (the sanitizer build checks that nothing overflows).
+TEST_F(Transforms, AKeyThatIsNoRotationWrapsLikeTheConsole) {
+  const Quat q = {46341, 46341, 0, 0};  // w*w + x*x wraps to 9,266: length 96
+  Quat n = q;
+  quatNormalize(n);
+  ASSERT_GT(n.w, 100000);
+  const Mat4 m = matrixOf(q);
+  auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+  const int32_t w = n.w, x = n.x;
+  EXPECT_EQ(m.m[0], 256);  // y and z are 0
+  EXPECT_EQ(m.m[5], 256 - (wrap(int64_t{x} * x) >> 7));
+  EXPECT_EQ(m.m[10], 256 - (wrap(int64_t{x} * x) >> 7));
+  EXPECT_EQ(m.m[6], wrap(int64_t{w} * x) >> 7);    // transposed: (y*z + w*x) >> 7
+  EXPECT_EQ(m.m[9], wrap(-int64_t{w} * x) >> 7);   // and (y*z - w*x) >> 7
+}
+
 TEST(CameraPaths, FollowTheBank) {
   prepareCameraPaths();
   for (int k = 0; k < 11; ++k) {

@@ -124,7 +124,8 @@ TEST(Picture, PngHoldsTheRgb565BitsReplicatedExactly) {
   page[1] = 0x0821;  // the lowest bit of each channel
   page[2] = 0xF800;
   const std::string path = testing::TempDir() + "afterglow_" + std::to_string(getpid()) + "_picture.png";
-  ASSERT_TRUE(writePicturePng(path.c_str(), page.data()));
+  std::string error;
+  ASSERT_TRUE(writePicturePng(path.c_str(), page.data(), error)) << error;
 
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
@@ -279,7 +280,10 @@ TEST(Program, ProgressShowsOnATerminalOnly) {
   EXPECT_EQ(piped.err, "");
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
   const std::string out = tempFile("tty.txt");
-  const std::string command = "script -qec '" + std::string(AFTERGLOW_BINARY) + " " + run + "' /dev/null >" + out;
+  // The line appears once the run has taken a second: the run is stopped for 1.2 s just after it
+  // starts, so it shows however fast the machine is.
+  const std::string command = "script -qec \"sh -c '" + std::string(AFTERGLOW_BINARY) + " " + run +
+                              " & p=\\$!; sleep 0.1; kill -STOP \\$p; sleep 1.2; kill -CONT \\$p; wait \\$p'\" /dev/null >" + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream f(out, std::ios::binary);
   const std::string tty((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -126,6 +126,19 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
   std::string m;
   parse({"--frobnicate"}, o, m);
   EXPECT_NE(m.find("--frobnicate"), std::string::npos) << m;
+  // A name that is only the extension names no file; the message says so, not that the
+  // extension is missing.
+  // Found by fuzzing: a value with a newline in it still gives one line.
+  ASSERT_EQ(parse({"--frobnicate\n\nx"}, o, m), PARSE_ERROR);
+  EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+  EXPECT_NE(m.find("--frobnicate??x"), std::string::npos) << m;
+  const char* const nameless[][2] = {
+      {"--screenshot", "3:.png"}, {"--screenshot", "3:shots/.png"}, {"--record", ".mp4"}, {"--record", "v/.y4m"}};
+  for (const auto& args : nameless) {
+    Options p;
+    ASSERT_EQ(parse({args[0], args[1]}, p, m), PARSE_ERROR) << args[1];
+    EXPECT_NE(m.find("needs a file name before"), std::string::npos) << m;
+  }
 }
 
 TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {

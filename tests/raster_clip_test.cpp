@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -207,6 +208,36 @@ TEST_F(ClipTest, RandomJobsStayOnThePage) {
     drawJob();  // corners off the page go to the span-clipping fillers
     ASSERT_TRUE(guardsIntact()) << "job " << i;
   }
+}
+
+// Corners near +-2^31 that need a depth split: the split's arithmetic stays defined (the sanitizer
+// build checks), nothing leaves the page, and a far corner still pulls its edge across the page.
+TEST_F(ClipTest, DepthSplitsOfCornersNearTheLimitsOfInt32) {
+  constexpr int32_t MAX = INT32_MAX, MIN = INT32_MIN;
+  const JobVertex cases[][3] = {
+      // Two corners far left behind the viewer, the third far right in front of the far plane:
+      // split at the near plane with edges of 2^32 columns and 2^31 depth units.
+      {{MIN, 100, MIN, MAX, MIN}, {MIN, 120, MIN + 1, MIN, MAX}, {MAX, 110, MAX, 5, 5}},
+      {{MAX, MIN, MAX, MIN, MAX}, {MAX, MAX, MAX - 1, MAX, MIN}, {MIN, 120, MIN, 0, 0}},
+      {{MIN, MIN, MIN, MAX, MAX}, {MIN, MIN + 1, MIN, MIN, MIN}, {MAX, MAX, MAX, 1, 1}},
+      {{10, 10, MIN, MAX, MAX}, {300, 20, MIN + 1, MIN, MIN}, {150, 200, MAX, 7, 7}},
+      {{MAX, MIN, MIN, MAX, MIN}, {MIN, MAX, 1, MIN, MAX}, {100, 100, 0, 5, 5}},
+  };
+  for (int32_t mode : {MODE_FLAT, MODE_TEXTURED, MODE_TEX_KEYED}) {
+    setMaterialMode(mode, 0);
+    for (const auto& c : cases) {
+      setJob(c[0], c[1], c[2]);
+      clipAndDrawJob();
+      ASSERT_TRUE(guardsIntact()) << "mode " << mode;
+    }
+  }
+  // One corner far to the left behind the viewer, two on the page in front: the kept part still
+  // reaches the page's left edge along row 120.
+  setMaterialMode(MODE_FLAT, 0);
+  clearPage(BACKGROUND);
+  setJob({MIN, 120, MIN, 0, 0}, {300, 100, 100, 0, 0}, {300, 140, 100, 0, 0});
+  clipAndDrawJob();
+  EXPECT_EQ(rowExtent(120).first, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <utility>
+#include <vector>
 
 #include "raster/flatfill.h"
 #include "raster_fixture.h"
@@ -171,6 +172,37 @@ TEST_F(FlatFill, UnclippedFillersSendOffPageCornersToTheClippedWalk) {
   Tri c{{-40, -30, 400, 120, 100, 300}};
   fill(fillFlatOr, c);
   EXPECT_GT(changedPixels(), 0);
+}
+
+// On-page triangles whose left edge runs down to column 0: the slopes round down, so the left end
+// of a span can reach -1. It is clamped at 0; it never wraps to the end of the row above.
+TEST_F(FlatFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
+  const Tri cases[] = {
+      {{1, 0, 319, 97, 0, 194}},  // a span at row 193 would start at -1 and set (319, 192)
+      {{3, 0, 300, 50, 0, 239}},
+      {{0, 0, 319, 239, 2, 120}},
+  };
+  const struct {
+    Filler plain, clipped;
+  } pairs[] = {{fillFlat, fillFlatClipped}, {fillFlatOr, fillFlatOrClipped}};
+  for (const auto& f : pairs) {
+    for (const Tri& c : cases) {
+      clearPage(BACKGROUND);
+      Tri t = c;
+      fill(f.clipped, t);
+      const std::vector<uint16_t> want(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
+      clearPage(BACKGROUND);
+      t = c;
+      fill(f.plain, t);
+      EXPECT_EQ(std::vector<uint16_t>(frame.page.pixels, frame.page.pixels + PAGE_PIXELS), want)
+          << "corners " << c.w[0] << "," << c.w[1] << " " << c.w[2] << "," << c.w[3] << " " << c.w[4] << "," << c.w[5];
+    }
+  }
+  clearPage(BACKGROUND);
+  Tri t{{1, 0, 319, 97, 0, 194}};
+  fill(fillFlat, t);
+  EXPECT_EQ(px(319, 192), BACKGROUND);
+  EXPECT_EQ(rowExtent(193).first, 0);
 }
 
 }  // namespace

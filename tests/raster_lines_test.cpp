@@ -217,4 +217,24 @@ TEST_F(Lines, Bars) {
   }
 }
 
+// Ends near +-2^31: the clipper's arithmetic stays defined (the sanitizer build checks), nothing
+// leaves the page, and lines along a row or a column still cross the whole page.
+TEST_F(Lines, ClippedLinesWithEndsNearTheLimitsOfInt32) {
+  constexpr int32_t MAX = INT32_MAX, MIN = INT32_MIN;
+  const int32_t ends[][4] = {{MIN, MIN, MAX, MAX}, {MAX, MIN, MIN, MAX}, {MIN, 100, MAX, 100},
+                             {50, MIN, 50, MAX}, {MIN, MAX, 160, 120}, {MAX, MAX, MIN, MIN}};
+  for (const auto& e : ends) {
+    int32_t x0 = e[0], y0 = e[1], x1 = e[2], y1 = e[3];
+    clipAALine(&x0, &y0, &x1, &y1);
+  }
+  clearPage(BACKGROUND);
+  int32_t x0 = MIN, y0 = 100, x1 = MAX, y1 = 100;
+  clipAALine(&x0, &y0, &x1, &y1);
+  EXPECT_EQ(rowExtent(100), std::make_pair(0, 319));
+  x0 = 50, y0 = MAX, x1 = 50, y1 = MIN;
+  clipAALine(&x0, &y0, &x1, &y1);
+  EXPECT_NE(px(50, 0), BACKGROUND);
+  EXPECT_NE(px(50, 238), BACKGROUND);  // the first row of a vertical line, 239 here, is not drawn
+}
+
 }  // namespace

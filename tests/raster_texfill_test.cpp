@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "raster/texfill.h"
@@ -213,6 +214,24 @@ TEST_F(TexFill, PerspectiveAtOneDepthMatchesAffine) {
   // u/z and v/z keep about two thirds of a unit per texel at this depth, and 2^24 / Q scales the
   // coordinates by 0.995: a few texels of rounding, no more.
   EXPECT_LE(worst, 3);
+}
+
+// On-page triangles whose left edge runs down to column 0: a span's left end can round to -1. The
+// unclipped fillers clamp it at 0 with the texels of the pixels kept unchanged, just as their
+// span-clipping twins do, so both draw the same page.
+TEST_F(TexFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
+  const JobVertex cases[][3] = {
+      {{1, 0, 100, 0, 0}, {319, 97, 100, 255, 40}, {0, 194, 100, 9, 200}},
+      {{3, 0, 100, 5, 5}, {300, 50, 100, 200, 0}, {0, 239, 100, 0, 250}},
+  };
+  for (size_t i = 0; i + 1 < std::size(ALL_FILLERS); i += 2) {
+    const NamedFiller &plain = ALL_FILLERS[i], &clipped = ALL_FILLERS[i + 1];
+    for (const auto& c : cases) {
+      const std::vector<uint16_t> want = pageAfter(clipped.fill, c[0], c[1], c[2]);
+      EXPECT_EQ(pageAfter(plain.fill, c[0], c[1], c[2]), want) << plain.name;
+      EXPECT_EQ(px(319, 192), BACKGROUND) << plain.name;
+    }
+  }
 }
 
 }  // namespace

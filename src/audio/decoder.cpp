@@ -1,11 +1,13 @@
 // The decoder loop over the music block: restart, output, open, decode. The integer Ogg Vorbis
-// decoder reads the stream in the window as a seekable memory file.
+// decoder reads the stream in the window as a seekable memory file. The same source is the PC
+// boards' decoder agent and the co-processor's firmware (src/firmware/).
 #include "audio/decoder.h"
 
 #include <tremor/ivorbisfile.h>
 
 #include <cstring>
 
+#include "audio/decodermemory.h"
 #include "audio/musicblock.h"
 #include "platform/board.h"
 
@@ -65,7 +67,7 @@ struct DecoderState {
 };
 DecoderState dec;
 
-int16_t* ring() { return reinterpret_cast<int16_t*>(coprocessorWindowPointer + RING_OFFSET); }
+int16_t* ring() { return reinterpret_cast<int16_t*>(windowAt(RING_OFFSET)); }
 
 uint32_t ringFill() {
   const uint32_t r = dec.readIndex, w = dec.writeIndex;
@@ -74,10 +76,12 @@ uint32_t ringFill() {
   return 0;
 }
 
+// Closes the decoder and empties its working memory: the next open starts from a blank arena.
 void closeHandle() {
   if (dec.handleValid) ov_clear(&dec.handle);
   dec.handleValid = false;
   std::memset(&dec.handle, 0, sizeof dec.handle);
+  resetDecoderMemory();
 }
 
 // Fills one PCM buffer slot by slot; a slot with no sample available keeps what it held.
@@ -158,7 +162,7 @@ bool decoderStep() {
     const uint32_t offset = loadWord(b.dataOffset);
     const bool inWindow =
         length > 0 && offset <= COPROCESSOR_WINDOW_BYTES - static_cast<uint32_t>(length);
-    dec.file = {coprocessorWindowPointer + offset, inWindow ? length : 0, 0};
+    dec.file = {windowAt(offset), inWindow ? length : 0, 0};
     dec.handleValid = inWindow && ov_open_callbacks(&dec.file, &dec.handle, nullptr, 0, memoryCallbacks) == 0;
     dec.decodedSinceOpen = false;
     return worked || dec.handleValid;
@@ -171,7 +175,7 @@ bool decoderStep() {
     dec.ready = true;
     return worked || !wasReady;
   }
-  int16_t* scratch = reinterpret_cast<int16_t*>(coprocessorWindowPointer + SCRATCH_OFFSET);
+  int16_t* scratch = reinterpret_cast<int16_t*>(windowAt(SCRATCH_OFFSET));
   long n = 0;
   if (dec.handleValid) {
     int bitstream = 0;

@@ -10,7 +10,8 @@
 // no stream loaded, or both buffers full (or not wanted) and the ring topped up.
 bool decoderStep();
 
-// What loading the firmware does: the next step starts the decoder side afresh.
+// What loading the firmware does: the next step starts the decoder side afresh. The PC boards'
+// stand-ins for the co-processor call it as they release it.
 void resetDecoder();
 
 // Samples in the ring now (for tests and diagnostics).

@@ -9,8 +9,13 @@
 
 // Offsets in the co-processor window (its address 0 is the start of the window).
 constexpr uint32_t FIRMWARE_OFFSET = 0x000000;
-constexpr uint32_t FIRMWARE_MAX_BYTES = 66'868;
+constexpr uint32_t FIRMWARE_STACK_TOP = 0x100000;    // the firmware's stack grows down from here
+constexpr uint32_t FIRMWARE_STACK_BYTES = 0x10000;   // reserved below the top
+// The image and its zeroed data must end below the stack's region.
+constexpr uint32_t FIRMWARE_MAX_BYTES = FIRMWARE_STACK_TOP - FIRMWARE_STACK_BYTES;
+constexpr uint32_t DECODER_ARENA_OFFSET = 0x14C000;  // the decoder library's working memory
 constexpr uint32_t MUSIC_BLOCK_OFFSET = 0x200000;
+constexpr uint32_t DECODER_ARENA_BYTES = MUSIC_BLOCK_OFFSET - DECODER_ARENA_OFFSET;
 constexpr uint32_t SCRATCH_OFFSET = 0x3CC000;
 constexpr uint32_t STREAM_OFFSET = 0x700000;
 constexpr uint32_t RING_OFFSET = 0xE00000;
@@ -54,19 +59,29 @@ inline void storeWord(T& word, std::type_identity_t<T> value) {
 }
 
 // The window (null while unmapped) and the block in it. Before the window is mapped the block
-// pointer shows a blank block of static storage, so readers never see null.
+// pointer shows a blank block of static storage, so readers never see null. On the co-processor
+// itself the window is its own address space, from address 0.
 extern uint8_t* coprocessorWindowPointer;
 extern MusicBlock* musicBlock;
 
+// Where an offset of the window lies. Integer arithmetic, so that the co-processor's window at
+// address 0 is reached as any other.
+inline uint8_t* windowAt(uint32_t offset) {
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(coprocessorWindowPointer) + offset);
+}
+
+// Main side, over the registers and the bank (musicblock.cpp).
 void holdCoprocessor();
 void releaseCoprocessor();
 void mapCoprocessorWindow();
 // The audio side's last act: the board lets go of the window, and the block pointer shows the
 // blank block again.
 void unmapCoprocessorWindow();
-void initMusicBlock();
 void bootCoprocessor();
 void loadStream();
+// Main side, over the block and the window alone (blockcontrol.cpp; the firmware's emulation
+// test plays the main side with these too).
+void initMusicBlock();
 // Copies a stream into the window and signals it; loadStream hands it the built-in stream.
 void loadStreamBytes(const uint8_t* data, uint32_t length);
 void setPlay(int32_t play);

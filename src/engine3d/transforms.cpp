@@ -76,15 +76,19 @@ void evaluateCameraPath(const CameraPath& path, uint32_t phase) {
   const int32_t w = q.w, x = q.x, y = q.y, z = q.z;
   Mat4 r;
   for (int32_t& e : r.m) e = 0;
-  r.m[0] = 256 - ((y * y + z * z) >> 7);
-  r.m[1] = (x * y - w * z) >> 7;
-  r.m[2] = (x * z + w * y) >> 7;
-  r.m[4] = (x * y + w * z) >> 7;
-  r.m[5] = 256 - ((x * x + z * z) >> 7);
-  r.m[6] = (y * z - w * x) >> 7;
-  r.m[8] = (x * z - w * y) >> 7;
-  r.m[9] = (y * z + w * x) >> 7;
-  r.m[10] = 256 - ((x * x + y * y) >> 7);
+  // 32-bit products and sums, wrapping as on the console: a key far from unit length (a path
+  // asset that is not a rotation) normalizes to components whose products leave the range.
+  auto plus = [](int32_t a, int32_t b, int32_t c, int32_t d) { return wrapAdd(wrapMul(a, b), wrapMul(c, d)) >> 7; };
+  auto minus = [](int32_t a, int32_t b, int32_t c, int32_t d) { return wrapSub(wrapMul(a, b), wrapMul(c, d)) >> 7; };
+  r.m[0] = 256 - plus(y, y, z, z);
+  r.m[1] = minus(x, y, w, z);
+  r.m[2] = plus(x, z, w, y);
+  r.m[4] = plus(x, y, w, z);
+  r.m[5] = 256 - plus(x, x, z, z);
+  r.m[6] = minus(y, z, w, x);
+  r.m[8] = minus(x, z, w, y);
+  r.m[9] = plus(y, z, w, x);
+  r.m[10] = 256 - plus(x, x, y, y);
   r.m[15] = 256;
   // The camera needs the inverse rotation: the transpose.
   Mat4& m = transformSet.matrix[0];

@@ -1,6 +1,7 @@
 #include "platform/registermodel.h"
 
 #include "audio/decoder.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
 
 RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink,
@@ -20,6 +21,7 @@ uint16_t RegisterModel::read16(uint32_t offset) {
     case REG_GPIO_D: {
       uint32_t held = heldButtons();
       if (frameLimit_ > 0 && frames_ >= frameLimit_) held |= BUTTON_START;
+      if (stopRequested()) held |= BUTTON_START;  // a signal or a failed output ends the run as START
       const uint32_t port = offset == REG_GPIO_C ? held & 0xFFFF : held >> 16;
       return static_cast<uint16_t>(~port);  // active low
     }
@@ -37,6 +39,7 @@ void RegisterModel::write16(uint32_t offset, uint16_t value) {
     const bool run = !(value & COPROCESSOR_HELD);
     if (run && !decoderRunning_) {
       decoderRunning_ = true;
+      resetDecoder();  // as the co-processor starts its freshly loaded firmware
       board_.startAgent(AGENT_DECODER, decoderStep);
     } else if (!run && decoderRunning_) {
       decoderRunning_ = false;

@@ -12,7 +12,8 @@ class FrameSink;
 
 class RegisterModel : public RegisterBus {
  public:
-  // frameLimit 0: no limit. Once that many frames have been shown, START reads as held.
+  // frameLimit 0: no limit. Once that many frames have been shown, START reads as held; so it
+  // does once the run is asked to stop (requestStop).
   RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink, long frameLimit);
 
   uint16_t read16(uint32_t offset) override;

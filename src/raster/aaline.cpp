@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "engine3d/fixedpoint.h"
 #include "fx2d/drawstate.h"
 #include "raster/lines.h"
@@ -113,6 +115,9 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 }
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  // Ends saturated far beyond any picture's values, so that no product below overflows 64 bits.
+  constexpr int32_t LIMIT = 1 << 30;
+  for (int32_t* c : {x0, y0, x1, y1}) *c = *c < -LIMIT ? -LIMIT : *c > LIMIT ? LIMIT : *c;
   uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
   // Each pass puts one end on a bound; a sane rectangle needs at most four.
   for (int pass = 0; pass < 8; ++pass) {

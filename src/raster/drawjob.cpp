@@ -15,20 +15,27 @@ bool currentMode(int32_t& mode) {
   return true;
 }
 
+// Inputs of the depth split are saturated here, far beyond any picture's values, so that no
+// product below can overflow 64 bits; values inside the range are used as they are.
+constexpr int64_t SPLIT_LIMIT = int64_t{1} << 30;
+int64_t saturated(int64_t v) { return v < -SPLIT_LIMIT ? -SPLIT_LIMIT : v > SPLIT_LIMIT ? SPLIT_LIMIT : v; }
+
 // A point on the edge from l to o where the depth reaches zp. Screen position is linear in depth;
 // the texture coordinates go through their depth-weighted values ul, vl, uo, vo.
 JobVertex depthPoint(const JobVertex& l, const JobVertex& o, int64_t ul, int64_t vl, int64_t uo, int64_t vo,
                      int32_t zp) {
-  const int64_t t = static_cast<int64_t>(zp) - l.z;
-  const int64_t d = static_cast<int64_t>(o.z) - l.z;  // never 0: l and o lie on opposite sides
-  const int64_t up = ul + (uo - ul) * t / d;
-  const int64_t vp = vl + (vo - vl) * t / d;
+  const int64_t z = saturated(zp), lz = saturated(l.z), lx = saturated(l.x), ly = saturated(l.y);
+  const int64_t t = z - lz;
+  const int64_t d = saturated(o.z) - lz;  // 0 only where both depths saturate alike, and then t is 0
+  auto along = [&](int64_t from, int64_t to) { return d == 0 ? from : from + (saturated(to) - from) * t / d; };
+  const int64_t up = along(saturated(ul), uo);
+  const int64_t vp = along(saturated(vl), vo);
   JobVertex p;
-  p.x = static_cast<int32_t>(l.x + (static_cast<int64_t>(o.x) - l.x) * t / d);
-  p.y = static_cast<int32_t>(l.y + (static_cast<int64_t>(o.y) - l.y) * t / d);
+  p.x = static_cast<int32_t>(along(lx, o.x));
+  p.y = static_cast<int32_t>(along(ly, o.y));
   p.z = zp;
-  p.u = static_cast<int32_t>((zp * up) >> 8);
-  p.v = static_cast<int32_t>((zp * vp) >> 8);
+  p.u = static_cast<int32_t>((z * up) >> 8);
+  p.v = static_cast<int32_t>((z * vp) >> 8);
   return p;
 }
 

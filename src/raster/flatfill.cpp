@@ -42,6 +42,8 @@ struct FlatPainter {
     if constexpr (kClipped) {
       C cut;
       if (!clipSpan(l, r, cut)) return;
+    } else if (l < 0) {
+      l = 0;  // an edge rounded down past column 0 would write the end of the row above
     }
     fillPixels(row + l, static_cast<int32_t>(r - l + 1), colour);
   }
@@ -51,10 +53,13 @@ struct FlatPainter {
 template <bool kClipped>
 inline void orSpan(uint16_t* row, int64_t l, int64_t r, uint16_t colour) {
   if constexpr (kClipped) {
-    if (l > PAGE_WIDTH - 1 || r < 0) return;
-    if (l < 0) l = 0;
+    if (l > PAGE_WIDTH - 1) return;
     if (r > PAGE_WIDTH - 1) r = PAGE_WIDTH - 1;
   }
+  // The page's left edge; unclipped, an edge rounded down past column 0 (which would write the end
+  // of the row above).
+  if (r < 0) return;
+  if (l < 0) l = 0;
   if (r < l) r = l;
   for (int64_t x = l; x <= r; ++x) row[x] |= colour;
 }

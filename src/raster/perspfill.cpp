@@ -51,14 +51,16 @@ struct PerspectivePainter {
     int32_t sq = q, su = u, sv = v;
     if constexpr (kClipped) {
       if (l > PAGE_WIDTH - 1 || r < 0) return;
-      if (l < 0) {
-        const int32_t cut = static_cast<int32_t>(-l);
-        sq = wrapAdd(sq, wrapMul(dQdx, cut));
-        su = wrapAdd(su, wrapMul(dUdx, cut));
-        sv = wrapAdd(sv, wrapMul(dVdx, cut));
-        l = 0;
-      }
       if (r > PAGE_WIDTH) r = PAGE_WIDTH;
+    }
+    // Cut at the page's left edge, and in the unclipped member where an edge rounded down past
+    // column 0 (it would write the end of the row above); the pixels kept take the texels they had.
+    if (l < 0) {
+      const int32_t cut = static_cast<int32_t>(-l);
+      sq = wrapAdd(sq, wrapMul(dQdx, cut));
+      su = wrapAdd(su, wrapMul(dUdx, cut));
+      sv = wrapAdd(sv, wrapMul(dVdx, cut));
+      l = 0;
     }
     if (r <= l) return;
     int32_t n = static_cast<int32_t>(r - l);

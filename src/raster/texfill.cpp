@@ -100,6 +100,12 @@ struct AffinePainter {
       if (!clipSpan(l, r, cut)) return;
       su += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dUdx);
       sv += static_cast<uint32_t>(cut) * static_cast<uint32_t>(dVdx);
+    } else if (l < 0) {
+      // An edge rounded down past column 0 would write the end of the row above; the pixels
+      // kept take the texels they had.
+      su += static_cast<uint32_t>(-l) * static_cast<uint32_t>(dUdx);
+      sv += static_cast<uint32_t>(-l) * static_cast<uint32_t>(dVdx);
+      l = 0;
     }
     if (r < l) return;
     Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));

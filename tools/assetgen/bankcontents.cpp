@@ -71,11 +71,11 @@ void addGeometry(BankFile& bank) {
 
 }  // namespace
 
-BankFile buildBank() {
+BankFile buildBank(const std::string& firmwareImage) {
   BankFile bank;
   addPictures(bank);
   addGeometry(bank);
   bank.set("bankMusicStream", music::encodeStream(music::renderScore()));
-  bank.set("bankFirmware", buildFirmware());
+  bank.set("bankFirmware", buildFirmware(firmwareImage));
   return bank;
 }

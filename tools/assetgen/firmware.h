@@ -1,9 +1,11 @@
-// The co-processor's firmware image. The PC boards decode the music on a thread and never run it;
-// the image keeps its fixed size, with every exception vector a branch to itself so that a
-// co-processor released from reset just idles.
+// The co-processor's firmware image: built from src/firmware/ by the normal build with the ARM
+// compiler (firmware.bin), read here and put into the bank as it is.
 #pragma once
+
+#include <string>
 
 #include "bytes.h"
 
-constexpr size_t FIRMWARE_BYTES = 66868;
-Bytes buildFirmware();
+// The image file's bytes, checked to be an image at all: eight exception vectors, each a branch
+// (the co-processor starts at address 0), and no larger than its slot below the firmware's stack.
+Bytes buildFirmware(const std::string& imagePath);

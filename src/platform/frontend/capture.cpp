@@ -1,109 +1,150 @@
 #include "platform/frontend/capture.h"
 
-#include <csignal>
-#include <cstdlib>
-
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
 #include "platform/frontend/picture.h"
+#include "platform/headless/virtualsound.h"
+#include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
 namespace {
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
-
 constexpr int64_t MUSIC_UNITS_PER_SECOND = 88200;
 constexpr int64_t MUSIC_UNITS_PER_FRAME = MUSIC_UNITS_PER_SECOND / 60;
 
-bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+std::string extensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+// ffmpeg's arguments, written as one line below.
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
 
 // The encoder for pixel art scaled with sharp edges. H.264 (mp4, mkv) or VP9 (webm) at a
 // constant quality near transparent: flat colour areas cost little at any quality, and a lower
 // quality would ring around the pixel edges. 4:2:0 where it is exact, full chroma otherwise.
 // The colour tags say BT.709 studio range, which the frames hold at every size.
-std::string encoderArguments(const std::string& path, bool chroma420) {
+std::vector<std::string> encoderArguments(const std::string& path, bool chroma420) {
   std::string a = endsWith(path, ".webm") ? "-c:v libvpx-vp9 -crf 28 -b:v 0 -row-mt 1 -deadline good -cpu-used 4"
                                           : "-c:v libx264 -crf 18 -tune animation";
   a += chroma420 ? " -pix_fmt yuv420p" : " -pix_fmt yuv444p";
-  return a + " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv";
+  return words(a + " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv");
 }
 
-std::string soundArguments(const std::string& path) {
-  if (endsWith(path, ".webm")) return "-c:a libopus -b:a 160k";
-  if (endsWith(path, ".mp4")) return "-c:a aac -b:a 192k -movflags +faststart";
-  return "-c:a aac -b:a 192k";
+std::vector<std::string> soundArguments(const std::string& path) {
+  if (endsWith(path, ".webm")) return words("-c:a libopus -b:a 160k");
+  if (endsWith(path, ".mp4")) return words("-c:a aac -b:a 192k -movflags +faststart");
+  return words("-c:a aac -b:a 192k");
 }
 
 }  // namespace
 
 Capture::~Capture() {
-  std::string ignored;
-  finish(ignored);
+  waitFfmpeg(encoder_);  // the outputs themselves are removed by their own destructors
+  recordVirtualSound(nullptr);
+  progress_.end();
+}
+
+std::string Capture::sharedOutput(const Options& o) {
+  std::vector<std::pair<std::string, std::string>> named;  // option, file
+  if (!o.trace.empty()) named.push_back({"--trace", o.trace});
+  if (!o.record.empty()) named.push_back({"--record", o.record});
+  if (!o.wav.empty()) named.push_back({"--wav", o.wav});
+  for (const ScreenshotRequest& s : o.screenshots) named.push_back({"--screenshot", s.path});
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (!sameOutputFile(named[i].second, named[j].second)) continue;
+      const std::string both = named[i].first == named[j].first ? "two " + named[i].first + " options"
+                                                                 : named[i].first + " and " + named[j].first;
+      return "afterglow: " + both + " name the same file '" + named[j].second + "' (see --help)";
+    }
+  }
+  return "";
 }
 
 bool Capture::open(const Options& o, std::string& error) {
-  screenshots_ = o.screenshots;
-  soundPath_ = o.wav;
   if (!o.trace.empty()) {
-    if (!trace_.open(o.trace.c_str())) {
-      error = "afterglow: cannot write the trace file '" + o.trace + "'";
-      return false;
-    }
+    if (!traceOut_.open(o.trace, error)) return false;
+    trace_.attach(&traceOut_);
   }
-  record_ = o.record;
+  for (const ScreenshotRequest& s : o.screenshots) {
+    screenshots_.push_back(std::make_unique<Screenshot>());
+    screenshots_.back()->frame = s.frame;
+    if (!screenshots_.back()->file.open(s.path, error)) return false;
+  }
+  if (o.headless && !o.wav.empty()) {
+    if (!wav_.open(o.wav, error)) return false;
+    sound_ = &wav_;
+  }
+  if (!o.record.empty() && !openRecording(o, error)) return false;
+  if (sound_ && !recordVirtualSound(sound_)) {
+    error = sound_->failure();
+    return false;
+  }
   if (o.headless && isatty(fileno(stderr))) progress_.start(stderr, o.frames, record_);
-  if (record_.empty()) return true;
+  return true;
+}
+
+bool Capture::openRecording(const Options& o, std::string& error) {
+  record_ = o.record;
   const VideoLayout layout = videoLayout(o.recordScale, o.recordPad1080);
   // A file of our own keeps every sample; an encoder gets 4:2:0 where that is exact.
   bool chroma420 = false;
   if (endsWith(record_, ".y4m")) {
-    videoPath_ = record_;
-    video_ = std::fopen(record_.c_str(), "wb");
+    if (!video_.open(record_, error)) return false;
   } else {
-    if (!haveFfmpeg()) {
-      error = "afterglow: --record " + record_ + " needs ffmpeg, which is not installed (a .y4m file needs nothing)";
+    // ffmpeg encodes the frames as they come. With sound (headless), the video waits in a
+    // scratch file beside the recording until the sound is complete, and the two are muxed at
+    // the end.
+    const std::string ext = extensionOf(record_);
+    if (o.headless) {
+      if (!recording_.open(record_, error, ext) || !encoded_.openScratch(record_, ".video" + ext, error)) return false;
+      if (!sound_) {
+        if (!soundScratch_.openScratch(record_, ".sound.wav", error)) return false;
+        sound_ = &soundScratch_;
+      } else if (!sound_->seekable()) {
+        error = "afterglow: --record " + record_ + " takes its sound from --wav, which must then be a file, not '" +
+                sound_->name() + "'";
+        return false;
+      }
+    } else if (!encoded_.open(record_, error, ext)) {
       return false;
     }
-    // The video goes to a file of its own first; the sound is complete only when the show ends.
-    const size_t dot = record_.rfind('.');
-    videoPath_ = record_.substr(0, dot) + ".video" + record_.substr(dot);
-    if (o.headless && soundPath_.empty()) {
-      soundPath_ = record_ + ".sound.wav";
-      soundIsTemporary_ = true;
-    }
     chroma420 = layout.exactIn420();
-    const std::string command = "ffmpeg -loglevel error -y -f yuv4mpegpipe -i - " +
-                                encoderArguments(record_, chroma420) + " " + quoted(videoPath_);
-    std::signal(SIGPIPE, SIG_IGN);  // if ffmpeg gives up, the run goes on and reports it at the end
-    video_ = popen(command.c_str(), "w");
-    videoIsPipe_ = true;
-  }
-  if (!video_) {
-    error = "afterglow: cannot write the recording '" + record_ + "'";
-    return false;
+    std::vector<std::string> args = {"-f", "yuv4mpegpipe", "-i", "-"};
+    for (const std::string& a : encoderArguments(record_, chroma420)) args.push_back(a);
+    args.push_back(encoded_.currentPath());
+    if (!startFfmpeg(args, true, record_, encoder_, error)) return false;
+    video_.adopt(encoder_.input, record_);
+    encoder_.input = -1;  // video_ owns the pipe now
   }
   videoFrame_ = std::make_unique<VideoFrame>(layout, chroma420);
-  std::fputs(y4mHeader(layout, chroma420).c_str(), video_);
-  return true;
+  const std::string header = y4mHeader(layout, chroma420);
+  if (video_.write(header.data(), header.size())) return true;
+  error = video_.failure();
+  return false;
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
   trace_.addShown(frame, page);
-  for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame != frame) continue;
-    if (!writePicturePng(s.path.c_str(), page) && failure_.empty())
-      failure_ = "afterglow: cannot write the screenshot '" + s.path + "'";
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (s->frame != frame || s->written) continue;
+    if (!writePicturePng(s->file, page)) requestStop();
+    s->written = true;
   }
   lastFrame_ = frame;
-  if (video_) writeY4mFrame(page);
+  if (video_.isOpen()) writeY4mFrame(page);
   if (timelinePosition() > 0) {
     soundLeadSum_ += static_cast<int64_t>(frame - 1) * MUSIC_UNITS_PER_FRAME - timelinePosition();
     ++soundLeadFrames_;
@@ -113,56 +154,66 @@ void Capture::frameShown(long frame, const uint16_t* page) {
 
 void Capture::writeY4mFrame(const uint16_t* page) {
   videoFrame_->convert(page);
-  std::fputs("FRAME\n", video_);
-  std::fwrite(videoFrame_->data(), 1, videoFrame_->bytes(), video_);
+  if (!video_.write("FRAME\n", 6) || !video_.write(videoFrame_->data(), videoFrame_->bytes())) requestStop();
 }
 
 // The video file and the complete sound file into the recording. The sound file's sample s
 // is music position 2s; it goes where the pictures drawn at that position are, on average, so
 // each cue's picture comes with its beat. (The device plays the sound some frames after the
 // music clock, which the pictures follow, has passed it: its buffers hold that much.)
-bool Capture::muxSound() {
-  std::string command = "ffmpeg -loglevel error -y -i ";
-  command.append(quoted(videoPath_));
-  FILE* sound = soundPath_.empty() ? nullptr : std::fopen(soundPath_.c_str(), "rb");
-  if (sound) {
-    std::fclose(sound);
-    const int64_t units = soundLeadFrames_ > 0 ? soundLeadSum_ / soundLeadFrames_ : 0;
-    const int64_t micros = units * 1000000 / MUSIC_UNITS_PER_SECOND;
-    char delay[40];
-    std::snprintf(delay, sizeof delay, "%s%lld.%06lld", micros < 0 ? "-" : "", static_cast<long long>(std::llabs(micros) / 1000000),
-                  static_cast<long long>(std::llabs(micros) % 1000000));
-    command.append(" -itsoffset ").append(delay).append(" -i ").append(quoted(soundPath_));
-    command.append(" -c:v copy ").append(soundArguments(record_));
-  } else {
-    command.append(" -c copy");
-  }
-  command.append(" ").append(quoted(record_));
+bool Capture::muxRecording(std::string& error) {
+  const int64_t units = soundLeadFrames_ > 0 ? soundLeadSum_ / soundLeadFrames_ : 0;
+  const int64_t micros = units * 1000000 / MUSIC_UNITS_PER_SECOND;
+  char delay[40];
+  std::snprintf(delay, sizeof delay, "%s%lld.%06lld", micros < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(micros) / 1000000), static_cast<long long>(std::llabs(micros) % 1000000));
+  std::vector<std::string> args = {"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", sound_->currentPath(),
+                                   "-c:v", "copy"};
+  for (const std::string& a : soundArguments(record_)) args.push_back(a);
+  args.push_back(recording_.currentPath());
   progress_.say("adding the sound to " + record_);
-  return std::system(command.c_str()) == 0;
+  FfmpegRun mux;
+  if (!startFfmpeg(args, false, record_, mux, error)) return false;
+  if (waitFfmpeg(mux)) return true;
+  error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  return false;
+}
+
+std::vector<OutputFile*> Capture::outputs() {
+  std::vector<OutputFile*> all = {&traceOut_, &video_, &encoded_, &recording_, &wav_, &soundScratch_};
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) all.push_back(&s->file);
+  return all;
 }
 
 bool Capture::finish(std::string& error) {
+  error.clear();
   progress_.say(record_.empty() ? std::string() : "finishing " + record_);
-  if (!trace_.close() && failure_.empty()) failure_ = "afterglow: cannot write the trace file";
-  if (video_) {
-    const int status = videoIsPipe_ ? pclose(video_) : std::fclose(video_);
-    video_ = nullptr;
-    if (status != 0 && failure_.empty()) failure_ = "afterglow: cannot write the recording '" + record_ + "'";
-    if (videoIsPipe_ && status == 0) {
-      if (!muxSound() && failure_.empty()) failure_ = "afterglow: ffmpeg could not write '" + record_ + "'";
-      std::remove(videoPath_.c_str());
-    }
-    if (soundIsTemporary_) std::remove(soundPath_.c_str());
+  recordVirtualSound(nullptr);
+  trace_.close();
+  // The pipe closes first: ffmpeg then finishes the file it encodes.
+  const bool encoding = encoder_.pid >= 0;
+  if (encoding) video_.close();
+  if (encoding && !waitFfmpeg(encoder_) && !video_.failed())
+    error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  for (OutputFile* f : outputs()) {
+    if (error.empty() && f->failed()) error = f->failure();
   }
-  for (const ScreenshotRequest& s : screenshots_) {
-    if (s.frame > lastFrame_ && failure_.empty())
-      failure_ = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
-                 std::to_string(s.frame);
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (!s->written && error.empty())
+      error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
+              std::to_string(s->frame);
+  }
+  if (error.empty() && recording_.isOpen()) muxRecording(error);
+  if (encoding) video_.discard();               // the pipe
+  if (recording_.isOpen()) encoded_.discard();  // the video alone, now muxed with the sound
+  soundScratch_.discard();
+  // All or nothing: a failed run leaves none of its outputs behind.
+  for (OutputFile* f : outputs()) {
+    std::string e;
+    if (!error.empty()) f->discard();
+    else if (!f->commit(e)) error = e;
   }
   screenshots_.clear();
   progress_.end();
-  error = failure_;
-  failure_.clear();
   return error.empty();
 }

@@ -1,13 +1,15 @@
-// What the PC boards make of the displayed frames: the trace, screenshots and the recording.
-// These are the board's outputs, written as frames are shown; the show never sees them.
+// What the PC boards make of the displayed frames: the trace, screenshots, the recording and,
+// headless, the sound. These are the board's outputs, written as frames are shown; the show never
+// sees them. Every output is opened before the show starts and put in place when it is complete.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/frontend/ffmpeg.h"
 #include "platform/frontend/options.h"
+#include "platform/frontend/outputfile.h"
 #include "platform/frontend/progress.h"
 #include "platform/frontend/tracefile.h"
 #include "platform/frontend/videoframe.h"
@@ -16,33 +18,45 @@
 class Capture : public FrameSink {
  public:
   ~Capture() override;
-  // Opens the outputs the options ask for; false with a one-line message if one cannot be.
+  // Two outputs the options send to the same file: a one-line message, or empty.
+  static std::string sharedOutput(const Options& options);
+  // Opens every output the options ask for; false with a one-line message if one cannot be.
   bool open(const Options& options, std::string& error);
-  // The sound file the board should write for the recording (the --wav file, or a temporary
-  // one when a video with sound is recorded), or empty.
-  const std::string& soundPath() const { return soundPath_; }
   void frameShown(long frame, const uint16_t* page) override;
-  // Closes the outputs; a video with sound is muxed now that the sound file is complete.
-  // False with a message if something could not be written.
+  // Completes the outputs and renames them into place; a video with sound is muxed now that the
+  // sound is complete. False with a message if something could not be written; then none of the
+  // outputs is left behind.
   bool finish(std::string& error);
 
  private:
-  void writeY4mFrame(const uint16_t* page);
-  bool muxSound();
+  struct Screenshot {
+    long frame;
+    OutputFile file;
+    bool written = false;
+  };
 
-  std::vector<ScreenshotRequest> screenshots_;
+  bool openRecording(const Options& options, std::string& error);
+  bool muxRecording(std::string& error);
+  void writeY4mFrame(const uint16_t* page);
+  std::vector<OutputFile*> outputs();
+
+  std::vector<std::unique_ptr<Screenshot>> screenshots_;
+  OutputFile traceOut_;      // --trace (declared first: the trace writes into it until it closes)
   TraceFile trace_;
-  FILE* video_ = nullptr;  // .y4m file, or the pipe into ffmpeg
-  bool videoIsPipe_ = false;
+  OutputFile video_;         // the .y4m file, or the pipe into ffmpeg
+  OutputFile encoded_;       // what ffmpeg encodes: the recording itself, or its video before the sound joins it
+  OutputFile recording_;     // a video with sound: the muxed result
+  OutputFile wav_;           // --wav
+  OutputFile soundScratch_;  // the sound of a video with sound when there is no --wav
+  OutputFile* sound_ = nullptr;
+  FfmpegRun encoder_;
   std::unique_ptr<VideoFrame> videoFrame_;
   Progress progress_;
-  std::string record_, videoPath_, soundPath_;
-  bool soundIsTemporary_ = false;
+  std::string record_;
   // Where the sound goes in the recording: the sum, over the frames shown since the music
   // started, of each frame's time in the video less the music position its picture was drawn
   // at, in music-clock units (88,200 a second), and how many frames that is.
   int64_t soundLeadSum_ = 0;
   long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
-  std::string failure_;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/hardware.h"
 #include "runtime/version.h"
@@ -43,6 +44,28 @@ bool endsWith(const std::string& s, const char* suffix) {
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+namespace {
+
+// A file name ending in one of the extensions, with a name before it: "shots/.png" names none.
+bool hasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
+  for (const char* e : extensions) {
+    if (endsWith(path, e) && path[path.size() - std::strlen(e) - 1] != '/') return true;
+  }
+  return false;
+}
+
+// The same file name with no name before its extension, for the message.
+bool onlyExtension(const std::string& path, std::initializer_list<const char*> extensions) {
+  for (const char* e : extensions) {
+    if (path == e || (endsWith(path, e) && path[path.size() - std::strlen(e) - 1] == '/')) return true;
+  }
+  return false;
+}
+
+constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", ".mkv", ".webm"};
+
+}  // namespace
+
 std::string helpText() {
   return
       "Usage: afterglow [options]\n"
@@ -81,9 +104,16 @@ std::string helpText() {
       "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n";
 }
 
+std::string oneLine(std::string message) {
+  for (char& c : message) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return message;
+}
+
 ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message) {
   auto fail = [&](const std::string& text) {
-    message = "afterglow: " + text + " (see --help)";
+    message = oneLine("afterglow: " + text + " (see --help)");
     return PARSE_ERROR;
   };
   for (int i = 1; i < argc; ++i) {
@@ -153,15 +183,16 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
       if (colon == std::string::npos || !parseNumber(value.substr(0, colon), 1, MAX_FRAME, frame))
         return fail("--screenshot wants FRAME:FILE.png with FRAME at least 1, not '" + value + "'");
       const std::string path = value.substr(colon + 1);
-      if (!endsWith(path, ".png")) return fail("--screenshot writes PNG files: '" + path + "' does not end in .png");
+      if (onlyExtension(path, {".png"})) return fail("--screenshot needs a file name before .png, not '" + path + "'");
+      if (!hasExtension(path, {".png"})) return fail("--screenshot writes PNG files: '" + path + "' does not end in .png");
       o.screenshots.push_back({frame, path});
     } else if (arg == "--trace") {
       if (!takesValue("FILE") || value.empty()) return fail("--trace needs a file name");
       o.trace = value;
     } else if (arg == "--record") {
       if (!takesValue("FILE") || value.empty()) return fail("--record needs a file name");
-      if (!endsWith(value, ".y4m") && !endsWith(value, ".mp4") && !endsWith(value, ".mkv") &&
-          !endsWith(value, ".webm"))
+      if (onlyExtension(value, RECORD_FORMATS)) return fail("--record needs a file name before the extension, not '" + value + "'");
+      if (!hasExtension(value, RECORD_FORMATS))
         return fail("--record writes .y4m, .mp4, .mkv or .webm, not '" + value + "'");
       o.record = value;
     } else if (arg == "--record-scale") {

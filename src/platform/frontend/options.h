@@ -51,3 +51,7 @@ std::string helpText();
 // True when the file name ends in the suffix (".png") with a name before it; the options pick
 // the capture formats by it.
 bool endsWith(const std::string& s, const char* suffix);
+
+// The message as one printable line: control characters of the user's values (a newline in a
+// file name) become '?'.
+std::string oneLine(std::string message);

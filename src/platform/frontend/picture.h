@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/page.h"
 
@@ -22,6 +23,11 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
   rgb[2] = static_cast<uint8_t>(b << 3 | b >> 2);
 }
 
-// Writes the picture as an 8-bit RGB PNG; false if the file cannot be written (picturepng.cpp:
-// the boards without libpng do without it).
-bool writePicturePng(const char* path, const uint16_t* page);
+class OutputFile;
+
+// The PNG writers (picturepng.cpp: the boards without libpng do without them).
+// The picture as an 8-bit RGB PNG into an open output; false if it cannot be written (the output
+// keeps the reason).
+bool writePicturePng(OutputFile& out, const uint16_t* page);
+// The same into a file of its own, put in place only when complete; false with a one-line message.
+bool writePicturePng(const char* path, const uint16_t* page, std::string& error);

@@ -1,17 +1,24 @@
-#include "platform/frontend/picture.h"
-
 #include <png.h>
 
-#include <cstdio>
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/picture.h"
 
-bool writePicturePng(const char* path, const uint16_t* page) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+void writeToOutput(png_structp png, png_bytep data, png_size_t length) {
+  if (!static_cast<OutputFile*>(png_get_io_ptr(png))->write(data, length)) png_error(png, "write failed");
+}
+void flushNothing(png_structp) {}
+// libpng's own handlers print; the output keeps the reason instead.
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+}  // namespace
+
+bool writePicturePng(OutputFile& out, const uint16_t* page) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, writeToOutput, flushNothing);
     png_set_IHDR(png, info, PICTURE_WIDTH, PICTURE_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -24,5 +31,13 @@ bool writePicturePng(const char* path, const uint16_t* page) {
     ok = true;
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
-  return std::fclose(f) == 0 && ok;
+  if (!ok && !out.failed()) out.fail("afterglow: cannot make the PNG '" + out.name() + "'");
+  return ok;
+}
+
+bool writePicturePng(const char* path, const uint16_t* page, std::string& error) {
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  writePicturePng(out, page);
+  return out.commit(error);
 }

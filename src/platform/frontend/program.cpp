@@ -1,17 +1,20 @@
 #include "platform/frontend/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "platform/frontend/capture.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/process.h"
 #include "runtime/entry.h"
 
 namespace {
 
 int fail(const std::string& error) {
-  std::fprintf(stderr, "%s\n", error.c_str());
+  std::fprintf(stderr, "%s\n", oneLine(error).c_str());
   return 1;
 }
 
@@ -21,10 +24,9 @@ int runProgram(const Options& options) {
   std::string error;
   Capture capture;
   if (options.headless) {
+    stopOnSignals();
     if (!capture.open(options, error)) return fail(error);
-    Options o = options;
-    o.wav = capture.soundPath();  // the --wav file, or the one a recording with sound needs
-    HeadlessBoard headless(o, &capture);
+    HeadlessBoard headless(options, &capture);
     setBoard(&headless);
     runShow();
     headless.finish();
@@ -42,6 +44,9 @@ int runProgram(const Options& options) {
 }
 
 int afterglowMain(int argc, const char* const argv[]) {
+  makeStandardDescriptorsSafe();
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a write error, reported as such
+  beforeExitTeardown(removeUnfinishedOutputs);
   Options options;
   std::string message;
   switch (parseOptions(argc, argv, options, message)) {
@@ -53,6 +58,11 @@ int afterglowMain(int argc, const char* const argv[]) {
       return 2;
     case PARSE_RUN:
       break;
+  }
+  const std::string shared = Capture::sharedOutput(options);
+  if (!shared.empty()) {
+    std::fprintf(stderr, "%s\n", oneLine(shared).c_str());
+    return 2;
   }
   return runProgram(options);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/frontend/picture.h"
 #include "platform/frontend/traceline.h"
+#include "platform/stdiosink.h"
+#include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
@@ -15,10 +17,10 @@ struct Line {
   int part, cue;
 };
 
-void writeLine(FILE* f, const Line& l, uint64_t hash) {
+void writeLine(ByteSink& f, const Line& l, uint64_t hash) {
   char line[TRACE_LINE_BYTES];
   formatTraceLine(line, l.frame, l.position, l.part, l.cue, hash);
-  std::fputs(line, f);
+  if (!f.write(line, std::strlen(line))) requestStop();
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ struct TraceFile::Workers {
   }
 
   // Writes the lines whose hashes are in, in order; with `until`, waits for lines up to it.
-  void writeDone(FILE* f, std::unique_lock<std::mutex>& lock, long until) {
+  void writeDone(ByteSink& f, std::unique_lock<std::mutex>& lock, long until) {
     for (;;) {
       Slot& s = slots[written % SLOTS];
       if (written < added && s.state == State::DONE) {
@@ -95,7 +97,7 @@ struct TraceFile::Workers {
     }
   }
 
-  void add(FILE* f, const Line& line, const uint16_t* page) {
+  void add(ByteSink& f, const Line& line, const uint16_t* page) {
     std::unique_lock<std::mutex> lock(mutex);
     writeDone(f, lock, added - SLOTS + 1);  // the next slot must be free
     Slot& s = slots[added % SLOTS];
@@ -110,25 +112,21 @@ struct TraceFile::Workers {
     writeDone(f, lock, 0);
   }
 
-  void finish(FILE* f) {
+  void finish(ByteSink& f) {
     std::unique_lock<std::mutex> lock(mutex);
     writeDone(f, lock, added);
   }
 };
 
 void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
-  if (!file_) return;
+  if (!sink_) return;
   if (!workers_) workers_ = std::make_unique<Workers>();
-  workers_->add(file_, Line{frame, position, part, cue}, page);
+  workers_->add(*sink_, Line{frame, position, part, cue}, page);
 }
 
-bool TraceFile::close() {
-  if (!file_) return true;
-  if (workers_) workers_->finish(file_);
+void TraceFile::finish() {
+  if (workers_) workers_->finish(*sink_);
   workers_.reset();
-  const bool ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok;
 }
 
 #else
@@ -136,15 +134,10 @@ bool TraceFile::close() {
 struct TraceFile::Workers {};
 
 void TraceFile::add(long frame, uint32_t position, int part, int cue, const uint16_t* page) {
-  if (file_) writeLine(file_, Line{frame, position, part, cue}, pictureHash(page));
+  if (sink_) writeLine(*sink_, Line{frame, position, part, cue}, pictureHash(page));
 }
 
-bool TraceFile::close() {
-  if (!file_) return true;
-  const bool ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok;
-}
+void TraceFile::finish() {}
 
 #endif
 
@@ -155,8 +148,27 @@ void TraceFile::addShown(long frame, const uint16_t* page) {
 TraceFile::TraceFile() = default;
 TraceFile::~TraceFile() { close(); }
 
+void TraceFile::attach(ByteSink* out) {
+  close();
+  sink_ = out;
+}
+
 bool TraceFile::open(const char* path) {
   close();
-  file_ = std::fopen(path, "w");
-  return file_ != nullptr;
+  own_ = std::make_unique<StdioSink>();
+  if (!own_->open(path)) {
+    own_.reset();
+    return false;
+  }
+  sink_ = own_.get();
+  return true;
+}
+
+bool TraceFile::close() {
+  finish();
+  sink_ = nullptr;
+  if (!own_) return true;
+  const bool ok = own_->close();
+  own_.reset();
+  return ok;
 }

@@ -1,6 +1,5 @@
 #include "platform/gp2x/gp2xboard.h"
 
-#include "audio/decoder.h"
 #include "platform/gp2x/syscalls.h"
 #include "runtime/hardware.h"
 #include "runtime/registers.h"
@@ -106,13 +105,6 @@ uint32_t Gp2xBoard::Registers::read32(uint32_t offset) {
 }
 
 void Gp2xBoard::Registers::write16(uint32_t offset, uint16_t value) {
-  if (offset == REG_COPROCESSOR_RESET) {
-    const bool run = !(value & COPROCESSOR_HELD);
-    value |= COPROCESSOR_HELD;  // the co-processor itself stays held; its stand-in thread does the work
-    if (run && !decoderRunning_) board_.startAgent(AGENT_DECODER, decoderStep);
-    if (!run && decoderRunning_) board_.stopAgent(AGENT_DECODER);
-    decoderRunning_ = run;
-  }
   *reinterpret_cast<volatile uint16_t*>(board_.window_ + offset) = value;
 }
 

@@ -26,8 +26,8 @@ class Gp2xBoard : public Board {
   void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) override;
 
  private:
-  // The register window, except that the co-processor stays held in reset: the decoder side runs
-  // as a thread on the main processor, in the same memory bank, when the show releases it.
+  // The register window as it is: releasing the co-processor starts the bank's firmware on the
+  // ARM940T, which decodes the music there. No decoder thread runs on the main processor.
   class Registers : public RegisterBus {
    public:
     explicit Registers(Gp2xBoard& board) : board_(board) {}
@@ -38,10 +38,10 @@ class Gp2xBoard : public Board {
 
    private:
     Gp2xBoard& board_;
-    bool decoderRunning_ = false;
   };
 
-  // An agent's thread runs its step until asked to stop, sleeping briefly while it is idle.
+  // An agent's thread runs its step until asked to stop, sleeping briefly while it is idle. Only
+  // the audio thread is one here.
   struct Agent {
     ConsoleThread thread;
     std::atomic<int32_t> running{0};

@@ -5,8 +5,8 @@
 #include "platform/gp2x/heap.h"
 #include "runtime/entry.h"
 
-// The decoder's working memory (about 150 KiB, measured with the twin) and stdio's buffers.
-CONSOLE_HEAP_ARENA(1 << 20);
+// stdio's buffers. The decoder and its working memory are on the co-processor.
+CONSOLE_HEAP_ARENA(1 << 16);
 
 int main() {
   static Gp2xBoard gp2x;

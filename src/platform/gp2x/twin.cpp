@@ -6,6 +6,8 @@
 
 #include "platform/gp2x/heap.h"
 #include "platform/headless/headlessboard.h"
+#include "platform/headless/virtualsound.h"
+#include "platform/stdiosink.h"
 #include "platform/frontend/options.h"
 #include "platform/frontend/tracefile.h"
 #include "runtime/entry.h"
@@ -73,12 +75,21 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "afterglow: cannot write the trace file '%s'\n", options.trace.c_str());
     return 1;
   }
+  StdioSink wav;
+  if (!options.wav.empty() && (!wav.open(options.wav.c_str()) || !recordVirtualSound(&wav))) {
+    std::fprintf(stderr, "afterglow: cannot write the WAV file '%s'\n", options.wav.c_str());
+    return 1;
+  }
   {
     HeadlessBoard headless(options, &trace);
     setBoard(&headless);
     runShow();
     headless.finish();
     setBoard(nullptr);
+  }
+  if (!wav.close()) {
+    std::fputs("afterglow: cannot write the WAV file\n", stderr);
+    return 1;
   }
   if (!trace.file.close()) {
     std::fputs("afterglow: cannot write the trace file\n", stderr);

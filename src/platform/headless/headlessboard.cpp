@@ -7,14 +7,13 @@ HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, options.frames),
       holds_(options.holds),
-      pauses_(options.pauses),
-      wavPath_(options.wav) {}
+      pauses_(options.pauses) {}
 
 HeadlessBoard::~HeadlessBoard() { finish(); }
 
 SoundDevice* HeadlessBoard::openSound(const char*) {
   soundOpen_ = true;
-  return openVirtualSound(wavPath_.empty() ? nullptr : wavPath_.c_str());
+  return openVirtualSound();
 }
 
 void HeadlessBoard::startAgent(AgentId id, AgentStep step) { agents_.start(id, step); }
@@ -26,6 +25,7 @@ void HeadlessBoard::sleepMilliseconds(unsigned) { agents_.runUntilIdle(); }
 void HeadlessBoard::finish() {
   if (soundOpen_) closeVirtualSound();
   soundOpen_ = false;
+  recordVirtualSound(nullptr);  // the WAV, if any, belongs to the captures
 }
 
 void HeadlessBoard::verticalSync() {

@@ -26,7 +26,7 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
-  void finish();  // closes the virtual sound device (and its WAV file)
+  void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
   class Registers : public RegisterModel {
@@ -50,7 +50,6 @@ class HeadlessBoard : public Board {
   Registers registers_;
   std::vector<ButtonHold> holds_;
   std::vector<PauseRequest> pauses_;  // those not yet held
-  std::string wavPath_;
   CooperativeAgents agents_;
   bool soundOpen_ = false;
   long syncs_ = 0;

@@ -5,10 +5,11 @@
 // writer tries again after the next frame.
 #include "platform/headless/virtualsound.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/bytesink.h"
 #include "platform/oss.h"
+#include "platform/stop.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class VirtualSound : public SoundDevice {
   size_t bufferBytes = 2 * 2048;
   uint8_t queue[QUEUE_BYTES];
   size_t queued = 0;
-  FILE* wav = nullptr;
+  ByteSink* wav = nullptr;
   uint32_t wavBytes = 0;
 
   int configure(unsigned long request, int* value) override {
@@ -54,14 +55,16 @@ class VirtualSound : public SoundDevice {
     std::memcpy(played, queue, n);
     std::memmove(queue, queue + n, queued - n);
     queued -= n;
-    if (wav) wavBytes += static_cast<uint32_t>(std::fwrite(played, 1, FRAME_BYTES, wav));
+    if (!wav) return;
+    if (wav->write(played, FRAME_BYTES)) wavBytes += FRAME_BYTES;
+    else requestStop();  // a full disk ends the run; the failure is reported at its end
   }
 };
 
 VirtualSound device;
 
-void putHeader(FILE* f, uint32_t dataBytes) {
-  uint8_t h[44];
+// The 44-byte header of a 16-bit stereo 44,100 Hz WAV holding dataBytes of samples.
+void wavHeader(uint8_t h[44], uint32_t dataBytes) {
   auto put16 = [&](int at, uint32_t v) {
     h[at] = static_cast<uint8_t>(v);
     h[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -82,21 +85,28 @@ void putHeader(FILE* f, uint32_t dataBytes) {
   put16(34, 16);
   std::memcpy(h + 36, "data", 4);
   put32(40, dataBytes);
-  std::fwrite(h, 1, sizeof h, f);
 }
+
+// A stream that cannot be rewritten at the end (a pipe) says "as long as it goes", as streamed
+// WAVs do.
+constexpr uint32_t STREAMED_BYTES = 0xFFFFFFFFu - 36;
 
 }  // namespace
 
-SoundDevice* openVirtualSound(const char* wavPath) {
+bool recordVirtualSound(ByteSink* wav) {
+  device.wav = wav;
+  device.wavBytes = 0;
+  if (!wav) return true;
+  uint8_t h[44];
+  wavHeader(h, wav->seekable() ? 0 : STREAMED_BYTES);
+  return wav->write(h, sizeof h);
+}
+
+SoundDevice* openVirtualSound() {
   device.isOpen = true;
   device.started = false;
   device.queued = 0;
   device.bufferBytes = 2 * 2048;
-  if (wavPath && !device.wav) {
-    device.wav = std::fopen(wavPath, "wb");
-    device.wavBytes = 0;
-    if (device.wav) putHeader(device.wav, 0);
-  }
   return &device;
 }
 
@@ -105,8 +115,8 @@ void virtualSoundPlayFrame() { device.playFrame(); }
 void closeVirtualSound() {
   device.close();
   if (!device.wav) return;
-  std::fseek(device.wav, 0, SEEK_SET);
-  putHeader(device.wav, device.wavBytes);
-  std::fclose(device.wav);
+  uint8_t h[44];
+  wavHeader(h, device.wavBytes);
+  device.wav->writeAt(0, h, sizeof h);
   device.wav = nullptr;
 }

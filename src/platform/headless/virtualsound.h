@@ -4,6 +4,12 @@
 
 #include "platform/board.h"
 
-SoundDevice* openVirtualSound(const char* wavPath);  // wavPath may be null
+class ByteSink;
+
+// Keeps what the device plays from now on in `wav` (null: nothing). The header is written at
+// once, so an output that cannot take it fails before the show; false then.
+bool recordVirtualSound(ByteSink* wav);
+SoundDevice* openVirtualSound();
 void virtualSoundPlayFrame();  // one frame of virtual time: the device plays 735 stereo samples
-void closeVirtualSound();      // finishes the WAV file, if any
+// Closes the device and completes the WAV header; the file stays open for its owner to commit.
+void closeVirtualSound();

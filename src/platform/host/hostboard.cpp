@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/frontend/picture.h"
+#include "platform/frontend/process.h"
 #include "platform/host/hostsound.h"
 #include "runtime/hardware.h"
 
@@ -17,6 +18,13 @@ constexpr long long SYNCS_PER_SECOND = 60;
 constexpr std::chrono::microseconds SYNC_PULSE{1200};  // about the length of the vertical blank
 constexpr std::chrono::milliseconds EVENT_INTERVAL{4};
 constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
+
+// The board whose agents run; exit() in the middle of the run (Xlib calls it when the X server
+// goes away) stops them before the exit handlers destroy what they use.
+HostBoard* runningBoard = nullptr;
+void stopAgentsBeforeExit() {
+  if (runningBoard) runningBoard->stopAgents();
+}
 
 void agentLoop(std::atomic<bool>* running, AgentStep step) {
   while (running->load(std::memory_order_acquire)) {
@@ -33,7 +41,8 @@ HostBoard::HostBoard(const Options& options, FrameSink* sink)
       options_(options) {}
 
 HostBoard::~HostBoard() {
-  for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
+  stopAgents();
+  if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
   }
@@ -87,7 +96,15 @@ bool HostBoard::open(std::string& error) {
 
 SoundDevice* HostBoard::openSound(const char*) { return openHostSound(options_.noSound); }
 
+void HostBoard::stopAgents() {
+  for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
+}
+
 void HostBoard::startAgent(AgentId id, AgentStep step) {
+  static bool hooked = false;
+  if (!hooked) beforeExitTeardown(stopAgentsBeforeExit);
+  hooked = true;
+  runningBoard = this;
   Agent& a = agents_[id];
   if (a.running.load()) return;
   if (a.thread.joinable()) a.thread.join();
@@ -282,7 +299,8 @@ void HostBoard::screenshot() {
     if (!f) break;
     std::fclose(f);
   }
-  if (!writePicturePng(name, registers_.shownPage())) std::fprintf(stderr, "afterglow: cannot write %s\n", name);
+  std::string error;
+  if (!writePicturePng(name, registers_.shownPage(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 

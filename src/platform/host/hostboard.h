@@ -34,6 +34,7 @@ class HostBoard : public Board {
   SoundDevice* openSound(const char* path) override;
   void startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
+  void stopAgents();  // every agent, as at the end of the run
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 

@@ -20,7 +20,7 @@ uint8_t* WebBoard::displayWindow() { return displayMemory; }
 uint8_t* WebBoard::coprocessorWindow() { return coprocessorMemory; }
 
 SoundDevice* WebBoard::openSound(const char*) {
-  return mode_ == WEB_LOCK_STEP ? openVirtualSound(nullptr) : openWebSound();
+  return mode_ == WEB_LOCK_STEP ? openVirtualSound() : openWebSound();
 }
 
 void WebBoard::setButton(ButtonState button, bool held) {

@@ -1,0 +1,93 @@
+// Random PolyJobs through the clipper, the two dispatchers and every filler: nothing may be
+// written outside the page, and on an on-page triangle each plain filler draws exactly what its
+// span-clipping twin draws.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine3d/tables.h"
+#include "fx2d/drawstate.h"
+#include "guardedpage.h"
+#include "raster/drawjob.h"
+#include "raster/flatfill.h"
+#include "raster/texfill.h"
+
+namespace {
+
+GuardedPage frame;
+uint16_t texture[TEXTURE_TEXELS];
+Page plainPage;
+
+void flat() { fillFlat(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y); }
+void flatClipped() {
+  fillFlatClipped(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y);
+}
+void flatOr() { fillFlatOr(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y); }
+void flatOrClipped() {
+  fillFlatOrClipped(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x,
+                    &polyJob.v[2].y);
+}
+
+struct Twins {
+  void (*plain)();
+  void (*clipped)();
+};
+constexpr Twins FILLERS[] = {
+    {flat, flatClipped},
+    {flatOr, flatOrClipped},
+    {fillTextured, fillTexturedClipped},
+    {fillTexturedBlend, fillTexturedBlendClipped},
+    {fillTexturedKeyed, fillTexturedKeyedClipped},
+    {fillPerspective, fillPerspectiveClipped},
+};
+
+void (*const ROUTES[])() = {clipAndDrawJob, drawJobScissored, drawJob};
+
+bool onPage(const JobVertex& v) { return v.x >= 0 && v.x < PAGE_WIDTH && v.y >= 0 && v.y < PAGE_HEIGHT; }
+
+// Runs fill on the job over a fresh page; false if it wrote outside.
+void run(void (*fill)(), const PolyJob& job) {
+  frame.reset(0x1234);
+  polyJob = job;
+  fill();
+  frame.check();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    buildReciprocalTable();
+    for (int i = 0; i < TEXTURE_TEXELS; ++i) texture[i] = static_cast<uint16_t>(i | 1);
+    return true;
+  }();
+  (void)ready;
+  FuzzInput in{data, size};
+  const uint8_t route = in.u8();
+  const uint8_t mode = in.u8();
+  const uint8_t perspective = in.u8();
+  const uint32_t colour = in.u32() | 1;  // never 0, so every pixel a filler touches shows
+  PolyJob job;
+  for (JobVertex& v : job.v) v = {in.i32(), in.i32(), in.i32(), in.i32(), in.i32()};
+
+  setTargetPage(&frame.page);
+  setClipRect(0, 0, PAGE_WIDTH - 1, PAGE_HEIGHT - 1);
+  setDepthRange(-50000, 50000);
+  setPerspective(perspective & 1);
+  setMaterialMode(mode % 8, 0);
+  drawState.materialIndex = 0;
+  setColour(colour);
+  setTextureA(texture);
+  setTextureB(texture);
+
+  run(ROUTES[route % 3], job);
+  if (onPage(job.v[0]) && onPage(job.v[1]) && onPage(job.v[2])) {
+    for (const Twins& t : FILLERS) {
+      run(t.plain, job);
+      std::memcpy(&plainPage, &frame.page, sizeof plainPage);
+      run(t.clipped, job);
+      if (std::memcmp(&plainPage, &frame.page, sizeof plainPage) != 0) std::abort();
+    }
+  }
+  return 0;
+}
