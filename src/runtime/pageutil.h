@@ -16,16 +16,13 @@ void clearFrame(Page* page);
 // Zeroes n bytes one at a time; n = 0 does nothing.
 void clearBytes(void* buf, size_t n);
 
-// n pixels of one colour from p (none for n <= 0): a single pixel up to a 32-bit boundary, then
-// two pixels a word, then the last one. p lies in a page (pages are 32-bit aligned).
+// n pixels of one colour from p (none for n <= 0): single pixels up to a 64-bit boundary, then
+// four pixels a step as one 64-bit store (two words on 32-bit ARM), then the last ones. p lies in
+// a page (pages are 32-bit aligned).
 inline void fillPixels(uint16_t* p, int32_t n, uint16_t colour) {
-  if (n <= 0) return;
-  if (reinterpret_cast<uintptr_t>(p) & 2) {
-    *p++ = colour;
-    --n;
-  }
-  const uint32_t pair = colour * 0x10001u;
-#pragma GCC unroll 4
-  for (; n >= 2; n -= 2, p += 2) std::memcpy(__builtin_assume_aligned(p, 4), &pair, 4);
-  if (n) *p = colour;
+  for (; n > 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) *p++ = colour;
+  const uint64_t quad = colour * 0x0001000100010001ull;
+#pragma GCC unroll 2
+  for (; n >= 4; n -= 4, p += 4) std::memcpy(__builtin_assume_aligned(p, 8), &quad, 8);
+  for (; n > 0; --n) *p++ = colour;
 }
