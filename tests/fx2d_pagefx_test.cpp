@@ -93,6 +93,12 @@ TEST_F(Fx2dPageFx, WipeBandsShrinksEachBandFromItsBottom) {
   }
 }
 
+// A pixel brightened by the channel rule: red and blue + amount / 2, green + amount, each clamped.
+uint16_t brightened(uint16_t d, int amount) {
+  const int h = amount / 2, r = (d >> 11) + h, g = ((d >> 5) & 63) + amount, b = (d & 31) + h;
+  return static_cast<uint16_t>((r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5 | (b < 31 ? b : 31));
+}
+
 TEST_F(Fx2dPageFx, BrightenPageClampsAndSparesTheBottomRows) {
   brightenPage(0);
   EXPECT_EQ(0, std::memcmp(&was, &now, sizeof was));
@@ -100,10 +106,23 @@ TEST_F(Fx2dPageFx, BrightenPageClampsAndSparesTheBottomRows) {
   expectPageRect(was, now, 0, 0, 320, 238, [](int, int, uint16_t) { return 0xFFFF; });
   fillPattern(now, 5);
   brightenPage(5);
-  expectPageRect(was, now, 0, 0, 320, 238, [](int, int, uint16_t d) {
-    const int r = (d >> 11) + 2, g = ((d >> 5) & 63) + 5, b = (d & 31) + 2;
-    return static_cast<uint16_t>((r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5 | (b < 31 ? b : 31));
-  });
+  expectPageRect(was, now, 0, 0, 320, 238, [](int, int, uint16_t d) { return brightened(d, 5); });
+}
+
+// Every pixel value, in both halves of a 32-bit word, against the channel rule for every amount
+// up to where all channels are at their tops, and a few beyond.
+TEST_F(Fx2dPageFx, BrightenPageMatchesTheChannelRuleForEveryPixelAndAmount) {
+  std::vector<int> amounts;
+  for (int a = 1; a <= 66; ++a) amounts.push_back(a);
+  for (int a : {127, 255, 4096, 65535}) amounts.push_back(a);
+  for (int a : amounts) {
+    for (int shift : {0, 1}) {
+      for (int i = 0; i < PAGE_PIXELS; ++i) now.page.pixels[i] = static_cast<uint16_t>(i + shift);
+      was = now;
+      brightenPage(static_cast<uint16_t>(a));
+      expectPageRect(was, now, 0, 0, 320, 238, [a](int, int, uint16_t d) { return brightened(d, a); });
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ const uint16_t* halfSource(const Page* page, int32_t sx, int32_t sy) {
   return page->pixels + 2 * static_cast<ptrdiff_t>(sx) + 2 * static_cast<ptrdiff_t>(PAGE_WIDTH) * sy;
 }
 
+// The two pixels of a 32-bit word through brightenPage's tables.
+inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_t* blues) {
+  const uint32_t blue = blues[(w & 31) | (w & 0x1F0000) >> 11];
+  return redGreen[(w >> 5) & 0x7FF] | redGreen[w >> 21] << 16 | blue;
+}
+
 }  // namespace
 
 void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
@@ -104,13 +110,15 @@ void wipeBands(const uint16_t* image, int32_t k) {
 }
 
 // Each channel gains the amount (red and blue half of it) and stops at its top. The page goes
-// through two tables made for this amount: red and green by the pixel's top 11 bits, blue by its
-// low 5, so a pixel costs two look-ups instead of three clamped channels.
+// through tables made for this amount, two pixels (one 32-bit word) at a time: red and green of
+// each pixel by its top 11 bits, and the blue of both pixels by one look-up of their two 5-bit
+// blues, so a word costs three look-ups instead of six clamped channels.
 void brightenPage(uint16_t amount) {
   if (amount == 0) return;
-  // One record, so that the loop below reaches both tables from one base.
+  // One record, so that the loop below reaches the tables from one base.
   static struct {
-    uint32_t blue[32], redGreen[2048];
+    uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
+    uint32_t redGreen[2048];
     uint32_t amount;  // the amount the tables hold; 0 = none yet
   } t;
   if (t.amount != amount) {
@@ -119,18 +127,21 @@ void brightenPage(uint16_t amount) {
       const uint32_t r = (i >> 6) + h, g = (i & 63) + a;
       t.redGreen[i] = (r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5;
     }
-    for (uint32_t i = 0; i < 32; ++i) t.blue[i] = i + h < 31 ? i + h : 31;
+    for (uint32_t i = 0; i < 1024; ++i) {
+      const uint32_t lo = (i & 31) + h, hi = (i >> 5) + h;
+      t.blues[i] = (lo < 31 ? lo : 31) | (hi < 31 ? hi : 31) << 16;
+    }
     t.amount = amount;
   }
-  const uint32_t *redGreen = t.redGreen, *blue = t.blue;
-  // Two pixels a step, as one aligned 32-bit word (the low pixel first).
-  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 2 == 0);
+  const uint32_t *redGreen = t.redGreen, *blues = t.blues;
+  // Four pixels a step, as two aligned 32-bit words (the low pixel of each first).
+  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 4 == 0);
   uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < BRIGHTEN_PIXELS; k += 2) {
-    uint32_t w;
-    std::memcpy(&w, __builtin_assume_aligned(d + k, 4), 4);
-    const uint32_t lo = w & 0xFFFF, hi = w >> 16;
-    w = redGreen[lo >> 5] | blue[lo & 31] | (redGreen[hi >> 5] | blue[hi & 31]) << 16;
-    std::memcpy(__builtin_assume_aligned(d + k, 4), &w, 4);
+  for (int k = 0; k < BRIGHTEN_PIXELS; k += 4) {
+    uint32_t w[2];
+    std::memcpy(w, __builtin_assume_aligned(d + k, 4), 8);
+    w[0] = brightenPair(w[0], redGreen, blues);
+    w[1] = brightenPair(w[1], redGreen, blues);
+    std::memcpy(__builtin_assume_aligned(d + k, 4), w, 8);
   }
 }
