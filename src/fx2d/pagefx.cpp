@@ -122,14 +122,18 @@ void brightenPage(uint16_t amount) {
     uint32_t amount;  // the amount the tables hold; 0 = none yet
   } t;
   if (t.amount != amount) {
+    // Each channel's clamped values first; the tables are then their combinations.
     const uint32_t a = amount, h = a / 2;
-    for (uint32_t i = 0; i < 2048; ++i) {
-      const uint32_t r = (i >> 6) + h, g = (i & 63) + a;
-      t.redGreen[i] = (r < 31 ? r : 31) << 11 | (g < 63 ? g : 63) << 5;
+    uint32_t half[32], green[64];  // red and blue + h, green + a
+    for (uint32_t i = 0; i < 32; ++i) half[i] = i + h < 31 ? i + h : 31;
+    for (uint32_t i = 0; i < 64; ++i) green[i] = (i + a < 63 ? i + a : 63) << 5;
+    uint32_t* rg = t.redGreen;
+    for (uint32_t r = 0; r < 32; ++r) {
+      for (uint32_t g = 0; g < 64; ++g) *rg++ = half[r] << 11 | green[g];
     }
-    for (uint32_t i = 0; i < 1024; ++i) {
-      const uint32_t lo = (i & 31) + h, hi = (i >> 5) + h;
-      t.blues[i] = (lo < 31 ? lo : 31) | (hi < 31 ? hi : 31) << 16;
+    uint32_t* b = t.blues;
+    for (uint32_t hi = 0; hi < 32; ++hi) {
+      for (uint32_t lo = 0; lo < 32; ++lo) *b++ = half[lo] | half[hi] << 16;
     }
     t.amount = amount;
   }
