@@ -33,10 +33,10 @@ void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
   const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   for (int k = 0; k < PAGE_PIXELS; k += 8) {
-    storePair(d + k, c[image[k]] | c[image[k + 1]] << 16);
-    storePair(d + k + 2, c[image[k + 2]] | c[image[k + 3]] << 16);
-    storePair(d + k + 4, c[image[k + 4]] | c[image[k + 5]] << 16);
-    storePair(d + k + 6, c[image[k + 6]] | c[image[k + 7]] << 16);
+    // Eight pixels as four words, stored together (a multiple store on the console).
+    const uint32_t w[4] = {c[image[k]] | c[image[k + 1]] << 16, c[image[k + 2]] | c[image[k + 3]] << 16,
+                           c[image[k + 4]] | c[image[k + 5]] << 16, c[image[k + 6]] | c[image[k + 7]] << 16};
+    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
   }
 }
 
