@@ -1,5 +1,6 @@
 #include "fx2d/pagefx.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -21,6 +22,14 @@ inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_
   const uint32_t blue = blues[(w & 31) | (w & 0x1F0000) >> 11];
   return redGreen[(w >> 5) & 0x7FF] | redGreen[w >> 21] << 16 | blue;
 }
+
+// copyHalfTinted's colour for each value of a pixel's green and blue (its low 11 bits), widened to
+// 32 bits so that a look-up is one load with the index scaled in it.
+constexpr auto TINTED = [] {
+  std::array<uint32_t, 2048> t{};
+  for (uint32_t i = 0; i < 2048; ++i) t[i] = static_cast<uint16_t>(((i & 31) + (i >> 5)) / 4 * 0x0841 + 0x3125);
+  return t;
+}();
 
 }  // namespace
 
@@ -46,8 +55,7 @@ void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint
   for (int32_t n = 0; n < height; ++n) {
     const uint16_t* p = s;
     for (int32_t x = 0; x < width; ++x) {
-      const uint32_t v = ((*p & 31) + ((*p >> 5) & 63)) / 4;
-      d[x] = static_cast<uint16_t>(v * 0x0841 + 0x3125);
+      d[x] = static_cast<uint16_t>(TINTED[*p & 0x7FF]);
       p += step;
     }
     s += 2 * PAGE_WIDTH;
