@@ -146,14 +146,16 @@ void brightenPage(uint16_t amount) {
     t.amount = amount;
   }
   const uint32_t *redGreen = t.redGreen, *blues = t.blues;
-  // Four pixels a step, as two aligned 32-bit words (the low pixel of each first).
-  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 4 == 0);
+  // Eight pixels a step, as four aligned 32-bit words (the low pixel of each first).
+  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 8 == 0);
   uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < BRIGHTEN_PIXELS; k += 4) {
-    uint32_t w[2];
-    std::memcpy(w, __builtin_assume_aligned(d + k, 4), 8);
+  for (int k = 0; k < BRIGHTEN_PIXELS; k += 8) {
+    uint32_t w[4];
+    std::memcpy(w, __builtin_assume_aligned(d + k, 4), sizeof w);
     w[0] = brightenPair(w[0], redGreen, blues);
     w[1] = brightenPair(w[1], redGreen, blues);
-    std::memcpy(__builtin_assume_aligned(d + k, 4), w, 8);
+    w[2] = brightenPair(w[2], redGreen, blues);
+    w[3] = brightenPair(w[3], redGreen, blues);
+    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
   }
 }
