@@ -11,8 +11,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixel pairs are stored low pixel first");
 
-// The palette widened to 32-bit entries, so that a look-up is one load with the index scaled in
-// it; one buffer for every blit (the show draws on one thread).
+// A full 256-entry palette widened to 32-bit entries, so that a look-up is one load with the
+// index scaled in it; one buffer for every blit (the show draws on one thread).
 const uint32_t* widen(const uint16_t* palette) {
   static uint32_t wide[256];
   for (int i = 0; i < 256; ++i) wide[i] = palette[i];
@@ -67,13 +67,13 @@ void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy,
 
 void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_t dx, uint16_t dy, uint16_t sx,
                    uint16_t sy, const uint16_t* palette) {
-  const uint32_t* c = widen(palette);
+  // Not widened: the caption ramps given here hold only the 64 entries their strips use.
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
   for (int n = 0; n < rows; ++n) {
     for (int x = 0; x < PAGE_WIDTH; ++x) {
-      const uint8_t v = s[x];  // blendHalfKeyed, on the widened entry: index 0 leaves the pixel
-      if (v != 0) d[x] = static_cast<uint16_t>(c[v] | ((d[x] >> 1) & HALF_MASK));
+      const uint8_t v = s[x];  // blendHalfKeyed: index 0 leaves the pixel
+      if (v != 0) d[x] = static_cast<uint16_t>(palette[v] | ((d[x] >> 1) & HALF_MASK));
     }
     d += PAGE_WIDTH;
     s += stride;
