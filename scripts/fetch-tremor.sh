@@ -15,6 +15,7 @@ out=$deps/src
 stamp=$out/.fetched
 
 if [ ! -f "$stamp" ]; then
+  "$repo/scripts/deps.sh" xz-utils  # libogg's tarball is .tar.xz
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
   mkdir -p "$tmp/parts" "$tmp/lists/partial" "$tmp/get"
