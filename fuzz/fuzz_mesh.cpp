@@ -10,13 +10,14 @@ namespace {
 SceneObject object;
 }
 
+// The tables the code under test reads, built once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  buildReciprocalTable();
+  buildCosineTable(cosineStorage);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    buildReciprocalTable();
-    buildCosineTable(cosineStorage);
-    return true;
-  }();
-  (void)ready;
   const uint32_t length = static_cast<uint32_t>(size);
   // The bank's large meshes take a long preparation each; the operations that grow a mesh are
   // tried on the smaller inputs, so the fuzzer keeps its pace.

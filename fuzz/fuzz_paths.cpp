@@ -16,13 +16,14 @@ namespace {
 CameraPath path;
 }
 
+// The tables the code under test reads, built once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  buildReciprocalTable();
+  buildCosineTable(cosineStorage);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    buildReciprocalTable();
-    buildCosineTable(cosineStorage);
-    return true;
-  }();
-  (void)ready;
   FuzzInput in{data, size};
   if (in.u8() & 1) {
     // A camera path: the asset's words, padded with zeros to the longest path.

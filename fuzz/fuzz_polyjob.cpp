@@ -55,13 +55,14 @@ void run(void (*fill)(), const PolyJob& job) {
 
 }  // namespace
 
+// The tables the code under test reads, built once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  buildReciprocalTable();
+  for (int i = 0; i < TEXTURE_TEXELS; ++i) texture[i] = static_cast<uint16_t>(i | 1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    buildReciprocalTable();
-    for (int i = 0; i < TEXTURE_TEXELS; ++i) texture[i] = static_cast<uint16_t>(i | 1);
-    return true;
-  }();
-  (void)ready;
   FuzzInput in{data, size};
   const uint8_t route = in.u8();
   const uint8_t mode = in.u8();

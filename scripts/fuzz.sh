@@ -10,8 +10,7 @@ seconds=${FUZZ_SECONDS:-30}
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DAFTERGLOW_FUZZ=ON -DAFTERGLOW_SANITIZE=ON -DAFTERGLOW_TESTS=OFF -DAFTERGLOW_BENCH=OFF \
-  -DAFTERGLOW_GP2X_CHECK=OFF >/dev/null
+  -DAFTERGLOW_FUZZ=ON -DAFTERGLOW_SANITIZE=ON -DAFTERGLOW_TESTS=OFF -DAFTERGLOW_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$jobs" --target fuzz_all
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
