@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <sstream>
 
 #include "runtime/hardware.h"
 #include "runtime/version.h"
@@ -238,16 +237,20 @@ const HelpFrame& helpFrame(Program program) { return program == PROGRAM_TWIN ? T
 constexpr size_t HELP_COLUMN = 31;  // where each option's help starts
 constexpr size_t HELP_WIDTH = 90;   // no line of it longer
 
-// The text's words in lines of at most HELP_WIDTH, each but the first indented to HELP_COLUMN.
+// The text's words (split at single spaces) in lines of at most HELP_WIDTH, each but the first
+// indented to HELP_COLUMN. No streams: the console build links no iostreams.
 std::string wrapped(const std::string& text) {
   std::string out, line;
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
     if (!line.empty() && HELP_COLUMN + line.size() + 1 + word.size() > HELP_WIDTH) {
       out += line + "\n" + std::string(HELP_COLUMN, ' ');
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
   }
   return out + line + "\n";
 }
