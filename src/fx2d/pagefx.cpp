@@ -7,6 +7,7 @@
 
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
+#include "runtime/pageutil.h"
 
 namespace {
 
@@ -117,18 +118,21 @@ void wipeBands(const uint16_t* image, int32_t k) {
   for (int band = 0; band < 8; ++band) std::memcpy(pixels + band * BAND_PIXELS, image + band * BAND_PIXELS, bytes);
 }
 
-// Each channel gains the amount (red and blue half of it) and stops at its top. The page goes
-// through tables made for this amount, two pixels (one 32-bit word) at a time: red and green of
-// each pixel by its top 11 bits, and the blue of both pixels by one look-up of their two 5-bit
-// blues, so a word costs three look-ups instead of six clamped channels.
-void brightenPage(uint16_t amount) {
-  if (amount == 0) return;
-  // One record, so that the loop below reaches the tables from one base.
-  static struct {
-    uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
-    uint32_t redGreen[2048];
-    uint32_t amount;  // the amount the tables hold; 0 = none yet
-  } t;
+namespace {
+
+// brightenPage's tables: red and green of each pixel by its top 11 bits, and the blue of both
+// pixels of a word by one look-up of their two 5-bit blues, so a word costs three look-ups
+// instead of six clamped channels. One record, so that the loops reach the tables from one base.
+struct BrightenTables {
+  uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
+  uint32_t redGreen[2048];
+  uint32_t amount;  // the amount the tables hold; 0 = none yet
+};
+
+// The tables for this amount (not 0): each channel gains the amount (red and blue half of it)
+// and stops at its top.
+const BrightenTables& brightenTables(uint16_t amount) {
+  static BrightenTables t;
   if (t.amount != amount) {
     // Each channel's clamped values first; the tables are then their combinations.
     const uint32_t a = amount, h = a / 2;
@@ -145,17 +149,57 @@ void brightenPage(uint16_t amount) {
     }
     t.amount = amount;
   }
+  return t;
+}
+
+// n pixels (a multiple of 8) from src, brightened, to dst, which may be src itself: eight pixels
+// a step, as four aligned 32-bit words (the low pixel of each first). Both 32-bit aligned.
+void brightenPixels(const uint16_t* src, uint16_t* dst, int n, uint16_t amount) {
+  const BrightenTables& t = brightenTables(amount);
   const uint32_t *redGreen = t.redGreen, *blues = t.blues;
-  // Eight pixels a step, as four aligned 32-bit words (the low pixel of each first).
-  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 8 == 0);
-  uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < BRIGHTEN_PIXELS; k += 8) {
+  static_assert(std::endian::native == std::endian::little);
+  for (int k = 0; k < n; k += 8) {
     uint32_t w[4];
-    std::memcpy(w, __builtin_assume_aligned(d + k, 4), sizeof w);
+    std::memcpy(w, __builtin_assume_aligned(src + k, 4), sizeof w);
     w[0] = brightenPair(w[0], redGreen, blues);
     w[1] = brightenPair(w[1], redGreen, blues);
     w[2] = brightenPair(w[2], redGreen, blues);
     w[3] = brightenPair(w[3], redGreen, blues);
-    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
+    std::memcpy(__builtin_assume_aligned(dst + k, 4), w, sizeof w);
   }
+}
+
+constexpr int COPIED_PIXELS = FRAME_COPY_BYTES / 2;  // the rows copyFrame takes to the display
+static_assert(COPIED_PIXELS % 8 == 0 && BRIGHTEN_PIXELS % 8 == 0 && COPIED_PIXELS < BRIGHTEN_PIXELS);
+
+uint16_t presentAmount = 0;  // brightenOnPresent's amount for the next copy; 0 = none
+
+}  // namespace
+
+void brightenPage(uint16_t amount) {
+  if (amount == 0) return;
+  uint16_t* d = drawState.targetPage->pixels;
+  brightenPixels(d, d, BRIGHTEN_PIXELS, amount);
+}
+
+void brightenOnPresent(uint16_t amount) {
+  if (amount == 0) return;
+  uint16_t* d = drawState.targetPage->pixels;
+  brightenPixels(d + COPIED_PIXELS, d + COPIED_PIXELS, BRIGHTEN_PIXELS - COPIED_PIXELS, amount);
+  presentAmount = amount;
+}
+
+uint16_t takePresentAmount() {
+  const uint16_t a = presentAmount;
+  presentAmount = 0;
+  return a;
+}
+
+void brightenInPlaceNow(Page* page) {
+  const uint16_t amount = takePresentAmount();
+  if (amount != 0) brightenPixels(page->pixels, page->pixels, COPIED_PIXELS, amount);
+}
+
+void copyFrameBrightened(void* dst, const Page* src, uint16_t amount) {
+  brightenPixels(src->pixels, static_cast<uint16_t*>(dst), COPIED_PIXELS, amount);
 }
