@@ -1,5 +1,6 @@
-// The board: what the show's hardware layer reaches. One interface, three boards:
-// host (SDL2 window and sound), headless (lock-step clock, captures) and gp2x (the console).
+// The board: what the show's hardware layer reaches. One interface, four boards: host (SDL2
+// window and sound), headless (lock-step clock, captures; also the console's headless twin), web
+// (the browser's canvas and audio) and gp2x (the console).
 #pragma once
 
 #include <cstddef>
