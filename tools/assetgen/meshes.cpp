@@ -692,9 +692,9 @@ BankGeometry buildGeometry() {
   // Slot 0.
   Knot knot = knotSlot0();
   m.slot[0] = knot.mesh;
-  const KeyScale part2{5, 5, 0, 0, 0};
-  g.keyTables.push_back({"bankKeysPart2", 791,
-                         {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2), keyFrameFor(positions(knot.key2), part2)}});
+  const AnimRecipe& part2 = animrecipe::PART2;
+  g.keyTables.push_back({&part2, {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2),
+                                  keyFrameFor(positions(knot.key2), part2)}});
 
   // Slot 1.
   {
@@ -705,8 +705,8 @@ BankGeometry buildGeometry() {
     Mesh blob = blobMesh(32, 32, at(0), 0);
     scaleMesh(blob, 1 / load);
     m.slot[1] = blob;
-    const KeyScale part5{75, 5, 0, 0, 0};
-    KeyTable t{"bankKeysPart5", 1026, {keyFrameFor(scaled(loaded(blob), loadScale(1)), part5)}};
+    const AnimRecipe& part5 = animrecipe::PART5;
+    KeyTable t{&part5, {keyFrameFor(scaled(loaded(blob), loadScale(1)), part5)}};
     for (int key = 1; key < 4; ++key) t.keys.push_back(keyFrameFor(positions(blobPositions(32, 32, at(key))), part5));
     g.keyTables.push_back(t);
   }
@@ -714,8 +714,8 @@ BankGeometry buildGeometry() {
   // Slot 2.
   m.slot[2] = slot2();
   {
-    const KeyScale part7{25, 6, 0, 0, 1055};
-    KeyTable t{"bankKeysPart7", 114, {}};
+    const AnimRecipe& part7 = animrecipe::PART7;
+    KeyTable t{&part7, {}};
     for (int key = 0; key < 4; ++key) t.keys.push_back(keyFrameFor(positions(spindleRing(key)), part7));
     g.keyTables.push_back(t);
   }
@@ -727,13 +727,12 @@ BankGeometry buildGeometry() {
   {
     Squid s = slot4();
     m.slot[4] = s.mesh;
-    const KeyScale body{3, 5, 0, 0, 0}, limb{31, 8, 0, -130, 70};
-    KeyTable tb{"bankKeysPart4Body", 331, {}}, ta{"bankKeysPart4A", 35, {}}, tB{"bankKeysPart4B", 20, {}},
-        tC{"bankKeysPart4C", 20, {}};
-    for (const auto& k : s.body) tb.keys.push_back(keyFrameFor(positions(k), body));
-    for (const auto& k : s.fins) ta.keys.push_back(keyFrameFor(positions(k), body));
-    for (const auto& k : s.tentacleB) tB.keys.push_back(keyFrameFor(positions(k), limb));
-    for (const auto& k : s.tentacleC) tC.keys.push_back(keyFrameFor(positions(k), limb));
+    KeyTable tb{&animrecipe::PART4_BODY, {}}, ta{&animrecipe::PART4A, {}}, tB{&animrecipe::PART4B, {}},
+        tC{&animrecipe::PART4C, {}};
+    for (const auto& k : s.body) tb.keys.push_back(keyFrameFor(positions(k), *tb.recipe));
+    for (const auto& k : s.fins) ta.keys.push_back(keyFrameFor(positions(k), *ta.recipe));
+    for (const auto& k : s.tentacleB) tB.keys.push_back(keyFrameFor(positions(k), *tB.recipe));
+    for (const auto& k : s.tentacleC) tC.keys.push_back(keyFrameFor(positions(k), *tC.recipe));
     for (KeyTable* t : {&tb, &ta, &tB, &tC}) g.keyTables.push_back(*t);
   }
 
@@ -755,9 +754,9 @@ BankGeometry buildGeometry() {
     Mesh core = blobMesh(12, 16, [](double th, double ph) { return coreAt(0, th, ph); }, 0);
     m.slot[10] = core;
     m.mesh10Second = cage();
-    const KeyScale part1{3, 2, 0, 0, 0};
+    const AnimRecipe& part1 = animrecipe::PART1;
     g.keyTables.push_back(
-        {"bankKeysPart1", 194,
+        {&part1,
          {keyFrameFor(loaded(core), part1),
           keyFrameFor(positions(blobPositions(12, 16, [](double th, double ph) { return coreAt(1, th, ph); })), part1)}});
   }
@@ -766,8 +765,8 @@ BankGeometry buildGeometry() {
   {
     Mesh morph = blobMesh(30, 40, [](double th, double ph) { return morphAt(0, th, ph); }, 0);
     m.slot[11] = morph;
-    const KeyScale part8{5, 2, 0, 0, 0};
-    KeyTable t{"bankKeysPart8", 1202, {keyFrameFor(loaded(morph), part8)}};
+    const AnimRecipe& part8 = animrecipe::PART8;
+    KeyTable t{&part8, {keyFrameFor(loaded(morph), part8)}};
     for (int key = 1; key < 3; ++key)
       t.keys.push_back(keyFrameFor(
           positions(blobPositions(30, 40, [key](double th, double ph) { return morphAt(key, th, ph); })), part8));
