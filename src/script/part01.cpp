@@ -52,5 +52,6 @@ void framePart1(Page* page) {
   if (demoState.cue == 0) {
     wipeBands(demoState.snapshot.pixels, static_cast<int32_t>(t >> 15) * 640);
   }
-  if (demoState.cue == 5 && t > 1760000) brightenPage(static_cast<uint16_t>((t - 1760000) >> 12));
+  // Every frame of the part redraws rows 0..237 before reading them: the flash can wait for the copy.
+  if (demoState.cue == 5 && t > 1760000) brightenOnPresent(static_cast<uint16_t>((t - 1760000) >> 12));
 }

@@ -67,5 +67,5 @@ void framePart2(Page* page) {
   selectObject(0);
   drawCurrentObject(row.place);
 
-  if (row.opensWithFlash) flashSince(t, PART2_START, 10, 63);
+  if (row.opensWithFlash) flashOnPresentSince(t, PART2_START, 10, 63);
 }

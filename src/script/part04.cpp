@@ -109,5 +109,5 @@ void framePart4(Page* page) {
              shadeLevel(13, d.phase));
   drawScrollingBands((t >> 10) % PAGE_WIDTH);
 
-  if (d.cue == 0) flashSince(t, PART4_START, 10, 63);
+  if (d.cue == 0) flashOnPresentSince(t, PART4_START, 10, 63);
 }
