@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <system_error>
 
 #include "platform/frontend/picture.h"
 #include "platform/frontend/process.h"
@@ -100,16 +101,23 @@ void HostBoard::stopAgents() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
 }
 
-void HostBoard::startAgent(AgentId id, AgentStep step) {
+bool HostBoard::startAgent(AgentId id, AgentStep step) {
   static bool hooked = false;
   if (!hooked) beforeExitTeardown(stopAgentsBeforeExit);
   hooked = true;
   runningBoard = this;
   Agent& a = agents_[id];
-  if (a.running.load()) return;
+  if (a.running.load()) return true;
   if (a.thread.joinable()) a.thread.join();
   a.running.store(true, std::memory_order_release);
-  a.thread = std::thread(agentLoop, &a.running, step);
+  try {
+    a.thread = std::thread(agentLoop, &a.running, step);
+  } catch (const std::system_error& e) {
+    a.running.store(false);
+    std::fprintf(stderr, "afterglow: cannot start a thread (%s); going on without it\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 void HostBoard::stopAgent(AgentId id) {
