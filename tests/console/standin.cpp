@@ -29,7 +29,8 @@
 
 #include "audio/musicblock.h"
 #include "platform/board.h"
-#include "platform/frontend/picture.h"
+#include "platform/frontend/picturepng.h"
+#include "platform/picture.h"
 #include "qmp.h"
 #include "runtime/registers.h"
 
