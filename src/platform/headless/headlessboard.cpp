@@ -16,7 +16,10 @@ SoundDevice* HeadlessBoard::openSound(const char*) {
   return openVirtualSound();
 }
 
-void HeadlessBoard::startAgent(AgentId id, AgentStep step) { agents_.start(id, step); }
+bool HeadlessBoard::startAgent(AgentId id, AgentStep step) {
+  agents_.start(id, step);
+  return true;
+}
 
 void HeadlessBoard::stopAgent(AgentId id) { agents_.stop(id); }
 
