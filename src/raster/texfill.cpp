@@ -2,22 +2,24 @@
 
 #include <type_traits>
 
+#include "fx2d/assets.h"
 #include "raster/polyjob.h"
 #include "raster/texrows.h"
 #include "raster/traverse.h"
 
 namespace {
 
-// The job's corners sorted by row (all five fields move), as the textured fillers read them.
+// The job's corners sorted by row, as the textured fillers read them: three compare-and-swaps
+// (equal rows keep their order) of pointers into the job, which stays as it is.
 struct TexCorners {
-  JobVertex c[3];
+  const JobVertex* c[3];
 };
 
 TexCorners sortedJob() {
-  TexCorners t{{polyJob.v[0], polyJob.v[1], polyJob.v[2]}};
+  TexCorners t{{&polyJob.v[0], &polyJob.v[1], &polyJob.v[2]}};
   auto swapIf = [&](int a, int b) {
-    if (t.c[a].y > t.c[b].y) {
-      JobVertex k = t.c[a];
+    if (t.c[a]->y > t.c[b]->y) {
+      const JobVertex* k = t.c[a];
       t.c[a] = t.c[b];
       t.c[b] = k;
     }
@@ -77,13 +79,14 @@ struct AffinePainter {
   using C = Coord<kClipped>;
   const TexCorners* t;
   const uint16_t* tex;
+  IndexedTexture indexed;  // tex's indexed form, where it has one and the console reads it
   int32_t dUdx, dVdx, dUdy, dVdy;
   uint32_t u, v;          // 16.16 at the left edge of the current row
   uint32_t rowDu, rowDv;  // their change per row along the current left edge
 
   void startEdge(int corner, C slope) {
-    u = static_cast<uint32_t>(t->c[corner].u) << 16;
-    v = static_cast<uint32_t>(t->c[corner].v) << 16;
+    u = static_cast<uint32_t>(t->c[corner]->u) << 16;
+    v = static_cast<uint32_t>(t->c[corner]->v) << 16;
     const int32_t s = static_cast<int32_t>(slope);
     rowDu = static_cast<uint32_t>(wrapAdd(dUdy, wrapMul(dUdx, s) >> 8));
     rowDv = static_cast<uint32_t>(wrapAdd(dVdy, wrapMul(dVdx, s) >> 8));
@@ -117,10 +120,14 @@ struct AffinePainter {
   void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
     requires(!kClipped && std::is_same_v<Op, StoreTexel>)
   {
-    TexturedRows s{left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
-                   static_cast<uint32_t>(dVdx), tex};
+    TexturedRows s{left,  right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
+                   static_cast<uint32_t>(dVdx), tex, indexed.index, indexed.palette};
 #ifdef AFTERGLOW_ARM_ASM
-    fillTexturedRowsArm(row, &s);
+    if (s.indices != nullptr) {
+      fillIndexedRowsArm(row, &s);
+    } else {
+      fillTexturedRowsArm(row, &s);
+    }
 #else
     fillTexturedRows(row, s);
 #endif
@@ -158,7 +165,7 @@ template <bool kClipped, class Op>
 void fillAffine(const uint16_t* tex) {
   if (jobFlat()) return;
   const TexCorners t = sortedJob();
-  const JobVertex &a = t.c[0], &b = t.c[1], &c = t.c[2];
+  const JobVertex &a = *t.c[0], &b = *t.c[1], &c = *t.c[2];
   const int32_t h01 = wrapSub(b.y, a.y), h02 = wrapSub(c.y, a.y);
   const int32_t dx1 = wrapSub(b.x, a.x), dx2 = wrapSub(c.x, a.x);
   const int32_t d = wrapSub(wrapMul(dx2, h01), wrapMul(dx1, h02));
@@ -170,6 +177,9 @@ void fillAffine(const uint16_t* tex) {
   AffinePainter<kClipped, Op> p{};
   p.t = &t;
   p.tex = tex;
+#ifdef AFTERGLOW_ARM_ASM
+  if constexpr (!kClipped && std::is_same_v<Op, StoreTexel>) p.indexed = indexedTexture(tex);
+#endif
   p.dUdx = wrapMul(w, wrapSub(wrapMul(du2, h01), wrapMul(du1, h02))) >> 5;
   p.dVdx = wrapMul(w, wrapSub(wrapMul(dv2, h01), wrapMul(dv1, h02))) >> 5;
   p.dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
