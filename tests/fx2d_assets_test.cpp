@@ -98,23 +98,6 @@ TEST_F(Fx2dAssets, TexturesAndTheirTintedCopies) {
   EXPECT_EQ(textureIndex1, bankTextureIndex[1].data);
 }
 
-// The indexed forms give every texel of their texture; the textures that change have none.
-TEST_F(Fx2dAssets, IndexedFormsOfTheTexturesThatStay) {
-  for (int k = 0; k < TEXTURES; ++k) {
-    SCOPED_TRACE(k);
-    const IndexedTexture t = indexedTexture(textures[k]);
-    if (k == 3 || k == 5 || k == 9) {
-      EXPECT_EQ(t.index, nullptr);
-      EXPECT_EQ(t.palette, nullptr);
-      continue;
-    }
-    ASSERT_NE(t.index, nullptr);
-    ASSERT_NE(t.palette, nullptr);
-    for (int i = 0; i < TEXTURE_TEXELS; ++i) ASSERT_EQ(t.palette[t.index[i]], textures[k][i]) << "texel " << i;
-  }
-  EXPECT_EQ(indexedTexture(textures[2] + 1).index, nullptr) << "only a texture's own start";
-}
-
 TEST_F(Fx2dAssets, PicturesAndPanorama) {
   const std::pair<const uint8_t*, int> pictures[] = {{picture6, 6},   {picture7, 7},   {picture8, 8},
                                                     {picture9, 9},   {picture10, 10}, {picture11, 11},

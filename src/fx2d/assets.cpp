@@ -1,7 +1,6 @@
 #include "fx2d/assets.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "fx2d/bank.h"
 #include "fx2d/unpack.h"
@@ -71,18 +70,6 @@ void unpack(const BankAsset& asset, uint8_t* destination, uint32_t length) {
   unpackImage(asset.data, asset.data ? asset.size : 0, destination, length);
 }
 
-// The indexed forms of the textures that stay as prepareAssets leaves them.
-IndexedTexture indexedForms[TEXTURES];
-uint32_t indexedPalettes[TEXTURES][PALETTE_ENTRIES];
-const uint8_t* textureIndices[TEXTURES];  // each texture's index image, as makeTexture used it
-
-// Texture k's indexed form: index image `from`'s with palette, each colour through the tints its
-// texels went through.
-void makeIndexedForm(int k, int from, const uint16_t* palette) {
-  for (int i = 0; i < PALETTE_ENTRIES; ++i) indexedPalettes[k][i] = palette[i];
-  indexedForms[k] = {textureIndices[from], indexedPalettes[k]};
-}
-
 void makeTexture(int k) {
   const uint8_t* index;
   if (k == 0 || k == 3) {
@@ -93,20 +80,6 @@ void makeTexture(int k) {
     index = sized(bankTextureIndex[k], TEXTURE_INDEX_BYTES);
   }
   expandIndexed(index, paletteSlots[k], textures[k]);
-  textureIndices[k] = index;
-}
-
-// The tints of prepareAssets, applied to a copy of a palette.
-struct Tint {
-  int32_t dr, dg, db;
-  uint8_t swapRedBlue;
-};
-template <size_t N>
-void makeTintedForm(int k, int from, const Tint (&tints)[N]) {
-  uint16_t palette[PALETTE_ENTRIES];
-  for (int i = 0; i < PALETTE_ENTRIES; ++i) palette[i] = paletteSlots[from][i];
-  for (const Tint& t : tints) tintColours(palette, t.dr, t.dg, t.db, t.swapRedBlue, PALETTE_ENTRIES);
-  makeIndexedForm(k, from, palette);
 }
 
 // A vertex-animation table from its key frames in the bank.
@@ -140,20 +113,14 @@ void prepareAssets() {
   }
 
   // Tinted variants; texture8 is taken from texture2 before texture2's own tint.
-  constexpr Tint TINT6[] = {{-3, -9, 3, 1}, {-8, -10, 0, 0}}, TINT7[] = {{3, 10, -8, 0}};
-  constexpr Tint TINT8[] = {{-16, -28, -6, 0}}, TINT2[] = {{-7, -10, -3, 0}};
   copyTexels(texture0, texture6, TEXTURE_TEXELS);
-  for (const Tint& t : TINT6) tintColours(texture6, t.dr, t.dg, t.db, t.swapRedBlue, TEXTURE_TEXELS);
+  tintColours(texture6, -3, -9, 3, 1, TEXTURE_TEXELS);
+  tintColours(texture6, -8, -10, 0, 0, TEXTURE_TEXELS);
   copyTexels(texture0, texture7, TEXTURE_TEXELS);
-  for (const Tint& t : TINT7) tintColours(texture7, t.dr, t.dg, t.db, t.swapRedBlue, TEXTURE_TEXELS);
+  tintColours(texture7, 3, 10, -8, 0, TEXTURE_TEXELS);
   copyTexels(texture2, texture8, TEXTURE_TEXELS);
-  for (const Tint& t : TINT8) tintColours(texture8, t.dr, t.dg, t.db, t.swapRedBlue, TEXTURE_TEXELS);
-  for (const Tint& t : TINT2) tintColours(texture2, t.dr, t.dg, t.db, t.swapRedBlue, TEXTURE_TEXELS);
-  for (int k : {0, 1, 4}) makeIndexedForm(k, k, paletteSlots[k]);
-  makeTintedForm(6, 0, TINT6);
-  makeTintedForm(7, 0, TINT7);
-  makeTintedForm(8, 2, TINT8);
-  makeTintedForm(2, 2, TINT2);
+  tintColours(texture8, -16, -28, -6, 0, TEXTURE_TEXELS);
+  tintColours(texture2, -7, -10, -3, 0, TEXTURE_TEXELS);
 
   buildAnimTable(animPart7, bankKeysPart7, animrecipe::PART7);
   buildAnimTable(animPart4Body, bankKeysPart4Body, animrecipe::PART4_BODY);
@@ -203,11 +170,4 @@ void decodePictures() {
   uint8_t* const order[6] = {picture12, picture9, picture11, picture10, picture8, picture7};
   const int source[6] = {12, 9, 11, 10, 8, 7};
   for (int i = 0; i < 6; ++i) unpack(bankPicture[source[i]], order[i], PICTURE_BYTES);
-}
-
-IndexedTexture indexedTexture(const uint16_t* texture) {
-  for (int k = 0; k < TEXTURES; ++k) {
-    if (texture == textures[k]) return indexedForms[k];
-  }
-  return {nullptr, nullptr};
 }

@@ -59,16 +59,6 @@ inline constexpr uint16_t* texture7 = textures[7];
 inline constexpr uint16_t* texture8 = textures[8];
 inline constexpr uint16_t* texture9 = textures[9];
 
-// A texture as the 256x256 index image and the 256 colours it is made of (widened to 32 bits),
-// half the bytes a texel: texture[i] == palette[index[i]] for every texel.
-struct IndexedTexture {
-  const uint8_t* index;
-  const uint32_t* palette;
-};
-// The indexed form of texture (textures 0, 1, 2, 4, 6, 7 and 8, which do not change after
-// prepareAssets); {nullptr, nullptr} for any other pointer.
-IndexedTexture indexedTexture(const uint16_t* texture);
-
 // The raw 256x256 index image texture1 is made from (part 1 draws its tunnel from it).
 extern const uint8_t* textureIndex1;
 

@@ -119,12 +119,11 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   *x0 = x;
 }
 
-void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  // The usual case first: both ends on the page and inside the rectangle, where the saturation
-  // below changes nothing and the first pass draws at once.
-  if (onPage32(*x0, *y0) && onPage32(*x1, *y1) && (rectOutcode(*x0, *y0) | rectOutcode(*x1, *y1)) == 0) {
-    return drawAALine(x0, y0, x1, y1);
-  }
+namespace {
+
+// clipAALine's way for ends off the page or outside the rectangle; kept out of line so that the
+// usual case does not pay for its registers.
+[[gnu::noinline]] void clipAALineEnds(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   // Ends saturated far beyond any picture's values, so that no product below overflows 64 bits.
   constexpr int32_t LIMIT = 1 << 30;
   for (int32_t* c : {x0, y0, x1, y1}) *c = *c < -LIMIT ? -LIMIT : *c > LIMIT ? LIMIT : *c;
@@ -153,5 +152,17 @@ void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
       *y0 = y;
       c0 = rectOutcode(x, y);
     }
+  }
+}
+
+}  // namespace
+
+void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  // The usual case first: both ends on the page and inside the rectangle, where the saturation
+  // changes nothing and the first pass draws at once.
+  if (onPage32(*x0, *y0) && onPage32(*x1, *y1) && (rectOutcode(*x0, *y0) | rectOutcode(*x1, *y1)) == 0) {
+    drawAALine(x0, y0, x1, y1);
+  } else {
+    clipAALineEnds(x0, y0, x1, y1);
   }
 }

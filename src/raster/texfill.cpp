@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "fx2d/assets.h"
 #include "raster/polyjob.h"
 #include "raster/texrows.h"
 #include "raster/traverse.h"
@@ -79,7 +78,6 @@ struct AffinePainter {
   using C = Coord<kClipped>;
   const TexCorners* t;
   const uint16_t* tex;
-  IndexedTexture indexed;  // tex's indexed form, where it has one and the console reads it
   int32_t dUdx, dVdx, dUdy, dVdy;
   uint32_t u, v;          // 16.16 at the left edge of the current row
   uint32_t rowDu, rowDv;  // their change per row along the current left edge
@@ -120,14 +118,10 @@ struct AffinePainter {
   void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
     requires(!kClipped && std::is_same_v<Op, StoreTexel>)
   {
-    TexturedRows s{left,  right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
-                   static_cast<uint32_t>(dVdx), tex, indexed.index, indexed.palette};
+    TexturedRows s{left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
+                   static_cast<uint32_t>(dVdx), tex};
 #ifdef AFTERGLOW_ARM_ASM
-    if (s.indices != nullptr) {
-      fillIndexedRowsArm(row, &s);
-    } else {
-      fillTexturedRowsArm(row, &s);
-    }
+    fillTexturedRowsArm(row, &s);
 #else
     fillTexturedRows(row, s);
 #endif
@@ -177,9 +171,6 @@ void fillAffine(const uint16_t* tex) {
   AffinePainter<kClipped, Op> p{};
   p.t = &t;
   p.tex = tex;
-#ifdef AFTERGLOW_ARM_ASM
-  if constexpr (!kClipped && std::is_same_v<Op, StoreTexel>) p.indexed = indexedTexture(tex);
-#endif
   p.dUdx = wrapMul(w, wrapSub(wrapMul(du2, h01), wrapMul(du1, h02))) >> 5;
   p.dVdx = wrapMul(w, wrapSub(wrapMul(dv2, h01), wrapMul(dv1, h02))) >> 5;
   p.dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;

@@ -13,10 +13,6 @@ struct TexturedRows {
   uint16_t* end;            // one row past the last (a page row pointer)
   uint32_t du8, dv;         // steps along a row: u's shifted left by 8, v's
   const uint16_t* texture;  // 256 x 256 texels
-  // The texture's indexed form, or null: texture[i] == palette[indices[i]]. The console's loop
-  // reads it instead, half the bytes a texel, so that more of the texture stays in the cache.
-  const uint8_t* indices;
-  const uint32_t* palette;
 };
 
 // The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the
@@ -26,8 +22,6 @@ struct TexturedRows {
 void fillTexturedRows(uint16_t* row, TexturedRows& s);
 
 #ifdef AFTERGLOW_ARM_ASM
-// The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel: from the texture, and
-// from its indexed form (which must be there).
+// The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel.
 extern "C" void fillTexturedRowsArm(uint16_t* row, TexturedRows* s);
-extern "C" void fillIndexedRowsArm(uint16_t* row, TexturedRows* s);
 #endif

@@ -2,7 +2,6 @@
 @ fillTexturedRows (texfill.cpp) is the reference, and this gives the same pixels.
 @
 @ void fillTexturedRowsArm(uint16_t* row, TexturedRows* s)
-@ void fillIndexedRowsArm(uint16_t* row, TexturedRows* s)    (from the texture's indexed form)
 @
 @ The edges, the texture position and the steps along a row stay in registers for the whole
 @ half; the steps a row and the end come from the stack once a row, in one load. A span enters
@@ -16,28 +15,13 @@
 
         .equ PAGE_STRIDE, 640
 
-        @ TexturedRows: left, right, u, v, leftStep, rightStep, rowDu, rowDv, end, du8, dv, texture,
-        @ indices, palette
+        @ TexturedRows: left, right, u, v, leftStep, rightStep, rowDu, rowDv, end, du8, dv, texture
         .equ STEPS, 16                  @ leftStep .. end, five words
-        .equ ALONG, 36                  @ du8, dv, texture, indices, palette
+        .equ ALONG, 36                  @ du8, dv, texture
 
-        @ The stack frame: the five words from STEPS, then s, then (indexed loop) the row.
+        @ The stack frame: the five words from STEPS, then s.
         .equ RECORD, 20
-        .equ ROW, 24
-        .equ FRAME, 32
-
-@ The span's set-up, from r10 = r - l: r10 passes of an eight-pixel unrolled loop, the first
-@ entered part-way through, (l - r - 1) & 7 pixels in; r - l + 1 pixels in all.
-        .macro ENTER_SPAN pixels
-        mvn     lr, r10
-        and     lr, lr, #7
-        add     r10, r10, #8
-        mov     r10, r10, lsr #3                @ passes
-        rsb     lr, lr, lr, lsl #3              @ seven instructions a pixel
-        add     pc, pc, lr, lsl #2
-        nop
-\pixels:
-        .endm
+        .equ FRAME, 24
 
 @ One pixel. Registers: r5 du8, r6 dv, r7 texture, r8 0xFF00, r9 destination, r11 u << 8,
 @ r12 v, lr scratch.
@@ -74,7 +58,15 @@ fillTexturedRowsArm:
         blt     .Lleft
 .Lspan:
         add     r9, r0, lr, lsl #1
-        ENTER_SPAN .Lpixels
+        @ r - l + 1 pixels: the first pass skips (l - r - 1) & 7 of the eight, then whole passes.
+        mvn     lr, r10
+        and     lr, lr, #7
+        add     r10, r10, #8
+        mov     r10, r10, lsr #3                @ passes
+        rsb     lr, lr, lr, lsl #3              @ seven instructions a pixel
+        add     pc, pc, lr, lsl #2
+        nop
+.Lpixels:
         .rept 8
         TEXEL
         .endr
@@ -105,75 +97,5 @@ fillTexturedRowsArm:
         bpl     .Lspan
         b       .Lnext
         .size   fillTexturedRowsArm, . - fillTexturedRowsArm
-
-@ The same from the indexed form: the index image's byte, then its colour. The palette takes r0,
-@ so the row lives on the stack. Registers: r0 palette, r7 index image, the rest as above.
-        .macro INDEXED_TEXEL
-        and     lr, r8, r12, lsr #8
-        orr     lr, lr, r11, lsr #24
-        ldrb    lr, [r7, lr]
-        add     r11, r11, r5
-        add     r12, r12, r6
-        ldr     lr, [r0, lr, lsl #2]
-        strh    lr, [r9], #2
-        .endm
-
-        .global fillIndexedRowsArm
-        .type   fillIndexedRowsArm, %function
-fillIndexedRowsArm:
-        push    {r4-r11, lr}
-        sub     sp, sp, #FRAME
-        str     r1, [sp, #RECORD]
-        str     r0, [sp, #ROW]
-        add     lr, r1, #STEPS
-        ldmia   lr!, {r4-r8}
-        stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
-        ldmia   lr, {r5-r9}                     @ du8, dv, texture, indices, palette
-        mov     r7, r8
-        mov     r0, r9
-        ldmia   r1, {r1-r4}                     @ left, right, u, v
-        mov     r8, #0xFF00
-.Lirow:
-        mov     lr, r1, asr #8
-        rsbs    r10, lr, r2, asr #8
-        blt     .Linext
-        mov     r11, r3, lsl #8
-        mov     r12, r4
-        cmp     lr, #0
-        blt     .Lileft
-.Lispan:
-        ldr     r9, [sp, #ROW]
-        add     r9, r9, lr, lsl #1
-        ENTER_SPAN .Lipixels
-        .rept 8
-        INDEXED_TEXEL
-        .endr
-        subs    r10, r10, #1
-        bne     .Lipixels
-.Linext:
-        ldmia   sp, {r9-r12, lr}
-        add     r1, r1, r9
-        add     r2, r2, r10
-        add     r3, r3, r11
-        add     r4, r4, r12
-        ldr     r9, [sp, #ROW]
-        add     r9, r9, #PAGE_STRIDE
-        str     r9, [sp, #ROW]
-        cmp     r9, lr
-        bne     .Lirow
-        ldr     lr, [sp, #RECORD]
-        stmia   lr, {r1-r4}
-        add     sp, sp, #FRAME
-        pop     {r4-r11, lr}
-        bx      lr
-.Lileft:
-        rsb     lr, lr, #0
-        mla     r11, lr, r5, r11
-        mla     r12, lr, r6, r12
-        mov     lr, #0
-        movs    r10, r2, asr #8
-        bpl     .Lispan
-        b       .Linext
-        .size   fillIndexedRowsArm, . - fillIndexedRowsArm
 
         .section .note.GNU-stack, "", %progbits

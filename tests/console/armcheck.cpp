@@ -28,9 +28,7 @@ uint32_t nextWord() {  // xorshift32
 Page pages[2];
 uint8_t indices[256 * 256];
 uint16_t shades[64 * 256];
-uint16_t texels[256 * 256];  // palette[indices[i]]: the textured loops' texture and its indexed form
-uint32_t palette[256];
-Page indexedPage;
+uint16_t texels[256 * 256];
 RayHit grid[RAY_ROWS * RAY_COLUMNS];
 
 // The first pixel where the two pages differ, or -1.
@@ -131,24 +129,16 @@ bool checkTexturedRows(int halves) {
     s.du8 = nextWord();
     s.dv = nextWord();
     s.texture = texels;
-    s.indices = indices;
-    s.palette = palette;
-    TexturedRows a = s, x = s;
+    TexturedRows a = s;
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    std::memset(indexedPage.pixels, 0x5A, sizeof indexedPage.pixels);
     s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
     a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
-    x.end = indexedPage.pixels + (top + rows) * PAGE_WIDTH;
     fillTexturedRows(pages[0].pixels + top * PAGE_WIDTH, s);
     fillTexturedRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
-    fillIndexedRowsArm(indexedPage.pixels + top * PAGE_WIDTH, &x);
-    const bool indexedDiffers = std::memcmp(&indexedPage, &pages[0], sizeof(Page)) != 0 || x.left != s.left ||
-                                x.right != s.right || x.u != s.u || x.v != s.v;
-    if (indexedDiffers) std::memcpy(&pages[1], &indexedPage, sizeof(Page));  // report the indexed loop's
     const long at = firstDifference();
-    if (indexedDiffers || at >= 0 || a.left != s.left || a.right != s.right || a.u != s.u || a.v != s.v) {
-      std::printf("armcheck: textured rows%s, half %d (%ld rows from %ld): ", indexedDiffers ? " (indexed)" : "", h,
-                  static_cast<long>(rows), static_cast<long>(top));
+    if (at >= 0 || a.left != s.left || a.right != s.right || a.u != s.u || a.v != s.v) {
+      std::printf("armcheck: textured rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+                  static_cast<long>(top));
       if (at >= 0) {
         std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
                     pages[0].pixels[at]);
@@ -198,12 +188,10 @@ int main() {
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
   std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
-  for (uint32_t& c : palette) c = nextWord() & 0xFFFF;
-  for (uint32_t i = 0; i < 256 * 256; ++i) texels[i] = static_cast<uint16_t>(palette[indices[i]]);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
-  std::printf("armcheck: textured rows, from texels and from indices, equal the portable ones in %d triangle halves\n",
-              HALVES);
+  std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkBrighten()) return 1;
