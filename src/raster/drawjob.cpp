@@ -39,36 +39,42 @@ JobVertex depthPoint(const JobVertex& l, const JobVertex& o, int64_t ul, int64_t
   return p;
 }
 
+// The flat fillers take the corners they draw; these hand them polyJob's.
+template <void (*FILL)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*)>
+void fillJobCorners() {
+  JobVertex* v = polyJob.v;
+  FILL(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y);
+}
+
 }  // namespace
+
+const FillerTwins FILLER_TWINS[FILLER_KINDS] = {
+    {fillJobCorners<fillFlat>, fillJobCorners<fillFlatClipped>, true},
+    {fillJobCorners<fillFlatOr>, fillJobCorners<fillFlatOrClipped>, false},
+    {fillTextured, fillTexturedClipped, true},
+    {fillTexturedBlend, fillTexturedBlendClipped, true},
+    {fillTexturedKeyed, fillTexturedKeyedClipped, true},
+    {fillPerspective, fillPerspectiveClipped, false},
+};
+
+const FillerTwins& fillersFor(int32_t mode) {
+  switch (mode) {
+    case MODE_FLAT: return FILLER_TWINS[FILL_FLAT];
+    case MODE_FLAT_OR: return FILLER_TWINS[FILL_FLAT_OR];
+    case MODE_TEX_BLEND: return FILLER_TWINS[FILL_TEX_BLEND];
+    case MODE_TEX_KEYED: return FILLER_TWINS[FILL_TEX_KEYED];
+    default: return FILLER_TWINS[drawState.perspective == 1 ? FILL_PERSPECTIVE : FILL_TEXTURED];
+  }
+}
 
 void drawJob() {
   int32_t mode;
-  if (!currentMode(mode)) return;
-  JobVertex* v = polyJob.v;
-  switch (mode) {
-    case MODE_FLAT: fillFlat(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_FLAT_OR: fillFlatOr(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_TEX_BLEND: fillTexturedBlend(); break;
-    case MODE_TEX_KEYED: fillTexturedKeyed(); break;
-    default:
-      if (drawState.perspective == 1) fillPerspective();
-      else fillTextured();
-  }
+  if (currentMode(mode)) fillersFor(mode).plain();
 }
 
 void drawJobScissored() {
   int32_t mode;
-  if (!currentMode(mode)) return;
-  JobVertex* v = polyJob.v;
-  switch (mode) {
-    case MODE_FLAT: fillFlatClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_FLAT_OR: fillFlatOrClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_TEX_BLEND: fillTexturedBlendClipped(); break;
-    case MODE_TEX_KEYED: fillTexturedKeyedClipped(); break;
-    default:
-      if (drawState.perspective == 1) fillPerspectiveClipped();
-      else fillTexturedClipped();
-  }
+  if (currentMode(mode)) fillersFor(mode).clipped();
 }
 
 void clipAndDrawJob() {
