@@ -48,7 +48,7 @@ void fillJobCorners() {
 
 }  // namespace
 
-const FillerTwins FILLER_TWINS[FILLER_KINDS] = {
+extern constexpr FillerTwins FILLER_TWINS[FILLER_KINDS] = {
     {fillJobCorners<fillFlat>, fillJobCorners<fillFlatClipped>, true},
     {fillJobCorners<fillFlatOr>, fillJobCorners<fillFlatOrClipped>, false},
     {fillTextured, fillTexturedClipped, true},
@@ -57,25 +57,31 @@ const FillerTwins FILLER_TWINS[FILLER_KINDS] = {
     {fillPerspective, fillPerspectiveClipped, false},
 };
 
-const FillerTwins& fillersFor(int32_t mode) {
+namespace {
+
+// The current material's filler. Each case names its kind as a constant of the constant table, so
+// it compiles to the filler's own call, as a switch of calls would.
+template <bool kClipped>
+void fillCurrentMode() {
+  int32_t mode;
+  if (!currentMode(mode)) return;
+  const auto fill = [](FillerKind k) { (kClipped ? FILLER_TWINS[k].clipped : FILLER_TWINS[k].plain)(); };
   switch (mode) {
-    case MODE_FLAT: return FILLER_TWINS[FILL_FLAT];
-    case MODE_FLAT_OR: return FILLER_TWINS[FILL_FLAT_OR];
-    case MODE_TEX_BLEND: return FILLER_TWINS[FILL_TEX_BLEND];
-    case MODE_TEX_KEYED: return FILLER_TWINS[FILL_TEX_KEYED];
-    default: return FILLER_TWINS[drawState.perspective == 1 ? FILL_PERSPECTIVE : FILL_TEXTURED];
+    case MODE_FLAT: return fill(FILL_FLAT);
+    case MODE_FLAT_OR: return fill(FILL_FLAT_OR);
+    case MODE_TEX_BLEND: return fill(FILL_TEX_BLEND);
+    case MODE_TEX_KEYED: return fill(FILL_TEX_KEYED);
+    default:
+      if (drawState.perspective == 1) return fill(FILL_PERSPECTIVE);
+      return fill(FILL_TEXTURED);
   }
 }
 
-void drawJob() {
-  int32_t mode;
-  if (currentMode(mode)) fillersFor(mode).plain();
-}
+}  // namespace
 
-void drawJobScissored() {
-  int32_t mode;
-  if (currentMode(mode)) fillersFor(mode).clipped();
-}
+void drawJob() { fillCurrentMode<false>(); }
+
+void drawJobScissored() { fillCurrentMode<true>(); }
 
 void clipAndDrawJob() {
   for (;;) {

@@ -15,13 +15,10 @@ struct FillerTwins {
 enum FillerKind { FILL_FLAT, FILL_FLAT_OR, FILL_TEXTURED, FILL_TEX_BLEND, FILL_TEX_KEYED, FILL_PERSPECTIVE, FILLER_KINDS };
 extern const FillerTwins FILLER_TWINS[FILLER_KINDS];
 
-// The fillers of a material mode: MODE_FLAT, MODE_FLAT_OR, MODE_TEX_BLEND and MODE_TEX_KEYED
-// their own; every other mode the texture mapper, or the perspective mapper when drawState's
-// perspective switch is 1.
-const FillerTwins& fillersFor(int32_t mode);
-
 // Draws polyJob, whose corners all lie inside the clip volume, with the filler of the current
-// material's mode. A materialIndex of 16 or more draws nothing.
+// material's mode: MODE_FLAT, MODE_FLAT_OR, MODE_TEX_BLEND and MODE_TEX_KEYED their own kind,
+// every other mode the texture mapper, or the perspective mapper when drawState's perspective
+// switch is 1. A materialIndex of 16 or more draws nothing.
 void drawJob();
 
 // As drawJob, but with the span-clipping fillers, which keep every span on the page.
