@@ -82,6 +82,36 @@ TEST(Options, RecordScaleIsAWholeNumberOr1080pAndTheLastOneCounts) {
   }
 }
 
+TEST(Options, StartIsAPartOrAMusicTimeRoundedUpToTheClock) {
+  const struct {
+    const char* when;
+    StartPoint::Kind kind;
+    uint32_t value;
+  } cases[] = {
+      {"part6", StartPoint::PART, 6},       {"p10", StartPoint::PART, 10},
+      {"part0", StartPoint::SHOW_START, 0}, {"0", StartPoint::SHOW_START, 0},
+      {"0:00.0", StartPoint::SHOW_START, 0}, {"83.5", StartPoint::POSITION, 7364700},
+      {"1:23.5", StartPoint::POSITION, 7364700}, {"1:23", StartPoint::POSITION, 7320600},
+      {"90", StartPoint::POSITION, 7938000}, {"0.00001", StartPoint::POSITION, 1},  // 0.882 units: the next
+      {"2:25.12", StartPoint::POSITION, 12799584},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    std::string m;
+    ASSERT_EQ(parse({"--start", c.when, "--loop"}, o, m), PARSE_RUN) << c.when << ": " << m;
+    EXPECT_EQ(o.start.kind, c.kind) << c.when;
+    EXPECT_EQ(o.start.value, c.value) << c.when;
+    EXPECT_TRUE(o.loop);
+  }
+  for (const char* bad : {"part11", "p", "part-1", "pt3", "x", "", "1:60", "1:5", "1:05x", "-3", "1.", ".5",
+                          "2:25.13", "145.2", "1:2:3", "3.1234567", "99999999"}) {
+    Options o;
+    std::string m;
+    EXPECT_EQ(parse({"--start", bad}, o, m), PARSE_ERROR) << "'" << bad << "'";
+    EXPECT_NE(m.find("--start"), std::string::npos) << m;
+  }
+}
+
 TEST(Options, EveryButtonNameHoldsItsButton) {
   const struct {
     const char* name;
@@ -146,7 +176,7 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   std::string m;
   ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
   for (const char* opt : {"--fullscreen", "--scale", "--no-sound", "--headless", "--frames", "--hold",
-                          "--screenshot", "--trace", "--record", "--record-scale", "1080p", "--wav", "--pause",
+                          "--screenshot", "--trace", "--record", "--record-scale", "1080p", "--wav", "--pause", "--start", "--loop", "Home",
                           "--help", "--version", "F11", "Escape", "Space"})
     EXPECT_NE(m.find(opt), std::string::npos) << opt;
   ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);

@@ -94,13 +94,22 @@ std::string helpText() {
       "  --pause FRAME:SYNCS          headless: after FRAME frames, hold the show in the\n"
       "                               vertical-sync wait for SYNCS syncs with the sound paused,\n"
       "                               as Space does in a window (repeatable)\n"
+      "  --start WHEN                 start showing at a part (part6 or p6) or at a music time\n"
+      "                               (83.5 or 1:23.5): after the start-up, the show plays\n"
+      "                               unseen and unheard in lock-step up to that frame\n"
+      "  --loop                       play the show again from its start-up each time it ends,\n"
+      "                               until START\n"
       "  --help                       this text\n"
       "  --version                    the program's version\n"
       "\n"
-      "A frame is one page flip; frame 1 is the first flip of the run. On a terminal, a headless\n"
-      "run shows its progress on one line of stderr.\n"
+      "A frame is one page flip; frame 1 is the first flip of the run. With --start, the frames\n"
+      "keep their numbers in the whole show (--screenshot, --hold, --pause, the trace), and\n"
+      "--frames counts the frames shown. Starting elsewhere (and the keys 1-9, 0 and Home)\n"
+      "changes the order of what is seen, never the frames themselves. On a terminal, a\n"
+      "headless run shows its progress on one line of stderr.\n"
       "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
-      "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
+      "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
+      "1-9 = part 1-9, 0 = part 10, Home = the start of the show.\n"
       "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n";
 }
 
@@ -215,6 +224,13 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
           !parseNumber(value.substr(colon + 1), 1, MAX_FRAME, syncs))
         return fail("--pause wants FRAME:SYNCS with SYNCS at least 1, not '" + value + "'");
       o.pauses.push_back({frame, syncs});
+    } else if (arg == "--start") {
+      if (!takesValue("WHEN")) return fail("--start needs a part or a music time");
+      std::string reason;
+      if (!parseStartPoint(value, o.start, reason)) return fail("--start: " + reason);
+    } else if (arg == "--loop") {
+      if (!noValue()) return fail("--loop takes no value");
+      o.loop = true;
     } else if (arg == "--wav") {
       if (!takesValue("FILE") || value.empty()) return fail("--wav needs a file name");
       o.wav = value;

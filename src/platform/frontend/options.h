@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/startpoint.h"
+
 struct ButtonHold {
   uint32_t button;  // ButtonState bit
   long from, to;    // held while the number of frames shown so far is in from..to
@@ -36,6 +38,8 @@ struct Options {
   bool recordPad1080 = false;  // scale 4 centred on a 1440x1080 black frame
   std::vector<PauseRequest> pauses;
   std::string wav;
+  StartPoint start;   // --start: the frames before it are played unseen
+  bool loop = false;  // --loop: the show again from its start-up each time it ends
 };
 
 enum ParseResult {

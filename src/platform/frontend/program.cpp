@@ -9,9 +9,14 @@
 #include "platform/host/hostboard.h"
 #include "platform/frontend/outputfile.h"
 #include "platform/frontend/process.h"
+#include "runtime/hardware.h"
 #include "runtime/entry.h"
+#include "script/demostate.h"
 
 namespace {
+
+// START as the board reads it now: held, or read as held (a frame limit, a signal).
+bool startHeld(Board& board) { return (board.registers().read16(REG_GPIO_C) & BUTTON_START) == 0; }
 
 int fail(const std::string& error) {
   std::fprintf(stderr, "%s\n", oneLine(error).c_str());
@@ -28,7 +33,13 @@ int runProgram(const Options& options) {
     if (!capture.open(options, error)) return fail(error);
     HeadlessBoard headless(options, &capture);
     setBoard(&headless);
-    runShow();
+    headless.beginRun(options.start);
+    for (;;) {
+      runShow();
+      if (!options.loop || !demoState.finished || startHeld(headless)) break;
+      resetShowState();
+      headless.beginRun(StartPoint{});
+    }
     headless.finish();
     setBoard(nullptr);
   } else {

@@ -30,6 +30,8 @@ const char TWIN_HELP[] =
     "                               l, r, select or stick\n"
     "  --trace FILE                 one line per displayed frame: frame position part cue hash\n"
     "  --wav FILE                   the sound as the device played it (16-bit stereo, 44,100 Hz)\n"
+    "  --start WHEN                 start at a part (part6 or p6) or a music time (83.5 or\n"
+    "                               1:23.5), the frames before it played unseen and unheard\n"
     "  --help                       this text\n"
     "  --version                    the program's version\n"
     "\n"
@@ -46,6 +48,7 @@ const char* missingOption(const Options& o) {
   if (o.fullscreen || o.scale != Options{}.scale || o.noSound) return "--fullscreen, --scale and --no-sound";
   if (!o.screenshots.empty()) return "--screenshot";
   if (!o.record.empty()) return "--record";
+  if (o.loop) return "--loop";
   return "";
 }
 
@@ -83,6 +86,7 @@ int main(int argc, char* argv[]) {
   {
     HeadlessBoard headless(options, &trace);
     setBoard(&headless);
+    headless.beginRun(options.start);
     runShow();
     headless.finish();
     setBoard(nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/agents.h"
+#include "platform/headless/virtualsound.h"
 #include "platform/board.h"
 #include "platform/frontend/options.h"
 #include "platform/registermodel.h"
@@ -26,6 +27,8 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
+  // The next run of the show shows (and keeps the sound of) the frames from `start` on.
+  void beginRun(const StartPoint& start);
   void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
@@ -34,6 +37,7 @@ class HeadlessBoard : public Board {
     Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { keepVirtualSound(true); }
     bool readSync() override;
     uint32_t heldButtons() override;
 
