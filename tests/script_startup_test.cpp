@@ -63,7 +63,7 @@ class RecordingBoard : public Board {
 };
 
 TEST(StartUp, ShowsEveryCheckpointOnceAndEndsInPartOne) {
-  HeadlessBoard headless(Options{}, nullptr);
+  HeadlessBoard headless(HeadlessSettings{}, nullptr);
   RecordingBoard recording(headless);
   setBoard(&recording);
   static Page frame;

@@ -1,11 +1,11 @@
 #include "platform/headless/headlessboard.h"
 
-HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
+HeadlessBoard::HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
-      registers_(*this, sink, options.frames),
-      holds_(options.holds),
-      pauses_(options.pauses) {}
+      registers_(*this, sink, settings.frames),
+      holds_(settings.holds),
+      pauses_(settings.pauses) {}
 
 HeadlessBoard::~HeadlessBoard() { finish(); }
 

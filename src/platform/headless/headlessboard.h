@@ -9,12 +9,12 @@
 #include "platform/agents.h"
 #include "platform/headless/virtualsound.h"
 #include "platform/board.h"
-#include "platform/frontend/options.h"
+#include "platform/boardsettings.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {
  public:
-  HeadlessBoard(const Options& options, FrameSink* sink);
+  HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink);
   ~HeadlessBoard() override;
 
   RegisterBus& registers() override { return registers_; }

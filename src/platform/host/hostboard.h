@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/board.h"
-#include "platform/frontend/options.h"
+#include "platform/boardsettings.h"
 #include "platform/registermodel.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -22,7 +22,7 @@ struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
  public:
-  HostBoard(const Options& options, FrameSink* sink);
+  HostBoard(const HostSettings& settings, FrameSink* sink);
   ~HostBoard() override;
 
   // Opens the window; false with a one-line message when there is no display.
@@ -35,6 +35,10 @@ class HostBoard : public Board {
   void startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void stopAgents();  // every agent, as at the end of the run
+  // The agents of the board whose agents run, if any: for the front end to call before exit
+  // handlers tear down what they use (exit() in the middle of the run: Xlib calls it when the X
+  // server goes away).
+  static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
@@ -74,7 +78,7 @@ class HostBoard : public Board {
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
-  Options options_;
+  HostSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -3,8 +3,8 @@
 // reach the board. The page (page.js) calls these functions by name.
 #include <emscripten/emscripten.h>
 
-#include "platform/frontend/picture.h"
-#include "platform/frontend/traceline.h"
+#include "platform/picture.h"
+#include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
 #include "runtime/entry.h"
