@@ -66,7 +66,7 @@ bool parseStartPoint(const std::string& text, StartPoint& out, std::string& reas
     return false;
   }
   if (units > MUSIC_END) {
-    const uint32_t hundredths = MUSIC_END / (UNITS_PER_SECOND / 100);
+    const unsigned hundredths = static_cast<unsigned>(MUSIC_END / (UNITS_PER_SECOND / 100));
     char end[16];
     std::snprintf(end, sizeof end, "%u:%02u.%02u", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
     reason = std::string("the music ends at ") + end + ", so '" + text + "' is past the show";

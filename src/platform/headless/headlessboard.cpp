@@ -14,7 +14,7 @@ SoundDevice* HeadlessBoard::openSound(const char*) {
   return openVirtualSound();
 }
 
-void HeadlessBoard::beginRun(const StartPoint& start) {
+void HeadlessBoard::beginRun(const StartPoint& start, bool) {
   registers_.showFrom(start, false);
   keepVirtualSound(start.kind == StartPoint::SHOW_START);
 }
