@@ -6,6 +6,7 @@
 #include "fx2d/assets.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
+#include "fx2d/pagefx.h"
 #include "platform/board.h"
 #include "runtime/hardware.h"
 #include "runtime/pageutil.h"
@@ -18,6 +19,7 @@ void runFrameLoop(Page* frame) {
   for (;;) {
     drawCurrentPart(frame);
     if (volumeBarPending) {
+      brightenInPlaceNow(frame);  // the bar is drawn over the finished picture, flash and all
       drawVolumeBar();
       volumeBarPending = 0;
     }

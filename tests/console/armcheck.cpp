@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
 #include "raster/tunnelfill.h"
 #include "runtime/page.h"
@@ -66,6 +67,35 @@ bool checkShadedBlocks(int grids) {
   return true;
 }
 
+// Every pixel value in both halves of a word, in place and from one page to another, for
+// amounts from none to beyond every channel's top.
+bool checkBrighten() {
+  for (int shift : {0, 1})
+  for (uint16_t amount : {1, 2, 7, 31, 32, 62, 63, 64, 200, 65535}) {
+    // Each value once in the first 65,536 pixels, in the low half of its word for one shift and
+    // in the high half for the other.
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(i * 3 + shift);
+    const BrightenTables& t = brightenTables(amount);
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    static Page want;
+    brightenPixels(pages[0].pixels, want.pixels, PAGE_PIXELS, t);
+    brightenPixelsArm(pages[1].pixels, pages[1].pixels, PAGE_PIXELS, &t);  // in place
+    static Page copied;
+    std::memset(&copied, 0x5A, sizeof copied);
+    brightenPixelsArm(pages[0].pixels, copied.pixels, PAGE_PIXELS - 8, &t);
+    for (long i = 0; i < PAGE_PIXELS; ++i) {
+      const uint16_t wantCopied = i < PAGE_PIXELS - 8 ? want.pixels[i] : 0x5A5A;
+      if (pages[1].pixels[i] != want.pixels[i] || copied.pixels[i] != wantCopied) {
+        std::printf("armcheck: brighten by %u, pixel %04x: %04x in place and %04x copied, not %04x\n",
+                    static_cast<unsigned>(amount), pages[0].pixels[i], pages[1].pixels[i], copied.pixels[i],
+                    wantCopied);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -75,5 +105,7 @@ int main() {
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
   std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
+  if (!checkBrighten()) return 1;
+  std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
 }
