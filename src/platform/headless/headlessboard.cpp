@@ -19,7 +19,10 @@ void HeadlessBoard::beginRun(const StartPoint& start, bool) {
   keepVirtualSound(start.kind == StartPoint::SHOW_START);
 }
 
-void HeadlessBoard::startAgent(AgentId id, AgentStep step) { agents_.start(id, step); }
+bool HeadlessBoard::startAgent(AgentId id, AgentStep step) {
+  agents_.start(id, step);
+  return true;
+}
 
 void HeadlessBoard::stopAgent(AgentId id) { agents_.stop(id); }
 

@@ -21,7 +21,7 @@ class HeadlessBoard : public Board {
   uint8_t* displayWindow() override { return display_.get(); }
   uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}

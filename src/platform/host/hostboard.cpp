@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <system_error>
 
 #include "platform/headless/virtualsound.h"
 #include "platform/host/hostsound.h"
@@ -141,17 +142,24 @@ void HostBoard::stopRunningAgents() {
   if (runningBoard) runningBoard->stopAgents();
 }
 
-void HostBoard::startAgent(AgentId id, AgentStep step) {
+bool HostBoard::startAgent(AgentId id, AgentStep step) {
   if (lockStep_) {
     cooperative_.start(id, step);
-    return;
+    return true;
   }
   runningBoard = this;
   Agent& a = agents_[id];
-  if (a.running.load()) return;
+  if (a.running.load()) return true;
   if (a.thread.joinable()) a.thread.join();
   a.running.store(true, std::memory_order_release);
-  a.thread = std::thread(agentLoop, &a.running, step);
+  try {
+    a.thread = std::thread(agentLoop, &a.running, step);
+  } catch (const std::system_error& e) {
+    a.running.store(false);
+    std::fprintf(stderr, "afterglow: cannot start a thread (%s); going on without it\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 void HostBoard::stopAgent(AgentId id) {

@@ -34,7 +34,7 @@ class HostBoard : public Board {
   uint8_t* displayWindow() override { return display_.get(); }
   uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void stopAgents();  // every agent, as at the end of the run
   // The agents of the board whose agents run, if any: for the front end to call before exit
