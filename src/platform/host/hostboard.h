@@ -9,8 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/agents.h"
 #include "platform/board.h"
-#include "platform/frontend/options.h"
+#include "platform/headless/catchupsound.h"
+#include "platform/boardsettings.h"
 #include "platform/registermodel.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -22,7 +24,7 @@ struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
  public:
-  HostBoard(const Options& options, FrameSink* sink);
+  HostBoard(const HostSettings& settings, FrameSink* sink);
   ~HostBoard() override;
 
   // Opens the window; false with a one-line message when there is no display.
@@ -32,11 +34,24 @@ class HostBoard : public Board {
   uint8_t* displayWindow() override { return display_.get(); }
   uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void stopAgents();  // every agent, as at the end of the run
+  // The agents of the board whose agents run, if any: for the front end to call before exit
+  // handlers tear down what they use (exit() in the middle of the run: Xlib calls it when the X
+  // server goes away).
+  static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+
+  // The next run of the show shows the frames from `start` on (and with `loadingScreen`, the
+  // start-up's). Up to there it runs on the headless board's lock-step clock, agents and
+  // sound device, shown at most the loading screen; at the first frame shown it goes on in
+  // real time with the real sound device. Call it before each run, with no agent running.
+  void beginRun(const StartPoint& start, bool loadingScreen);
+  // A key asked for a jump (1-9, 0, Home): it ended the run as START would, and the next run
+  // should start here. False when the run ended otherwise.
+  bool takeJump(StartPoint& start);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -46,11 +61,14 @@ class HostBoard : public Board {
     Registers(HostBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override;
 
    private:
+    friend class HostBoard;
     HostBoard& board_;
+    bool level_ = false;      // lock-step: the level the next read returns
     long reportedSync_ = -1;  // the last sync whose high level a read returned
     bool lastRead_ = false;
   };
@@ -70,11 +88,14 @@ class HostBoard : public Board {
   void screenshot();
   void holdWhilePaused();
   void showTitle();
+  void lockStepSync();
+  void goLive();
+  void jump(const StartPoint& start);
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
-  Options options_;
+  HostSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -87,4 +108,12 @@ class HostBoard : public Board {
   Clock::time_point lastEvents_;
   int screenshots_ = 0;
   Agent agents_[AGENT_COUNT];
+  // Catching up: the lock-step clock's agents and sound device, until the first frame shown.
+  bool lockStep_ = false;
+  CooperativeAgents cooperative_;
+  CatchUpSound catchUpSound_;
+  Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
+  bool pictureShown_ = false;  // the texture holds the last picture shown
+  bool jumpPending_ = false;
+  StartPoint jump_;
 };
