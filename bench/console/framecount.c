@@ -636,6 +636,9 @@ static void cycleReport(FILE* out, uint64_t* v) {
               perSecond / (SLOW_MHZ * 1e4), (double)worstSecond[b] / (SLOW_MHZ * 1e4), SLOW_MHZ);
     }
   }
+  if (!displayWindow.hi || !coprocessorWindow.hi || !offscreen.hi)
+    fprintf(out, "\nmemory: NOT FOUND: the board's windows or the off-screen frame were not seen (see board=,\n"
+                 "memset=, present= and copy=); their accesses were taken as cached\n");
   fprintf(out, "\nmemory: display window %#llx-%#llx, co-processor window %#llx-%#llx, off-screen frame %#llx-%#llx\n\n\n",
           (unsigned long long)displayWindow.lo, (unsigned long long)displayWindow.hi,
           (unsigned long long)coprocessorWindow.lo, (unsigned long long)coprocessorWindow.hi,

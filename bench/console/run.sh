@@ -62,12 +62,17 @@ bench/console/selftest.sh
 gcc -O2 -shared -fPIC -Wall -Wextra -Werror -o "$out/framecount.so" bench/console/framecount.c \
   bench/console/armtiming.c bench/console/memmodel.c
 
-# Address (and end) of a function, by its demangled name, from the twin's symbol table.
+# Address (and end) of a function, by its demangled name, from the twin's symbol table; a name
+# ending in "(" matches whatever the parameters.
 symbols=$(arm-none-eabi-nm -C -S --defined-only "$elf")
-entry() { awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print a; exit } }' <<< "$symbols"; }
+find() {
+  awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, "")
+    if ($0 == n || (n ~ /\($/ && index($0, n) == 1)) { print a, s; exit } }' <<< "$symbols"
+}
+entry() { find "$1" | awk '{ print $1 }'; }
 range() {
   local a s
-  read -r a s < <(awk -v n="$1" '{ a = $1; s = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print a, s; exit } }' <<< "$symbols")
+  read -r a s < <(find "$1")
   [ -n "${a:-}" ] && printf '%x-%x\n' $((16#$a)) $((16#$a + 16#$s))
 }
 start=$(range "runShow()")
@@ -75,7 +80,7 @@ flip=$(entry "RegisterModel::pageFlipped()")
 loop=$(entry "runFrameLoop(Page*)")
 decoder=$(entry "decoderStep()")
 agents=$(range "CooperativeAgents::runUntilIdle()")
-board=$(range "HeadlessBoard::HeadlessBoard(Options const&, FrameSink*)")
+board=$(range "HeadlessBoard::HeadlessBoard(")
 memset=$(range "memset")
 present=$(range "presentFrame()")
 copy=$(range "copyFrame(void*, void const*)")
@@ -94,3 +99,7 @@ qemu-arm -cpu ti925t \
   -plugin "$out/framecount.so,start=$start,flip=$flip,loop=$loop,decoder=$decoder,agents=$agents,board=$board,memset=$memset,present=$present,copy=$copy,parts=$out/x86-trace.txt,skip=$out/decoder-functions.txt,report=$out/console-report.txt,frames=$out/console-frames.txt" \
   "$elf" --headless "${frames[@]}" >/dev/null
 c++filt < "$out/console-report.txt" | tee "$out/console-table.txt"
+if grep -q '^memory: NOT FOUND' "$out/console-table.txt"; then
+  echo "console: the cycle model did not find the display pages in $elf (see above)" >&2
+  exit 1
+fi
