@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/host/hostsound.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
 
 extern const char* const afterglowVersion;
@@ -263,7 +264,7 @@ void HostBoard::holdWhilePaused() {
   pauseHostSound(true);
   showTitle();
   show();
-  while (paused_ && !startLatched_) {
+  while (paused_ && !startLatched_ && !stopRequested()) {  // a signal ends the show while paused too
     std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
     handleEvents();
   }
