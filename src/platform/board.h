@@ -1,5 +1,6 @@
-// The board: what the show's hardware layer reaches. One interface, three boards:
-// host (SDL2 window and sound), headless (lock-step clock, captures) and gp2x (the console).
+// The board: what the show's hardware layer reaches. One interface, four boards: host (SDL2
+// window and sound), headless (lock-step clock, captures; also the console's headless twin), web
+// (the browser's canvas and audio) and gp2x (the console).
 #pragma once
 
 #include <cstddef>
@@ -31,10 +32,11 @@ class SoundDevice {
 enum AgentId { AGENT_DECODER = 0, AGENT_AUDIO = 1, AGENT_COUNT = 2 };
 using AgentStep = bool (*)();
 
-constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;      // physical 0x02800000
-constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;      // physical 0x02900000
-constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;      // physical 0x02980000
-constexpr uint32_t COPROCESSOR_WINDOW_BYTES = 0xF80000;  // physical 0x03000000
+// The windows' sizes and the display pages' offsets (their physical addresses: runtime/registers.h).
+constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;
+constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;
+constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;
+constexpr uint32_t COPROCESSOR_WINDOW_BYTES = 0xF80000;
 
 class Board {
  public:
@@ -50,8 +52,9 @@ class Board {
   virtual void closeWindows() {}
   // Host: a thread calls the step until stopAgent. Headless: the steps run at every vertical sync
   // (and at once, when started outside a step) until none has anything to do. Starting an agent
-  // that runs already changes nothing.
-  virtual void startAgent(AgentId id, AgentStep step) = 0;
+  // that runs already changes nothing. False when it cannot be started (a thread the system
+  // refuses); the caller then goes on without it.
+  virtual bool startAgent(AgentId id, AgentStep step) = 0;
   virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
   // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
   // idle instead, so a wait for an agent ends without real time passing.

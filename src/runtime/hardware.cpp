@@ -1,5 +1,6 @@
 #include "runtime/hardware.h"
 
+#include "fx2d/pagefx.h"
 #include "runtime/pageutil.h"
 
 namespace {
@@ -26,7 +27,7 @@ void openHardware() {
   clearBytes(hw.page0, DISPLAY_PAGE_BYTES);
   hw.page1 = hw.displayWindow + DISPLAY_PAGE1_OFFSET;
   clearBytes(hw.page1, DISPLAY_PAGE_BYTES);
-  hw.registers->write16(REG_LAYER_CONTROL, 0x04AB);
+  hw.registers->write16(REG_LAYER_CONTROL, LAYER_RGB_ON);
   hw.registers->write16(REG_RGB_STRIDE, PAGE_WIDTH * 2);
 }
 
@@ -43,7 +44,15 @@ Page* offscreenFrame() { return hw.offscreen; }
 RegisterBus& registerWindow() { return *hw.registers; }
 uint8_t* displayPage(int index) { return index == 0 ? hw.page0 : hw.page1; }
 
-void presentFrame() { copyFrame(hiddenPage() + PRESENT_OFFSET, hw.offscreen->pixels); }
+void presentFrame() {
+  uint8_t* const dst = hiddenPage() + PRESENT_OFFSET;
+  const uint16_t amount = takePresentAmount();
+  if (amount != 0) {
+    copyFrameBrightened(dst, hw.offscreen, amount);
+  } else {
+    copyFrame(dst, hw.offscreen->pixels);
+  }
+}
 
 void waitVblank() {
   RegisterBus& r = *hw.registers;
@@ -75,7 +84,7 @@ void setCpuClock(unsigned mhz) {
   const uint32_t m = (static_cast<uint32_t>(mhz) * 3000000u) / 7372800u;  // crystal / pre-divider 3
   const uint16_t v = static_cast<uint16_t>(((m - 8) & 0xFF) << 8 | 0x0004);
   const uint32_t savedMask = r.read32(REG_INTERRUPT_MASK);
-  r.write32(REG_INTERRUPT_MASK, 0xFF8FFFE7);
+  r.write32(REG_INTERRUPT_MASK, INTERRUPTS_DURING_CLOCK_CHANGE);
   r.write16(REG_MAIN_PLL, v);
   while (r.read16(REG_CLOCK_STATUS) & CLOCK_CHANGING) {
   }

@@ -6,7 +6,8 @@ mergeInto(LibraryManager.library, {
       Module.page.waitForFrame(wakeUp);
     });
   },
-  webFrameShown: function (frame, rgba, traceLine) {
-    Module.page.frameShown(frame, HEAPU8.subarray(rgba, rgba + 320 * 240 * 4), UTF8ToString(traceLine));
+  // The picture's bytes (320x240 RGBA) as the show hands them over, by their count.
+  webFrameShown: function (frame, rgba, bytes, traceLine) {
+    Module.page.frameShown(frame, HEAPU8.subarray(rgba, rgba + bytes), UTF8ToString(traceLine));
   },
 });

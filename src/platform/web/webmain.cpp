@@ -12,7 +12,7 @@
 #include "script/timeline.h"
 
 // Provided by the page (web.js): draws the RGBA picture and reports the frame's trace line.
-extern "C" void webFrameShown(long frame, const uint8_t* rgba, const char* traceLine);
+extern "C" void webFrameShown(long frame, const uint8_t* rgba, size_t bytes, const char* traceLine);
 
 namespace {
 
@@ -29,7 +29,7 @@ class CanvasSink : public FrameSink {
     }
     char line[TRACE_LINE_BYTES];
     formatTraceLine(line, frame, timelinePosition(), demoState.part, demoState.cue, pictureHash(page));
-    webFrameShown(frame, rgba_, line);
+    webFrameShown(frame, rgba_, sizeof rgba_, line);
   }
 
  private:
