@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/headless/virtualsound.h"
 #include "platform/host/hostsound.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
 
 extern const char* const afterglowVersion;
@@ -89,7 +91,49 @@ bool HostBoard::open(std::string& error) {
   return true;
 }
 
-SoundDevice* HostBoard::openSound(const char*) { return openHostSound(settings_.noSound); }
+SoundDevice* HostBoard::openSound(const char*) {
+  return lockStep_ ? catchUpSound_.open() : openHostSound(settings_.noSound);
+}
+
+void HostBoard::beginRun(const StartPoint& start, bool loadingScreen) {
+  registers_.showFrom(start, loadingScreen);
+  lockStep_ = start.kind != StartPoint::SHOW_START;
+  lockStepShown_ = Clock::now();
+  registers_.level_ = false;
+  jumpPending_ = false;
+  startLatched_ = false;
+}
+
+bool HostBoard::takeJump(StartPoint& start) {
+  if (!jumpPending_) return false;
+  start = jump_;
+  return true;
+}
+
+void HostBoard::jump(const StartPoint& start) {
+  jump_ = start;
+  jumpPending_ = true;
+  startLatched_ = true;
+  registers_.hideUntilNextRun();  // the picture stays until the next run shows its first frame
+}
+
+// The first frame to show: from here on real time, with the agents as threads and the real
+// sound device playing on from where the lock-step device was.
+void HostBoard::goLive() {
+  if (!lockStep_) return;
+  lockStep_ = false;
+  if (catchUpSound_.isOpen()) catchUpSound_.goLive(openHostSound(settings_.noSound));
+  for (int id = 0; id < AGENT_COUNT; ++id) {
+    const AgentStep step = cooperative_.step(static_cast<AgentId>(id));
+    if (!step) continue;
+    cooperative_.stop(static_cast<AgentId>(id));
+    startAgent(static_cast<AgentId>(id), step);
+  }
+  start_ = Clock::now();
+  shownSync_ = -1;
+  registers_.reportedSync_ = -1;
+  registers_.lastRead_ = false;
+}
 
 void HostBoard::stopAgents() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
@@ -100,6 +144,10 @@ void HostBoard::stopRunningAgents() {
 }
 
 bool HostBoard::startAgent(AgentId id, AgentStep step) {
+  if (lockStep_) {
+    cooperative_.start(id, step);
+    return true;
+  }
   runningBoard = this;
   Agent& a = agents_[id];
   if (a.running.load()) return true;
@@ -116,6 +164,7 @@ bool HostBoard::startAgent(AgentId id, AgentStep step) {
 }
 
 void HostBoard::stopAgent(AgentId id) {
+  cooperative_.stop(id);
   Agent& a = agents_[id];
   a.running.store(false, std::memory_order_release);
   if (!a.thread.joinable()) return;
@@ -127,6 +176,10 @@ void HostBoard::stopAgent(AgentId id) {
 }
 
 void HostBoard::sleepMilliseconds(unsigned ms) {
+  if (lockStep_) {
+    cooperative_.runUntilIdle();
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -154,6 +207,12 @@ HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLim
 // (a polling loop) sleeps until the next sync instead of spinning.
 bool HostBoard::Registers::readSync() {
   HostBoard& b = board_;
+  if (b.lockStep_) {  // as on the headless board: each wait sees exactly one sync
+    const bool now = level_;
+    if (!now) b.lockStepSync();
+    level_ = !now;
+    return now;
+  }
   if (b.paused_) b.holdWhilePaused();
   const Clock::time_point now = Clock::now();
   long k = b.syncIndex(now);
@@ -205,6 +264,19 @@ uint32_t HostBoard::Registers::heldButtons() {
     }
   }
   return held;
+}
+
+// One sync of the lock-step clock: the sound device plays its frame and the agents run. Frames
+// not shown take no real time; the loading screen before them shows at the window's pace.
+void HostBoard::lockStepSync() {
+  virtualSoundPlayFrame();
+  cooperative_.runUntilIdle();
+  const Clock::time_point now = Clock::now();
+  if (now - lastEvents_ >= EVENT_INTERVAL) handleEvents();
+  if (!registers_.showing()) return;
+  std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
+  lockStepShown_ = Clock::now();
+  show();
 }
 
 void HostBoard::handleEvents() {
@@ -259,6 +331,10 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     screenshot();
   } else if (k == SDLK_SPACE) {
     paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
+  } else if (k == SDLK_HOME) {
+    jump(StartPoint{});
+  } else if (k >= SDLK_0 && k <= SDLK_9) {
+    jump({StartPoint::PART, k == SDLK_0 ? 10u : static_cast<uint32_t>(k - SDLK_0)});
   }
 }
 
@@ -271,7 +347,7 @@ void HostBoard::holdWhilePaused() {
   pauseHostSound(true);
   showTitle();
   show();
-  while (paused_ && !startLatched_) {
+  while (paused_ && !startLatched_ && !stopRequested()) {  // a signal ends the show while paused too
     std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
     handleEvents();
   }
@@ -312,7 +388,10 @@ void HostBoard::screenshot() {
 // renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
 void HostBoard::show() {
   if (!texture_) return;
+  // While frames are not shown, the window keeps the last picture it showed.
   const uint16_t* page = registers_.shownPage();
+  if (registers_.showing()) pictureShown_ = page != nullptr;
+  else page = nullptr;
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -325,7 +404,7 @@ void HostBoard::show() {
   const SDL_Rect dst = {(w - dw) / 2, (h - dh) / 2, dw, dh};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (pictureShown_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   if (paused_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
     // No title to read in fullscreen: a small pause sign in the picture's top-right corner.
     const int u = dh / 120 > 1 ? dh / 120 : 1;
