@@ -94,3 +94,10 @@ void RegisterModel::pageFlipped() {
   ++shown_;
   if (sink_ && (frameLimit_ <= 0 || shown_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
 }
+
+bool LockStepRegisters::readSync() {
+  const bool now = level_;
+  if (!now) verticalSync();
+  level_ = !now;
+  return now;
+}

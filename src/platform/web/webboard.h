@@ -40,17 +40,17 @@ class WebBoard : public Board {
   void runAgents() { agents_.runUntilIdle(); }
 
  private:
-  class Registers : public RegisterModel {
+  // As the headless board's; the sync itself is the browser's frame.
+  class Registers : public LockStepRegisters {
    public:
     Registers(WebBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
-    bool readSync() override;
+    void verticalSync() override { board_.verticalSync(); }
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
 
    private:
     WebBoard& board_;
-    bool level_ = false;
   };
 
   void verticalSync();
