@@ -67,5 +67,6 @@ const uint16_t* RegisterModel::shownPage() const {
 
 void RegisterModel::pageFlipped() {
   ++frames_;
+  pageShown(shownPage());
   if (sink_ && (frameLimit_ <= 0 || frames_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
 }

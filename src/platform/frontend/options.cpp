@@ -75,6 +75,8 @@ std::string helpText() {
       "  --fullscreen                 start fullscreen (F11 or Alt+Enter toggles)\n"
       "  --scale N                    window scale, integer 1..16, default 3\n"
       "  --no-sound                   no audio device; the music clock follows the system timer\n"
+      "  --sync-report                window: at the end, print how far the pictures came\n"
+      "                               before their sound (median and worst, in ms)\n"
       "  --headless                   no window, no audio device; deterministic lock-step clock\n"
       "                               (one displayed frame per 1/60 s of virtual time)\n"
       "  --frames N                   stop after N displayed frames (ends as START would)\n"
@@ -146,6 +148,9 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
     } else if (arg == "--no-sound") {
       if (!noValue()) return fail("--no-sound takes no value");
       o.noSound = true;
+    } else if (arg == "--sync-report") {
+      if (!noValue()) return fail("--sync-report takes no value");
+      o.syncReport = true;
     } else if (arg == "--headless") {
       if (!noValue()) return fail("--headless takes no value");
       o.headless = true;
@@ -225,6 +230,7 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
     }
   }
   if (!o.headless && !o.holds.empty()) return fail("--hold works only with --headless");
+  if (o.headless && o.syncReport) return fail("--sync-report measures a window: not with --headless");
   if (!o.headless && !o.wav.empty()) return fail("--wav works only with --headless");
   if (o.record.empty() && (o.recordScale != 1 || o.recordPad1080)) return fail("--record-scale needs --record");
   if (!o.headless && !o.pauses.empty()) return fail("--pause works only with --headless (Space pauses a window)");

@@ -8,6 +8,7 @@
 #include "platform/frontend/process.h"
 #include "platform/host/hostsound.h"
 #include "runtime/hardware.h"
+#include "script/timeline.h"
 
 extern const char* const afterglowVersion;
 
@@ -26,6 +27,10 @@ void stopAgentsBeforeExit() {
   if (runningBoard) runningBoard->stopAgents();
 }
 
+int64_t micros(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
 void agentLoop(std::atomic<bool>* running, AgentStep step) {
   while (running->load(std::memory_order_acquire)) {
     if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -38,10 +43,12 @@ HostBoard::HostBoard(const Options& options, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, options.frames),
-      options_(options) {}
+      options_(options),
+      pictures_(new PictureDelay()) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
+  if (options_.syncReport) reportLead();
   if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
@@ -140,11 +147,31 @@ void HostBoard::catchUp(long sync) {
   if (sync <= shownSync_) return;
   shownSync_ = sync;
   handleEvents();
+  pictures_->advance(micros(syncTime(sync)), heardPosition());
   show();
+}
+
+int64_t HostBoard::heardPosition() const { return heardMusicPosition(hostSoundUnheardBytes); }
+
+void HostBoard::reportLead() const {
+  const LeadFigures shown = pictures_->shownLead(), flipped = pictures_->flipLead();
+  const auto ms = [](int64_t micros) { return static_cast<long long>(micros / 1000); };
+  std::fprintf(stderr,
+               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames; "
+               "shown as flipped: %lld ms, worst %lld ms\n",
+               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, ms(flipped.medianMicros),
+               ms(flipped.worstMicros));
 }
 
 HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLimit)
     : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
+
+void HostBoard::Registers::pageShown(const uint16_t* page) {
+  // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
+  // keep their places on the display's beat.
+  HostBoard& b = board_;
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)), b.heardPosition());
+}
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
 // once, so a fast frame cannot see the same sync twice. A read that would repeat a low level
@@ -274,6 +301,7 @@ void HostBoard::holdWhilePaused() {
   }
   paused_ = false;
   start_ += Clock::now() - from;
+  pictures_->paused(micros(Clock::now()) - micros(from));
   pauseHostSound(false);
   showTitle();
   show();
@@ -300,7 +328,7 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!writePicturePng(name, registers_.shownPage(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!writePicturePng(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 
@@ -308,7 +336,7 @@ void HostBoard::screenshot() {
 // renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
 void HostBoard::show() {
   if (!texture_) return;
-  const uint16_t* page = registers_.shownPage();
+  const uint16_t* page = pictures_->shown();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -11,6 +11,7 @@
 
 #include "platform/board.h"
 #include "platform/frontend/options.h"
+#include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -48,6 +49,7 @@ class HostBoard : public Board {
    protected:
     bool readSync() override;
     uint32_t heldButtons() override;
+    void pageShown(const uint16_t* page) override;
 
    private:
     HostBoard& board_;
@@ -70,11 +72,14 @@ class HostBoard : public Board {
   void screenshot();
   void holdWhilePaused();
   void showTitle();
+  int64_t heardPosition() const;
+  void reportLead() const;
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   Options options_;
+  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

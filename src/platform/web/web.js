@@ -7,6 +7,6 @@ mergeInto(LibraryManager.library, {
     });
   },
   webFrameShown: function (frame, rgba, traceLine) {
-    Module.page.frameShown(frame, HEAPU8.subarray(rgba, rgba + 320 * 240 * 4), UTF8ToString(traceLine));
+    Module.page.frameShown(frame, rgba ? HEAPU8.subarray(rgba, rgba + 320 * 240 * 4) : null, UTF8ToString(traceLine));
   },
 });
