@@ -25,7 +25,7 @@ struct BenchBoard : Board {
   uint8_t* displayWindow() override { return nullptr; }
   uint8_t* coprocessorWindow() override { return window.data(); }
   SoundDevice* openSound(const char*) override { return nullptr; }
-  void startAgent(AgentId, AgentStep) override {}
+  bool startAgent(AgentId, AgentStep) override { return true; }
   void stopAgent(AgentId) override {}
   void sleepMilliseconds(unsigned) override {}
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}

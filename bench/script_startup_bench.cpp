@@ -12,7 +12,7 @@ namespace {
 Page frame;
 
 void StartUpToPartOne(benchmark::State& state) {
-  HeadlessBoard board(Options{}, nullptr);
+  HeadlessBoard board(HeadlessSettings{}, nullptr);
   setBoard(&board);
   for (auto _ : state) runStartup(&frame);
   stopMusic();

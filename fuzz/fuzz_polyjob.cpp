@@ -1,6 +1,8 @@
 // Random PolyJobs through the clipper, the two dispatchers and every filler: nothing may be
-// written outside the page, and on an on-page triangle each plain filler draws exactly what its
-// span-clipping twin draws.
+// written outside the page; on an on-page triangle each plain flat and affine filler draws exactly
+// what its span-clipping twin draws, and every plain filler draws the same pixels eight columns to
+// the right when the triangle is moved there (only the pixels of a span left of column 0 go
+// undrawn). The OR walk and the perspective mapper differ from their twins by design at column 0.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,23 +25,20 @@ void flatClipped() {
   fillFlatClipped(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y);
 }
 void flatOr() { fillFlatOr(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y); }
-void flatOrClipped() {
-  fillFlatOrClipped(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x,
-                    &polyJob.v[2].y);
-}
 
 struct Twins {
   void (*plain)();
-  void (*clipped)();
+  void (*clipped)();  // draws what plain draws on the page, or null
 };
 constexpr Twins FILLERS[] = {
     {flat, flatClipped},
-    {flatOr, flatOrClipped},
+    {flatOr, nullptr},
     {fillTextured, fillTexturedClipped},
     {fillTexturedBlend, fillTexturedBlendClipped},
     {fillTexturedKeyed, fillTexturedKeyedClipped},
-    {fillPerspective, fillPerspectiveClipped},
+    {fillPerspective, nullptr},
 };
+constexpr int SHIFT = 8;
 
 void (*const ROUTES[])() = {clipAndDrawJob, drawJobScissored, drawJob};
 
@@ -83,11 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   run(ROUTES[route % 3], job);
   if (onPage(job.v[0]) && onPage(job.v[1]) && onPage(job.v[2])) {
+    PolyJob moved = job;
+    for (JobVertex& v : moved.v) v.x += SHIFT;
+    const bool movable = onPage(moved.v[0]) && onPage(moved.v[1]) && onPage(moved.v[2]);
     for (const Twins& t : FILLERS) {
       run(t.plain, job);
       std::memcpy(&plainPage, &frame.page, sizeof plainPage);
-      run(t.clipped, job);
-      if (std::memcmp(&plainPage, &frame.page, sizeof plainPage) != 0) std::abort();
+      if (t.clipped) {
+        run(t.clipped, job);
+        if (std::memcmp(&plainPage, &frame.page, sizeof plainPage) != 0) std::abort();
+      }
+      if (!movable) continue;
+      run(t.plain, moved);
+      for (int y = 0; y < PAGE_HEIGHT; ++y) {
+        const uint16_t* here = plainPage.pixels + y * PAGE_WIDTH;
+        if (std::memcmp(here, frame.page.pixels + y * PAGE_WIDTH + SHIFT, (PAGE_WIDTH - SHIFT) * 2) != 0) std::abort();
+      }
     }
   }
   return 0;

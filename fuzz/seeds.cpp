@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
       {"--headless", "--hold", "volup:100-200", "--trace", "trace.txt"},
       {"--scale=5", "--fullscreen", "--no-sound"},
       {"--headless", "--wav", "w.wav", "--screenshot", "3:.png"},
+      {"--headless", "--record", "show.webm", "--record-scale", "1080p"},
+      {"--headless", "--frames", "300", "--pause", "100:30", "--pause=200:1"},
   };
   n = 0;
   for (const auto& c : commands) {

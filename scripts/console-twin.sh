@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Plays the whole show with the console's headless twin under QEMU's ARMv4T model (qemu-arm
-# -cpu ti925t, user mode, which takes the old system-call convention) and compares its trace
-# with the PC's headless trace, line for line, and its sound with the PC's, byte for byte: the
-# decoder built from source for ARMv4T decodes exactly what Debian's x86 package does. Builds
-# what is missing first.
+# Checks the console build's ARM routines against their portable twins on random inputs
+# (build-console/afterglow-armcheck), then plays the whole show with the console's headless twin
+# under QEMU's ARMv4T model (qemu-arm -cpu ti925t, user mode, which takes the old system-call
+# convention) and compares its trace with the PC's headless trace, line for line, and its sound
+# with the PC's, byte for byte: the decoder built from source for ARMv4T decodes exactly what
+# Debian's x86 package does. Builds what is missing first.
 #   scripts/console-twin.sh [FRAMES]    (default: the whole show)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh qemu-user
 frames=${1:-}
-[ -x build-console/afterglow-headless ] || scripts/console-build.sh
+[ -x build-console/afterglow-headless ] && [ -x build-console/afterglow-armcheck ] || scripts/console-build.sh
 if [ ! -x build/afterglow ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target afterglow
 fi
+# The console's ARM routines first: pixel for pixel their portable twins' on random inputs.
+qemu-arm -cpu ti925t build-console/afterglow-armcheck
 out=build-console/twin
 mkdir -p "$out"
 limit=()

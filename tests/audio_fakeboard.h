@@ -69,16 +69,23 @@ struct FakeBoard : Board {
   std::thread threads[AGENT_COUNT];
   std::atomic<bool> running[AGENT_COUNT] = {};
 
-  void startAgent(AgentId id, AgentStep step) override {
+  bool refuseAgents = false;  // as a system that cannot start another thread
+
+  bool startAgent(AgentId id, AgentStep step) override {
+    if (refuseAgents) return false;
     stopAgent(id);
     agents[id] = step;
-    if (!threaded) return runAgents();
+    if (!threaded) {
+      runAgents();
+      return true;
+    }
     running[id] = true;
     threads[id] = std::thread([this, id, step] {
       while (running[id]) {
         if (!step()) std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
+    return true;
   }
   void stopAgent(AgentId id) override {
     if (threads[id].joinable()) {

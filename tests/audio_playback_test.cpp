@@ -86,13 +86,22 @@ TEST_F(PlaybackTest, StopMusicReturnsOnlyOnceTheDeviceIsClosedAndTheDecoderHeld)
   }
 }
 
-TEST_F(PlaybackTest, WithoutASoundDeviceStartAndStopStillReturn) {
-  fake.sound = nullptr;
-  startMusic(nullptr);
-  EXPECT_EQ(audioRunning.load(), 0);
-  EXPECT_EQ(fake.agents[AGENT_DECODER], nullptr);  // never released
-  stopMusic();
-  EXPECT_EQ(musicPosition(), 0u);
+// No device, or no thread to write to it: start-up and shutdown still return, the co-processor
+// is never released and the clock stands.
+TEST_F(PlaybackTest, WithoutASoundDeviceOrAudioThreadStartAndStopStillReturn) {
+  for (bool noThread : {false, true}) {
+    SCOPED_TRACE(noThread ? "no audio thread" : "no device");
+    fake.sound = noThread ? &sound : nullptr;
+    fake.refuseAgents = noThread;
+    fake.opens = 0;
+    startMusic(nullptr);
+    EXPECT_EQ(audioRunning.load(), 0);
+    EXPECT_EQ(audioPhase.load(), AUDIO_ENDED);
+    EXPECT_EQ(fake.opens, noThread ? 0 : 1);
+    EXPECT_EQ(fake.agents[AGENT_DECODER], nullptr);  // never released
+    stopMusic();
+    EXPECT_EQ(musicPosition(), 0u);
+  }
 }
 
 TEST_F(PlaybackTest, VolumeStepsClampAtTheEnds) {

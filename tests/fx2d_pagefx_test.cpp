@@ -125,4 +125,39 @@ TEST_F(Fx2dPageFx, BrightenPageMatchesTheChannelRuleForEveryPixelAndAmount) {
   }
 }
 
+// The flash left to the copy shows what brightenPage and a plain copy would: rows 0..235 in the
+// copy, rows 236 and 237 at once in the page, and, when something is to be drawn over the frame,
+// the rest in place on request.
+TEST_F(Fx2dPageFx, BrighteningOnTheWayToTheDisplayShowsWhatBrightenPageDoes) {
+  constexpr int COPIED_ROWS = 236;
+  for (int a : {1, 9, 63}) {
+    SCOPED_TRACE(a);
+    fillPattern(now, 5);
+    was = now;
+    brightenOnPresent(static_cast<uint16_t>(a));
+    expectPageRect(was, now, 0, COPIED_ROWS, 320, 2, [a](int, int, uint16_t d) { return brightened(d, a); });
+    const uint16_t amount = takePresentAmount();
+    EXPECT_EQ(amount, a);
+    EXPECT_EQ(takePresentAmount(), 0) << "taken once";
+    fillPattern(source, 77);
+    GuardedPage shown = source;
+    copyFrameBrightened(shown.page.pixels, &now.page, amount);
+    for (int i = 0; i < PAGE_PIXELS; ++i) {
+      const uint16_t want = i < COPIED_ROWS * PAGE_WIDTH ? brightened(was.page.pixels[i], a) : source.page.pixels[i];
+      ASSERT_EQ(shown.page.pixels[i], want) << "pixel " << i;
+    }
+    EXPECT_EQ(0, std::memcmp(shown.after, source.after, sizeof shown.after));
+
+    fillPattern(now, 5);
+    brightenOnPresent(static_cast<uint16_t>(a));
+    brightenInPlaceNow(&now.page);
+    EXPECT_EQ(takePresentAmount(), 0);
+    expectPageRect(was, now, 0, 0, 320, 238, [a](int, int, uint16_t d) { return brightened(d, a); });
+  }
+  fillPattern(now, 5);
+  brightenOnPresent(0);
+  EXPECT_EQ(takePresentAmount(), 0);
+  EXPECT_EQ(0, std::memcmp(&was, &now, sizeof was));
+}
+
 }  // namespace

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/picturepng.h"
 #include "platform/headless/headlessboard.h"
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 #include "runtime/hardware.h"
 
 namespace {
@@ -32,7 +33,7 @@ class HeadlessTest : public ::testing::Test {
  protected:
   Frames frames;
   Page frame;
-  void start(const Options& o) {
+  void start(const HeadlessSettings& o) {
     board_ = std::make_unique<HeadlessBoard>(o, &frames);
     setBoard(board_.get());
     setOffscreenFrame(&frame);
@@ -46,7 +47,7 @@ class HeadlessTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessTest, EveryVerticalBlankWaitSeesExactlyOneSyncInEitherMode) {
-  start(Options{});
+  start(HeadlessSettings{});
   for (uint16_t mode : {0, 1, 0, 1, 1, 0}) {
     registerWindow().write16(REG_DISPLAY_MODE, mode);
     const long before = board().virtualFrames();
@@ -56,7 +57,7 @@ TEST_F(HeadlessTest, EveryVerticalBlankWaitSeesExactlyOneSyncInEitherMode) {
 }
 
 TEST_F(HeadlessTest, TheShownPictureIsTheFlippedDisplayPageWithFrameRowRAtRowRPlus2) {
-  start(Options{});
+  start(HeadlessSettings{});
   for (int i = 0; i < PAGE_PIXELS; ++i) frame.pixels[i] = static_cast<uint16_t>(i / PAGE_WIDTH + 1);
   presentFrame();
   waitVblank();
@@ -70,7 +71,7 @@ TEST_F(HeadlessTest, TheShownPictureIsTheFlippedDisplayPageWithFrameRowRAtRowRPl
 }
 
 TEST_F(HeadlessTest, HeldButtonsFollowTheFramesShownAndTheFrameLimitHoldsStart) {
-  Options o;
+  HeadlessSettings o;
   o.frames = 4;
   o.holds = {{BUTTON_VOLUP, 1, 2}, {BUTTON_A, 2, 2}};
   start(o);
@@ -97,7 +98,7 @@ bool releaseStep() {  // an agent that releases the co-processor, as the audio t
 }
 
 TEST_F(HeadlessTest, AgentsStepAtOnceWhenStartedAndAtEverySyncUntilIdle) {
-  start(Options{});
+  start(HeadlessSettings{});
   stepsLeft = 3;
   stepsTaken = 0;
   board().startAgent(AGENT_AUDIO, countedStep);

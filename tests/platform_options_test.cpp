@@ -1,7 +1,11 @@
 // The command line: what it accepts and the one-line errors for what it does not.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,10 +14,11 @@
 
 namespace {
 
-ParseResult parse(std::initializer_list<const char*> args, Options& o, std::string& message) {
+ParseResult parse(std::initializer_list<const char*> args, Options& o, std::string& message,
+                  Program program = PROGRAM_PC) {
   std::vector<const char*> argv = {"afterglow"};
   argv.insert(argv.end(), args);
-  return parseOptions(static_cast<int>(argv.size()), argv.data(), o, message);
+  return parseOptions(static_cast<int>(argv.size()), argv.data(), o, message, program);
 }
 
 TEST(Options, DefaultsAreAWindowAtScale3WithSound) {
@@ -145,12 +150,60 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   Options o;
   std::string m;
   ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
-  for (const char* opt : {"--fullscreen", "--scale", "--no-sound", "--headless", "--frames", "--hold",
-                          "--screenshot", "--trace", "--record", "--record-scale", "1080p", "--wav", "--pause",
-                          "--help", "--version", "F11", "Escape", "Space"})
-    EXPECT_NE(m.find(opt), std::string::npos) << opt;
+  for (const OptionInfo& option : optionTable()) EXPECT_NE(m.find(std::string("  ") + option.name + " "), std::string::npos) << option.name;
+  for (const char* word : {"1080p", "F11", "Escape", "Space", "headless: hold a button"})
+    EXPECT_NE(m.find(word), std::string::npos) << word;
+  std::istringstream lines(m);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 90u) << line;
   ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);
   EXPECT_EQ(m.rfind("afterglow ", 0), 0u);
+}
+
+// The console's headless twin reads the same table: its own options, always headless.
+TEST(Options, TheTwinTakesItsOwnOptionsAndNamesThoseItLacks) {
+  Options o;
+  o.headless = true;
+  std::string m;
+  ASSERT_EQ(parse({"--hold", "a:1-2", "--wav", "w.wav", "--trace", "t.txt", "--frames", "9", "--pause", "3:4"}, o,
+                  m, PROGRAM_TWIN),
+            PARSE_RUN)
+      << m;
+  EXPECT_EQ(o.holds.size(), 1u);
+  EXPECT_EQ(o.frames, 9);
+  ASSERT_EQ(parse({"--help"}, o, m, PROGRAM_TWIN), PARSE_DONE);
+  EXPECT_EQ(m.rfind("Usage: afterglow-headless", 0), 0u) << m;
+  EXPECT_EQ(m.find("headless:"), std::string::npos) << "the twin is always headless:\n" << m;
+  for (const OptionInfo& option : optionTable()) {
+    const bool listed = m.find(std::string("  ") + option.name + " ") != std::string::npos;
+    EXPECT_EQ(listed, (option.programs & PROGRAM_TWIN) != 0) << option.name;
+  }
+  for (const char* pcOnly : {"--fullscreen", "--scale=2", "--no-sound", "--screenshot=1:a.png", "--record=r.mp4"}) {
+    Options t;
+    t.headless = true;
+    ASSERT_EQ(parse({pcOnly}, t, m, PROGRAM_TWIN), PARSE_ERROR) << pcOnly;
+    const std::string name = std::string(pcOnly).substr(0, std::string(pcOnly).find('='));
+    EXPECT_EQ(m, "afterglow-headless: " + name + ": not in the console's headless build (see --help)");
+  }
+}
+
+// The README is the user's manual: its table of options lists exactly the PC program's.
+TEST(Options, TheReadmeTableNamesEveryOptionOfTheProgram) {
+  std::ifstream readme(std::filesystem::path(__FILE__).parent_path().parent_path() / "README.md");
+  ASSERT_TRUE(readme) << "no README.md";
+  std::set<std::string> documented;
+  bool inOptions = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) inOptions = line == "## Options";
+    if (!inOptions || line.rfind("| `", 0) != 0) continue;
+    const std::string cell = line.substr(0, line.find('|', 1));
+    for (size_t at = cell.find("`--"); at != std::string::npos; at = cell.find("`--", at + 1))
+      documented.insert(cell.substr(at + 1, cell.find_first_of(" `", at + 1) - at - 1));
+  }
+  std::set<std::string> taken;
+  for (const OptionInfo& option : optionTable()) {
+    if (option.programs & PROGRAM_PC) taken.insert(option.name);
+  }
+  EXPECT_EQ(documented, taken);
 }
 
 }  // namespace

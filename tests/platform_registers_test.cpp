@@ -17,9 +17,10 @@ struct SpyBoard : Board {
   uint8_t* displayWindow() override { return nullptr; }
   uint8_t* coprocessorWindow() override { return nullptr; }
   SoundDevice* openSound(const char*) override { return nullptr; }
-  void startAgent(AgentId id, AgentStep step) override {
+  bool startAgent(AgentId id, AgentStep step) override {
     calls.push_back({'+', id});
     steps.push_back(step);
+    return true;
   }
   void stopAgent(AgentId id) override { calls.push_back({'-', id}); }
   void sleepMilliseconds(unsigned) override {}

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 #include "platform/frontend/videoframe.h"
 
 namespace {

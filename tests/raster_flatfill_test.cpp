@@ -205,4 +205,32 @@ TEST_F(FlatFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
   EXPECT_EQ(rowExtent(193).first, 0);
 }
 
+// Moving a triangle eight columns right moves its 24.8 edges by exactly eight pixels, so the
+// unclipped fillers must draw the same rows there, except that where a span starts left of column 0
+// only the pixels on the page are drawn. (The OR walk draws a span whose right end lies left of its
+// left end as its first pixel, also at column 0: the clamp at the page's edge comes after that.)
+TEST_F(FlatFill, UnclippedFillersDrawTheSamePixelsEightColumnsRight) {
+  const Tri cases[] = {
+      {{2, 69, 0, 18, 0, 231}},  // OR: rows 229 and 230 are spans 0..-1, one pixel each
+      {{3, 0, 300, 50, 0, 239}},
+      {{10, 5, 0, 120, 7, 230}},
+  };
+  for (Filler f : {fillFlat, fillFlatOr}) {
+    for (const Tri& c : cases) {
+      clearPage(BACKGROUND);
+      Tri t = c;
+      fill(f, t);
+      const std::vector<uint16_t> here(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
+      clearPage(BACKGROUND);
+      t = Tri{{c.w[0] + 8, c.w[1], c.w[2] + 8, c.w[3], c.w[4] + 8, c.w[5]}};
+      fill(f, t);
+      for (int y = 0; y < PAGE_HEIGHT; ++y)
+        for (int x = 0; x + 8 < PAGE_WIDTH; ++x)
+          ASSERT_EQ(here[y * PAGE_WIDTH + x], px(x + 8, y))
+              << (f == fillFlat ? "fillFlat" : "fillFlatOr") << " corners " << c.w[0] << "," << c.w[1] << " "
+              << c.w[2] << "," << c.w[3] << " " << c.w[4] << "," << c.w[5] << ": pixel " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

@@ -217,8 +217,9 @@ TEST_F(TexFill, PerspectiveAtOneDepthMatchesAffine) {
 }
 
 // On-page triangles whose left edge runs down to column 0: a span's left end can round to -1. The
-// unclipped fillers clamp it at 0 with the texels of the pixels kept unchanged, just as their
-// span-clipping twins do, so both draw the same page.
+// unclipped fillers never write the pixel there (the end of the row above). The affine ones clamp
+// at 0 with the texels of the pixels kept unchanged, just as their span-clipping twins do, so both
+// draw the same page; the perspective twin starts its runs at column 0, the plain one does not.
 TEST_F(TexFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
   const JobVertex cases[][3] = {
       {{1, 0, 100, 0, 0}, {319, 97, 100, 255, 40}, {0, 194, 100, 9, 200}},
@@ -228,8 +229,36 @@ TEST_F(TexFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
     const NamedFiller &plain = ALL_FILLERS[i], &clipped = ALL_FILLERS[i + 1];
     for (const auto& c : cases) {
       const std::vector<uint16_t> want = pageAfter(clipped.fill, c[0], c[1], c[2]);
-      EXPECT_EQ(pageAfter(plain.fill, c[0], c[1], c[2]), want) << plain.name;
+      const std::vector<uint16_t> got = pageAfter(plain.fill, c[0], c[1], c[2]);
+      if (plain.fill != fillPerspective) {
+        EXPECT_EQ(got, want) << plain.name;
+      }
       EXPECT_EQ(px(319, 192), BACKGROUND) << plain.name;
+    }
+  }
+}
+
+// Moving a triangle eight columns right moves its edges by exactly eight pixels and leaves its
+// texture steps alone, so the unclipped fillers must draw the same texels there, except that where a
+// span starts left of column 0 only the pixels on the page are drawn. The perspective mapper keeps
+// its eight-pixel runs where the whole span puts them: a run moved to start at column 0 would
+// change the texels of every pixel after it.
+TEST_F(TexFill, UnclippedFillersDrawTheSameTexelsEightColumnsRight) {
+  const JobVertex cases[][3] = {
+      {{160, 26, 90, 3, 250}, {0, 236, 400, 240, 10}, {1, 22, 160, 70, 120}},
+      {{3, 0, 100, 5, 5}, {300, 50, 300, 200, 0}, {0, 239, 150, 0, 250}},
+  };
+  for (size_t i = 0; i < std::size(ALL_FILLERS); i += 2) {
+    const NamedFiller& f = ALL_FILLERS[i];
+    for (const auto& c : cases) {
+      const std::vector<uint16_t> here = pageAfter(f.fill, c[0], c[1], c[2]);
+      JobVertex moved[3] = {c[0], c[1], c[2]};
+      for (JobVertex& m : moved) m.x += 8;
+      pageAfter(f.fill, moved[0], moved[1], moved[2]);
+      int differ = 0;
+      for (int y = 0; y < PAGE_HEIGHT; ++y)
+        for (int x = 0; x + 8 < PAGE_WIDTH; ++x) differ += here[y * PAGE_WIDTH + x] != px(x + 8, y);
+      EXPECT_EQ(differ, 0) << f.name << " corner " << c[0].x << "," << c[0].y;
     }
   }
 }

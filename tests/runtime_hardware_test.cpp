@@ -60,7 +60,7 @@ class FakeBoard : public Board {
   uint8_t* displayWindow() override { return display.get(); }
   uint8_t* coprocessorWindow() override { return nullptr; }
   SoundDevice* openSound(const char*) override { return nullptr; }
-  void startAgent(AgentId, AgentStep) override {}
+  bool startAgent(AgentId, AgentStep) override { return true; }
   void stopAgent(AgentId) override {}
   void sleepMilliseconds(unsigned) override {}
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}

@@ -50,7 +50,7 @@ class RecordingBoard : public Board {
   uint8_t* displayWindow() override { return inner_.displayWindow(); }
   uint8_t* coprocessorWindow() override { return inner_.coprocessorWindow(); }
   SoundDevice* openSound(const char* path) override { return inner_.openSound(path); }
-  void startAgent(AgentId id, AgentStep step) override { inner_.startAgent(id, step); }
+  bool startAgent(AgentId id, AgentStep step) override { return inner_.startAgent(id, step); }
   void stopAgent(AgentId id) override { inner_.stopAgent(id); }
   void sleepMilliseconds(unsigned ms) override { inner_.sleepMilliseconds(ms); }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
@@ -63,7 +63,7 @@ class RecordingBoard : public Board {
 };
 
 TEST(StartUp, ShowsEveryCheckpointOnceAndEndsInPartOne) {
-  HeadlessBoard headless(Options{}, nullptr);
+  HeadlessBoard headless(HeadlessSettings{}, nullptr);
   RecordingBoard recording(headless);
   setBoard(&recording);
   static Page frame;

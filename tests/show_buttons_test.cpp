@@ -1,6 +1,6 @@
 // The buttons during the show, headless: START held from the very first frame, and the volume keys
 // with the bar they show over the picture.
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 #include "show_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 #include "show_run.h"
 
 namespace {

@@ -1,12 +1,20 @@
 // Rules of the sources that no compiler checks: layers include only themselves and the layers
-// below, the show has no floating point, and only the host board sees SDL.
+// below, no file includes itself through others, no two folders outside the layers include each
+// other, the show has no floating point, and only the host board sees SDL. Every failure names
+// the file and line. (The console build checks its program's object code for floating point too:
+// cmake/nofloat.cmake.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,93 +25,258 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCE_DIR = fs::path(__FILE__).parent_path().parent_path() / "src";
 
-// The show's layers, bottom first: a file may include its own layer and the layers below.
-const std::map<std::string, int> LAYER = {
-    {"runtime", 0}, {"fx2d", 0}, {"engine3d", 1}, {"raster", 1}, {"audio", 2}, {"script", 3},
+// The show's layers, bottom first: a file may include its own layer and the layers below. A file
+// belongs to the layer of the longest prefix that names it (a folder, or one file's stem and dot).
+struct Layer {
+  const char* name;
+  std::vector<std::string> members;
 };
-// The show's entry and start-up sequence run every layer: they sit above them all.
-constexpr int ENTRY_LAYER = 4;
-// What the show sees of the boards (platform/, which stands beside the layers and sees them all).
+const Layer LAYERS[] = {
+    {"base", {"runtime/", "engine3d/fixedpoint.", "engine3d/tables."}},  // pages, numbers, fixed point
+    {"fx2d", {"fx2d/"}},
+    {"raster", {"raster/"}},
+    {"engine3d", {"engine3d/"}},
+    {"hardware", {"runtime/hardware.", "runtime/registers."}},  // what reaches the board
+    {"audio", {"audio/"}},
+    {"script", {"script/"}},
+    {"entry", {"runtime/entry.", "runtime/startup."}},  // the entry and start-up run every layer
+};
+constexpr int NO_LAYER = -1;  // platform/ and firmware/: beside the layers, they may use any of them
+// What the show sees of the boards.
 const std::vector<std::string> BOARD_INTERFACE = {"platform/board.h", "platform/oss.h"};
+
+int layerOf(const std::string& name) {
+  int layer = NO_LAYER;
+  size_t longest = 0;
+  for (int i = 0; i < int(std::size(LAYERS)); ++i)
+    for (const std::string& m : LAYERS[i].members)
+      if (name.rfind(m, 0) == 0 && m.size() > longest) {
+        layer = i;
+        longest = m.size();
+      }
+  return layer;
+}
+
+struct Include {
+  int line;
+  std::string written;  // as the file writes it: "../script/timeline.h"
+  std::string target;   // the file it names, relative to src/, or "" when it is not under src/
+};
 
 struct Source {
   std::string name;  // relative to src/: "raster/aaline.cpp"
   std::string text;
+  std::vector<Include> includes;
 };
 
-std::vector<Source> showSources() {
-  std::vector<Source> out;
-  for (const auto& entry : fs::recursive_directory_iterator(SOURCE_DIR)) {
-    const std::string ext = entry.path().extension().string();
-    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".def")) continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    out.push_back({fs::relative(entry.path(), SOURCE_DIR).generic_string(), text.str()});
-  }
-  return out;
+bool isSource(const std::string& name) {
+  const std::string ext = fs::path(name).extension().string();
+  return ext == ".h" || ext == ".cpp" || ext == ".def";
 }
 
-std::string folderOf(const std::string& name) { return name.substr(0, name.find('/')); }
-
-int layerOf(const std::string& name) {
-  if (name.rfind("runtime/entry.", 0) == 0 || name.rfind("runtime/startup.", 0) == 0) return ENTRY_LAYER;
-  const auto it = LAYER.find(folderOf(name));
-  return it == LAYER.end() ? -1 : it->second;
-}
-
-// The quoted includes of a file: #include "x/y.h".
-std::vector<std::string> includesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t at = line.find("#include \"");
-    if (at == std::string::npos || line.find_first_not_of(" \t") != at) continue;
-    const size_t start = at + 10, end = line.find('"', start);
-    out.push_back(line.substr(start, end - start));
+// The file an include names, as the compiler finds it: "x.h" beside the including file first,
+// then (as <x.h> does) on the include path, whose one folder of ours is src/. Relative to src/,
+// or "" for a system or generated header.
+std::string resolve(const std::string& from, char form, const std::string& written,
+                    const std::function<bool(const std::string&)>& exists) {
+  std::vector<fs::path> candidates;
+  if (form == '"') candidates.push_back(fs::path(from).parent_path() / written);
+  candidates.push_back(fs::path(written));
+  for (const fs::path& c : candidates) {
+    const std::string name = c.lexically_normal().generic_string();
+    if (name.rfind("../", 0) != 0 && exists(name)) return name;
   }
-  return out;
-}
-
-// A layer-breaking include, or "" when the include is allowed.
-std::string breach(const std::string& file, const std::string& included) {
-  const int from = layerOf(file);
-  if (from < 0) return "";  // platform/: the boards and the PC front end may use any layer
-  if (folderOf(included) == "platform") {
-    for (const std::string& allowed : BOARD_INTERFACE)
-      if (included == allowed) return "";
-    return "the show sees only the board interface of platform/";
-  }
-  const int to = layerOf(included);
-  if (to < 0) return "";  // not a header of the show (generated, or not under src/)
-  if (to > from) return "includes a higher layer";
   return "";
 }
 
+// Every #include of a text, in either form, with its line.
+std::vector<Include> includesOf(const std::string& file, const std::string& text,
+                                const std::function<bool(const std::string&)>& exists) {
+  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> out;
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    std::smatch m;
+    if (!std::regex_search(line, m, directive)) continue;
+    const std::string written = m[2];
+    out.push_back({number, written, resolve(file, m[1].str()[0], written, exists)});
+  }
+  return out;
+}
+
+bool existsUnderSource(const std::string& name) { return fs::is_regular_file(SOURCE_DIR / name); }
+
+std::vector<Source> readSources() {
+  std::vector<Source> out;
+  for (const auto& entry : fs::recursive_directory_iterator(SOURCE_DIR)) {
+    const std::string name = fs::relative(entry.path(), SOURCE_DIR).generic_string();
+    if (!entry.is_regular_file() || !isSource(name)) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    out.push_back({name, text.str(), includesOf(name, text.str(), existsUnderSource)});
+  }
+  std::sort(out.begin(), out.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+  return out;
+}
+
+const std::vector<Source>& sources() {
+  static const std::vector<Source> all = readSources();
+  return all;
+}
+
+// Why an include breaks the layers, or "" when it is allowed.
+std::string breach(const std::string& file, const std::string& included) {
+  const int from = layerOf(file);
+  if (from == NO_LAYER || included.empty()) return "";
+  if (std::find(BOARD_INTERFACE.begin(), BOARD_INTERFACE.end(), included) != BOARD_INTERFACE.end()) return "";
+  const int to = layerOf(included);
+  if (to == NO_LAYER) return "the show sees only platform/board.h and platform/oss.h beside its layers";
+  if (to > from) return std::string("layer '") + LAYERS[to].name + "' above '" + LAYERS[from].name + "'";
+  return "";
+}
+
+std::string where(const Source& s, const Include& inc) {
+  return "src/" + s.name + ":" + std::to_string(inc.line) + ": includes " + inc.written;
+}
+
 TEST(SourceRules, EveryFileIncludesOnlyItsOwnLayerAndTheLayersBelow) {
-  const std::vector<Source> sources = showSources();
-  ASSERT_GT(sources.size(), 50u) << "no sources under " << SOURCE_DIR;
-  for (const Source& s : sources)
-    for (const std::string& inc : includesOf(s.text)) {
-      const std::string why = breach(s.name, inc);
-      EXPECT_EQ(why, "") << s.name << " includes " << inc;
+  ASSERT_GT(sources().size(), 50u) << "no sources under " << SOURCE_DIR;
+  for (const Source& s : sources())
+    for (const Include& inc : s.includes) {
+      const std::string why = breach(s.name, inc.target);
+      EXPECT_EQ(why, "") << where(s, inc) << " (" << why << ")";
     }
 }
 
-TEST(SourceRules, TheCheckSeesAnUpwardInclude) {
+TEST(SourceRules, TheLayerCheckSeesEveryUpwardInclude) {
   struct Case {
     const char* file;
     const char* included;
     bool allowed;
   };
   const Case cases[] = {
-      {"engine3d/transforms.cpp", "script/demostate.h", false}, {"audio/music.cpp", "script/loading.h", false},
-      {"fx2d/assets.cpp", "engine3d/transforms.h", false},      {"raster/fixedops.h", "engine3d/tables.h", true},
-      {"script/part02.cpp", "engine3d/wireframe.h", true},      {"audio/music.cpp", "platform/board.h", true},
-      {"runtime/hardware.h", "platform/host/hostboard.h", false}, {"runtime/startup.cpp", "script/setup.h", true},
-      {"platform/program.cpp", "script/timeline.h", true},
+      {"engine3d/transforms.cpp", "script/demostate.h", false},
+      {"audio/music.cpp", "script/loading.h", false},
+      {"fx2d/assets.cpp", "engine3d/transforms.h", false},
+      {"raster/aaline.cpp", "engine3d/pipeline.h", false},  // raster sits below the rest of engine3d
+      {"raster/fixedops.h", "engine3d/tables.h", true},     // but above its tables and fixed point
+      {"fx2d/drawstate.h", "runtime/hardware.h", false},    // 2D drawing sees pages, not the board
+      {"fx2d/drawstate.h", "runtime/page.h", true},
+      {"engine3d/tables.cpp", "fx2d/colour.h", false},
+      {"script/part02.cpp", "engine3d/wireframe.h", true},
+      {"audio/music.cpp", "platform/board.h", true},
+      {"audio/musicblock.cpp", "runtime/registers.h", true},
+      {"runtime/hardware.h", "platform/host/hostboard.h", false},
+      {"script/setup.cpp", "firmware/arena.h", false},
+      {"runtime/startup.cpp", "script/setup.h", true},
+      {"platform/frontend/program.cpp", "script/timeline.h", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(breach(c.file, c.included).empty(), c.allowed) << c.file << " -> " << c.included;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(existsUnderSource(c.file)) << c.file << " is no longer a file: the case tests nothing";
+    EXPECT_TRUE(existsUnderSource(c.included)) << c.included << " is no longer a file: the case tests nothing";
+    EXPECT_EQ(breach(c.file, c.included).empty(), c.allowed) << c.file << " -> " << c.included;
+  }
+  EXPECT_EQ(breach("raster/aaline.cpp", "script/demostate.h"), "layer 'script' above 'raster'");
+}
+
+TEST(SourceRules, EveryFormOfIncludeResolvesToTheFileItNames) {
+  const std::vector<std::string> files = {"raster/aaline.cpp", "script/timeline.h", "firmware/arena.h",
+                                          "firmware/heap.cpp"};
+  const auto exists = [&](const std::string& n) { return std::find(files.begin(), files.end(), n) != files.end(); };
+  const std::pair<const char*, const char*> cases[] = {
+      {"#include \"script/timeline.h\"", "script/timeline.h"},
+      {"#include <script/timeline.h>", "script/timeline.h"},
+      {"#include \"../script/timeline.h\"", "script/timeline.h"},
+      {"  #  include\t\"../raster/../script/timeline.h\"  // trailing", "script/timeline.h"},
+      {"#include <cstdint>", ""},
+      {"#include \"../../outside.h\"", ""},
+  };
+  for (const auto& [line, target] : cases) {
+    const std::vector<Include> found = includesOf("raster/aaline.cpp", line, exists);
+    ASSERT_EQ(found.size(), 1u) << line;
+    EXPECT_EQ(found[0].target, target) << line;
+  }
+  // Beside the including file first, as the compiler looks.
+  EXPECT_EQ(includesOf("firmware/heap.cpp", "#include \"arena.h\"", exists).at(0).target, "firmware/arena.h");
+  EXPECT_EQ(includesOf("raster/aaline.cpp", "x();\n#include <script/timeline.h>", exists).at(0).line, 2);
+}
+
+// The cycle of includes through a file, as "a.h:3: includes b.h, b.h:5: includes a.h", or "".
+std::string cycleFrom(const std::map<std::string, const Source*>& byName, const std::string& start) {
+  std::vector<std::pair<const Source*, size_t>> path;  // each file on the way and the include taken
+  std::set<std::string> done;
+  std::function<bool(const std::string&)> visit = [&](const std::string& name) {
+    const auto it = byName.find(name);
+    if (it == byName.end() || done.count(name)) return false;
+    for (const auto& [s, k] : path)
+      if (s->name == name) return true;
+    const Source* s = it->second;
+    for (size_t k = 0; k < s->includes.size(); ++k) {
+      path.push_back({s, k});
+      if (visit(s->includes[k].target)) return true;
+      path.pop_back();
+    }
+    done.insert(name);
+    return false;
+  };
+  if (!visit(start)) return "";
+  std::string out;
+  const std::string& back = path.back().first->includes[path.back().second].target;
+  bool inCycle = false;
+  for (const auto& [s, k] : path) {
+    inCycle = inCycle || s->name == back;
+    if (inCycle) out += (out.empty() ? "" : ", ") + where(*s, s->includes[k]);
+  }
+  return out;
+}
+
+std::string firstCycle(const std::vector<Source>& all) {
+  std::map<std::string, const Source*> byName;
+  for (const Source& s : all) byName[s.name] = &s;
+  for (const Source& s : all) {
+    const std::string cycle = cycleFrom(byName, s.name);
+    if (!cycle.empty()) return cycle;
+  }
+  return "";
+}
+
+TEST(SourceRules, NoFileIncludesItselfThroughOthers) { EXPECT_EQ(firstCycle(sources()), ""); }
+
+TEST(SourceRules, TheCycleCheckNamesEachStepOfACycle) {
+  const auto exists = [](const std::string& n) { return n == "a/x.h" || n == "a/y.h" || n == "b/z.h"; };
+  const auto source = [&](const char* name, const char* text) {
+    return Source{name, text, includesOf(name, text, exists)};
+  };
+  EXPECT_EQ(firstCycle({source("a/x.h", "#include \"a/y.h\""), source("a/y.h", "#include <b/z.h>"),
+                        source("b/z.h", "// z\n#include \"../a/y.h\"")}),
+            "src/a/y.h:1: includes b/z.h, src/b/z.h:2: includes ../a/y.h");
+  EXPECT_EQ(firstCycle({source("a/x.h", "#include \"a/y.h\""), source("a/y.h", "#include <b/z.h>"),
+                        source("b/z.h", "")}),
+            "");
+}
+
+// Two folders that include each other, where the layers do not order them: one include each way.
+TEST(SourceRules, NoTwoFoldersIncludeEachOtherOutsideTheLayers) {
+  std::map<std::pair<std::string, std::string>, std::string> arrows;  // folder -> folder: the first include
+  for (const Source& s : sources())
+    for (const Include& inc : s.includes) {
+      const std::string from = fs::path(s.name).parent_path().generic_string();
+      const std::string to = fs::path(inc.target).parent_path().generic_string();
+      const bool ordered = layerOf(s.name) != NO_LAYER && layerOf(inc.target) != NO_LAYER;
+      const bool boardInterface =
+          std::find(BOARD_INTERFACE.begin(), BOARD_INTERFACE.end(), inc.target) != BOARD_INTERFACE.end();
+      if (inc.target.empty() || from == to || ordered || boardInterface) continue;
+      arrows.emplace(std::make_pair(from, to), where(s, inc));
+    }
+  for (const auto& [folders, include] : arrows) {
+    const auto back = arrows.find({folders.second, folders.first});
+    if (back != arrows.end() && folders.first < folders.second)
+      ADD_FAILURE() << include << "\n" << back->second << "\n(" << folders.first << " and " << folders.second
+                    << " include each other)";
+  }
 }
 
 // The text of a source without its comments, string and character literals.
@@ -115,9 +288,10 @@ std::string codeOf(const std::string& text) {
       if (i == std::string::npos) break;
       out += '\n';
     } else if (text.compare(i, 2, "/*") == 0) {
-      i = text.find("*/", i + 2);
-      if (i == std::string::npos) break;
-      ++i;
+      const size_t end = text.find("*/", i + 2);
+      if (end == std::string::npos) break;
+      out.append(std::count(text.begin() + i, text.begin() + end, '\n'), '\n');  // lines stay where they were
+      i = end + 1;
     } else if (text[i] == '"' || (text[i] == '\'' && !(i > 0 && std::isdigit(uint8_t(text[i - 1]))))) {
       const char quote = text[i];
       for (++i; i < text.size() && text[i] != quote; ++i)
@@ -130,10 +304,16 @@ std::string codeOf(const std::string& text) {
   return out;
 }
 
-// The first floating-point word or literal of the code ("double", "0.5", "1e3"), or "".
-std::string floatingPoint(const std::string& code) {
+// The line of a text that a position falls on, from 1.
+int lineAt(const std::string& text, size_t at) { return 1 + int(std::count(text.begin(), text.begin() + at, '\n')); }
+
+// The first floating-point word or literal of the code ("double", "0.5", ".5", "1e3") with its
+// line, or "" and 0.
+std::pair<std::string, int> floatingPoint(const std::string& code) {
+  const auto isWord = [&](size_t k) { return k < code.size() && (std::isalnum(uint8_t(code[k])) || code[k] == '_'); };
   for (size_t i = 0; i < code.size();) {
-    const auto isWord = [&](size_t k) { return k < code.size() && (std::isalnum(uint8_t(code[k])) || code[k] == '_'); };
+    if (code[i] == '.' && std::isdigit(uint8_t(i + 1 < code.size() ? code[i + 1] : 'x')) && !(i > 0 && isWord(i - 1)))
+      return {code.substr(i, 2), lineAt(code, i)};  // ".5"
     if (!isWord(i)) {
       ++i;
       continue;
@@ -141,22 +321,26 @@ std::string floatingPoint(const std::string& code) {
     size_t end = i;
     while (isWord(end) || (end < code.size() && code[end] == '\'')) ++end;
     std::string word = code.substr(i, end - i);
-    if (word == "float" || word == "double") return word;
+    if (word == "float" || word == "double") return {word, lineAt(code, i)};
     if (std::isdigit(uint8_t(word[0]))) {
       const bool hex = word.size() > 1 && (word[1] == 'x' || word[1] == 'X');
-      if (end < code.size() && code[end] == '.') return word + ".";
-      if (!hex && (word.find('e') != std::string::npos || word.find('E') != std::string::npos)) return word;
+      if (end < code.size() && code[end] == '.') return {word + ".", lineAt(code, i)};
+      if (!hex && (word.find('e') != std::string::npos || word.find('E') != std::string::npos)) return {word, lineAt(code, i)};
     }
     i = end;
   }
-  return "";
+  return {"", 0};
 }
 
 TEST(SourceRules, TheShowHasNoFloatingPoint) {
-  for (const Source& s : showSources()) {
+  for (const Source& s : sources()) {
     const std::string code = codeOf(s.text);
-    EXPECT_EQ(floatingPoint(code), "") << s.name;
-    for (const char* header : {"<cmath>", "<math.h>", "<cfloat>"}) EXPECT_EQ(code.find(header), std::string::npos) << s.name;
+    const auto [found, line] = floatingPoint(code);
+    EXPECT_EQ(found, "") << "src/" << s.name << ":" << line << ": floating point (" << found << ")";
+    for (const char* header : {"<cmath>", "<math.h>", "<cfloat>"}) {
+      const size_t at = code.find(header);
+      if (at != std::string::npos) ADD_FAILURE() << "src/" << s.name << ":" << lineAt(code, at) << ": includes " << header;
+    }
   }
 }
 
@@ -165,9 +349,11 @@ TEST(SourceRules, TheFloatingPointScanSeesLiteralsAndTypes) {
       {"int x = 3;", ""},           {"double d;", "double"},         {"auto f = 0.5;", "0."},
       {"x = 1e3;", "1e3"},          {"x = 0xE3;", ""},               {"// a double in a comment", ""},
       {"s = \"1.5\";", ""},         {"x = 1'000;", ""},              {"float y = 2;", "float"},
-      {"v = a.b;", ""},
+      {"v = a.b;", ""},             {"v = v * .5;", ".5"},           {"f(a, .25f);", ".2"},
+      {"p->x.y2 = 1;", ""},         {"f(...);", ""},                 {"/* 0.5 */ x = 1;", ""},
   };
-  for (const auto& [code, found] : cases) EXPECT_EQ(floatingPoint(codeOf(code)), found) << code;
+  for (const auto& [code, found] : cases) EXPECT_EQ(floatingPoint(codeOf(code)).first, found) << code;
+  EXPECT_EQ(floatingPoint(codeOf("int a;\n/* one\ntwo */\nx = .5;")).second, 4) << "lines survive comments";
 }
 
 // The compile commands of this build: each source file with the command that compiles it.

@@ -18,7 +18,8 @@ void reach(void (*checkpoint)(int), int at) {
 void startMusic(void (*checkpoint)(int)) {
   mapCoprocessorWindow();
   prepareAudio();
-  board().startAgent(AGENT_AUDIO, audioStep);
+  // Without an audio thread the show goes on as without a device: no music, the clock standing.
+  if (!board().startAgent(AGENT_AUDIO, audioStep)) audioPhase.store(AUDIO_ENDED, std::memory_order_release);
   // Hand-shake instead of a fixed sleep: the stream may be loaded only once the audio side has
   // set up the block (or has given up for want of a device).
   while (audioPhase.load(std::memory_order_acquire) == AUDIO_OPENING) board().sleepMilliseconds(1);

@@ -1,7 +1,6 @@
 #include "fx2d/pagefx.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -11,16 +10,9 @@
 namespace {
 
 constexpr int BAND_PIXELS = 30 * PAGE_WIDTH;  // eight bands of 30 rows
-constexpr int BRIGHTEN_PIXELS = 238 * PAGE_WIDTH;
 
 const uint16_t* halfSource(const Page* page, int32_t sx, int32_t sy) {
   return page->pixels + 2 * static_cast<ptrdiff_t>(sx) + 2 * static_cast<ptrdiff_t>(PAGE_WIDTH) * sy;
-}
-
-// The two pixels of a 32-bit word through brightenPage's tables.
-inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_t* blues) {
-  const uint32_t blue = blues[(w & 31) | (w & 0x1F0000) >> 11];
-  return redGreen[(w >> 5) & 0x7FF] | redGreen[w >> 21] << 16 | blue;
 }
 
 // copyHalfTinted's colour for each value of a pixel's green and blue (its low 11 bits), widened to
@@ -115,47 +107,4 @@ void wipeBands(const uint16_t* image, int32_t k) {
   uint16_t* const pixels = drawState.targetPage->pixels;
   const size_t bytes = static_cast<size_t>(BAND_PIXELS - k) * sizeof(uint16_t);
   for (int band = 0; band < 8; ++band) std::memcpy(pixels + band * BAND_PIXELS, image + band * BAND_PIXELS, bytes);
-}
-
-// Each channel gains the amount (red and blue half of it) and stops at its top. The page goes
-// through tables made for this amount, two pixels (one 32-bit word) at a time: red and green of
-// each pixel by its top 11 bits, and the blue of both pixels by one look-up of their two 5-bit
-// blues, so a word costs three look-ups instead of six clamped channels.
-void brightenPage(uint16_t amount) {
-  if (amount == 0) return;
-  // One record, so that the loop below reaches the tables from one base.
-  static struct {
-    uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
-    uint32_t redGreen[2048];
-    uint32_t amount;  // the amount the tables hold; 0 = none yet
-  } t;
-  if (t.amount != amount) {
-    // Each channel's clamped values first; the tables are then their combinations.
-    const uint32_t a = amount, h = a / 2;
-    uint32_t half[32], green[64];  // red and blue + h, green + a
-    for (uint32_t i = 0; i < 32; ++i) half[i] = i + h < 31 ? i + h : 31;
-    for (uint32_t i = 0; i < 64; ++i) green[i] = (i + a < 63 ? i + a : 63) << 5;
-    uint32_t* rg = t.redGreen;
-    for (uint32_t r = 0; r < 32; ++r) {
-      for (uint32_t g = 0; g < 64; ++g) *rg++ = half[r] << 11 | green[g];
-    }
-    uint32_t* b = t.blues;
-    for (uint32_t hi = 0; hi < 32; ++hi) {
-      for (uint32_t lo = 0; lo < 32; ++lo) *b++ = half[lo] | half[hi] << 16;
-    }
-    t.amount = amount;
-  }
-  const uint32_t *redGreen = t.redGreen, *blues = t.blues;
-  // Eight pixels a step, as four aligned 32-bit words (the low pixel of each first).
-  static_assert(std::endian::native == std::endian::little && BRIGHTEN_PIXELS % 8 == 0);
-  uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < BRIGHTEN_PIXELS; k += 8) {
-    uint32_t w[4];
-    std::memcpy(w, __builtin_assume_aligned(d + k, 4), sizeof w);
-    w[0] = brightenPair(w[0], redGreen, blues);
-    w[1] = brightenPair(w[1], redGreen, blues);
-    w[2] = brightenPair(w[2], redGreen, blues);
-    w[3] = brightenPair(w[3], redGreen, blues);
-    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
-  }
 }

@@ -29,3 +29,17 @@ void stretchEcho(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t rows);
 void wipeBands(const uint16_t* image, int32_t k);
 // Rows 0..237 of targetPage: red and blue + amount / 2, green + amount, each clamped.
 void brightenPage(uint16_t amount);
+
+// brightenPage with rows 0..235 (those copyFrame takes to the display) left to the copy: rows 236
+// and 237 are brightened at once, and the next presentFrame copies the rest through
+// copyFrameBrightened, which saves a pass over the page. targetPage then keeps those rows as
+// drawn, so this is only for a frame whose next one redraws them before anything reads them.
+// Nothing for amount 0.
+void brightenOnPresent(uint16_t amount);
+// The amount brightenOnPresent left for this frame's copy, or 0; none is left after.
+uint16_t takePresentAmount();
+// What brightenOnPresent left, done on the page now (before something is drawn over the
+// finished frame), so that a plain copy shows the same.
+void brightenInPlaceNow(Page* page);
+// copyFrame(dst, src) with each pixel brightened as brightenPage does (amount not 0).
+void copyFrameBrightened(void* dst, const Page* src, uint16_t amount);

@@ -50,8 +50,9 @@ class Board {
   virtual void closeWindows() {}
   // Host: a thread calls the step until stopAgent. Headless: the steps run at every vertical sync
   // (and at once, when started outside a step) until none has anything to do. Starting an agent
-  // that runs already changes nothing.
-  virtual void startAgent(AgentId id, AgentStep step) = 0;
+  // that runs already changes nothing. False when it cannot be started (a thread the system
+  // refuses); the caller then goes on without it.
+  virtual bool startAgent(AgentId id, AgentStep step) = 0;
   virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
   // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
   // idle instead, so a wait for an agent ends without real time passing.

@@ -53,14 +53,14 @@ struct FlatPainter {
 template <bool kClipped>
 inline void orSpan(uint16_t* row, int64_t l, int64_t r, uint16_t colour) {
   if constexpr (kClipped) {
-    if (l > PAGE_WIDTH - 1) return;
+    if (l > PAGE_WIDTH - 1 || r < 0) return;
     if (r > PAGE_WIDTH - 1) r = PAGE_WIDTH - 1;
   }
+  if (r < l) r = l;
   // The page's left edge; unclipped, an edge rounded down past column 0 (which would write the end
-  // of the row above).
+  // of the row above). Only after the span has its one pixel: a span 0..-1 draws column 0.
   if (r < 0) return;
   if (l < 0) l = 0;
-  if (r < l) r = l;
   for (int64_t x = l; x <= r; ++x) row[x] |= colour;
 }
 

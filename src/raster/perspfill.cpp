@@ -9,9 +9,20 @@ struct DepthCorner {
   int32_t x, y, iz, uc, vc;
 };
 
-// n pixels from 8.8 texel coordinates tu, tv with constant steps.
-inline void texelRun(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t tu, uint32_t tv, uint32_t su,
-                     uint32_t sv) {
+// n pixels from 8.8 texel coordinates tu, tv with constant steps, the first at column x of the
+// row. Pixels left of column 0 are stepped over without being drawn (the unclipped member's span
+// can start at -1 where an edge rounds down past column 0; drawn, it would write the end of the
+// row above), so the runs and the texels of the pixels kept stay those of the whole span.
+inline void texelRun(uint16_t* row, int64_t x, int32_t n, const uint16_t* tex, uint32_t tu, uint32_t tv,
+                     uint32_t su, uint32_t sv) {
+  if (x < 0) {
+    const uint32_t skip = static_cast<uint32_t>(-x < n ? -x : n);
+    tu += skip * su;
+    tv += skip * sv;
+    x += skip;
+    n -= static_cast<int32_t>(skip);
+  }
+  uint16_t* dst = row + x;
   for (int32_t i = 0; i < n; ++i) {
     dst[i] = tex[(tv & 0xFF00u) | ((tu >> 8) & 0xFFu)];
     tu += su;
@@ -52,19 +63,18 @@ struct PerspectivePainter {
     if constexpr (kClipped) {
       if (l > PAGE_WIDTH - 1 || r < 0) return;
       if (r > PAGE_WIDTH) r = PAGE_WIDTH;
-    }
-    // Cut at the page's left edge, and in the unclipped member where an edge rounded down past
-    // column 0 (it would write the end of the row above); the pixels kept take the texels they had.
-    if (l < 0) {
-      const int32_t cut = static_cast<int32_t>(-l);
-      sq = wrapAdd(sq, wrapMul(dQdx, cut));
-      su = wrapAdd(su, wrapMul(dUdx, cut));
-      sv = wrapAdd(sv, wrapMul(dVdx, cut));
-      l = 0;
+      // The page's left edge: the span starts at column 0 with Q, U and V of the pixels cut off.
+      if (l < 0) {
+        const int32_t cut = static_cast<int32_t>(-l);
+        sq = wrapAdd(sq, wrapMul(dQdx, cut));
+        su = wrapAdd(su, wrapMul(dUdx, cut));
+        sv = wrapAdd(sv, wrapMul(dVdx, cut));
+        l = 0;
+      }
     }
     if (r <= l) return;
     int32_t n = static_cast<int32_t>(r - l);
-    uint16_t* dst = row + l;
+    int64_t x = l;
     const int32_t q8 = wrapMul(dQdx, 8), u8 = wrapMul(dUdx, 8), v8 = wrapMul(dVdx, 8);
     while (n > 7) {
       const int32_t za = divTrunc(1 << 24, sq);
@@ -74,9 +84,9 @@ struct PerspectivePainter {
       const int32_t tu = wrapMul(za, su >> 8), tv = wrapMul(za, sv >> 8);
       const int32_t stepU = wrapSub(wrapMul(zb, nu >> 8), tu) >> 3;
       const int32_t stepV = wrapSub(wrapMul(zb, nv >> 8), tv) >> 3;
-      texelRun(dst, 8, tex, static_cast<uint32_t>(tu), static_cast<uint32_t>(tv), static_cast<uint32_t>(stepU),
+      texelRun(row, x, 8, tex, static_cast<uint32_t>(tu), static_cast<uint32_t>(tv), static_cast<uint32_t>(stepU),
                static_cast<uint32_t>(stepV));
-      dst += 8;
+      x += 8;
       su = nu;
       sv = nv;
       n -= 8;
@@ -87,7 +97,7 @@ struct PerspectivePainter {
       const int32_t tu = wrapMul(za, su >> 8), tv = wrapMul(za, sv >> 8);
       const int32_t stepU = divTrunc(wrapSub(wrapMul(zb, wrapAdd(su, wrapMul(n, dUdx)) >> 8), tu), n);
       const int32_t stepV = divTrunc(wrapSub(wrapMul(zb, wrapAdd(sv, wrapMul(n, dVdx)) >> 8), tv), n);
-      texelRun(dst, n, tex, static_cast<uint32_t>(tu), static_cast<uint32_t>(tv), static_cast<uint32_t>(stepU),
+      texelRun(row, x, n, tex, static_cast<uint32_t>(tu), static_cast<uint32_t>(tv), static_cast<uint32_t>(stepU),
                static_cast<uint32_t>(stepV));
     }
   }

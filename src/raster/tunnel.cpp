@@ -1,6 +1,7 @@
 #include "raster/tunnel.h"
 
 #include "fx2d/drawstate.h"
+#include "raster/tunnelfill.h"
 #include "runtime/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
@@ -70,16 +71,17 @@ template <class Pixel>
   }
 }
 
-// Walks the 40 x 24 blocks from row firstRow of the target page.
+// Walks the 40 x 24 blocks of the grid, the first block's top-left pixel at top.
 template <class Pixel>
-void fillBlocks(int32_t firstRow, Pixel pixel) {
-  uint16_t* page = drawState.targetPage->pixels;
+void fillBlocks(uint16_t* top, const RayHit* grid, Pixel pixel) {
   for (int b = 0; b < RAY_ROWS - 1; ++b) {
     for (int a = 0; a < RAY_COLUMNS - 1; ++a) {
-      fillBlock(page + (firstRow + 8 * b) * PAGE_WIDTH + 8 * a, rayGrid + b * RAY_COLUMNS + a, pixel);
+      fillBlock(top + 8 * b * PAGE_WIDTH + 8 * a, grid + b * RAY_COLUMNS + a, pixel);
     }
   }
 }
+
+uint16_t* firstRowOfTarget(int32_t firstRow) { return drawState.targetPage->pixels + firstRow * PAGE_WIDTH; }
 
 // Texel of 8.8 coordinates, u given shifted left by 16: column bits 8..15 of u, row bits 8..15 of v.
 inline uint32_t texelIndex(uint32_t u16, uint32_t v) { return (v & 0xFF00u) | (u16 >> 24); }
@@ -90,20 +92,29 @@ void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t f
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
-  fillBlocks(firstRow, [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
+  fillBlocks(firstRowOfTarget(firstRow), rayGrid,
+             [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
+}
+
+void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture, const uint16_t* shadeTable) {
+  // The level is 32 - L for L = S >> 11, wrapped to the table's 64 levels: real rays have S in
+  // 0..64000, and the blocks' steps reach at most a few units below 0, so L is -1..31 and the
+  // level 1..33. (0x41FF - (S >> 2)) & 0x7E00 is that level's row of the table in bytes (512 a
+  // level) in two steps.
+  fillBlocks(top, grid, [texture, shadeTable](uint32_t u16, uint32_t v, uint32_t s) {
+    const uint32_t rowBytes = (0x41FFu - static_cast<uint32_t>(static_cast<int32_t>(s) >> 2)) & 0x7E00u;
+    const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(shadeTable) + rowBytes);
+    return row[texture[texelIndex(u16, v)]];
+  });
 }
 
 void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shadeTable, int32_t uOffset,
                       int32_t firstRow) {
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_SHADED, uOffset, true);
-  // The level is 32 - L for L = S >> 11, wrapped to the table's 64 levels: real rays have S in
-  // 0..64000, and the blocks' steps reach at most a few units below 0, so L is -1..31 and the
-  // level 1..33. (0x41FF - (S >> 2)) & 0x7E00 is that level's row of the table in bytes (512 a
-  // level) in two steps.
-  fillBlocks(firstRow, [texture, shadeTable](uint32_t u16, uint32_t v, uint32_t s) {
-    const uint32_t rowBytes = (0x41FFu - static_cast<uint32_t>(static_cast<int32_t>(s) >> 2)) & 0x7E00u;
-    const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(shadeTable) + rowBytes);
-    return row[texture[texelIndex(u16, v)]];
-  });
+#ifdef AFTERGLOW_ARM_ASM
+  fillShadedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
+#else
+  fillShadedBlocks(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
+#endif
 }

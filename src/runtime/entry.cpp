@@ -1,6 +1,7 @@
 #include "runtime/entry.h"
 
 #include "audio/music.h"
+#include "fx2d/pagefx.h"
 #include "platform/board.h"
 #include "runtime/hardware.h"
 #include "runtime/pageutil.h"
@@ -12,6 +13,7 @@ void runFrameLoop(Page* frame) {
   for (;;) {
     drawCurrentPart(frame);
     if (volumeBarPending) {
+      brightenInPlaceNow(frame);  // the bar is drawn over the finished picture, flash and all
       drawVolumeBar();
       volumeBarPending = 0;
     }

@@ -1,5 +1,6 @@
 #include "runtime/hardware.h"
 
+#include "fx2d/pagefx.h"
 #include "runtime/pageutil.h"
 
 namespace {
@@ -43,7 +44,15 @@ Page* offscreenFrame() { return hw.offscreen; }
 RegisterBus& registerWindow() { return *hw.registers; }
 uint8_t* displayPage(int index) { return index == 0 ? hw.page0 : hw.page1; }
 
-void presentFrame() { copyFrame(hiddenPage() + PRESENT_OFFSET, hw.offscreen->pixels); }
+void presentFrame() {
+  uint8_t* const dst = hiddenPage() + PRESENT_OFFSET;
+  const uint16_t amount = takePresentAmount();
+  if (amount != 0) {
+    copyFrameBrightened(dst, hw.offscreen, amount);
+  } else {
+    copyFrame(dst, hw.offscreen->pixels);
+  }
+}
 
 void waitVblank() {
   RegisterBus& r = *hw.registers;

@@ -37,6 +37,7 @@ RegisterBus& registerWindow();    // the register window taken by openHardware
 uint8_t* displayPage(int index);  // display page 0 or 1 (241 rows of 640 bytes)
 
 void presentFrame();  // rows 0..235 of the off-screen frame into the hidden page, at its row 2
+                      // (brightened when brightenOnPresent asked for it)
 void waitVblank();    // polls the vertical-sync signal as the display controller setting says
 int flipPages();      // shows the hidden page; returns the toggle before the flip
 void setCpuClock(unsigned mhz);

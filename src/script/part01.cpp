@@ -53,6 +53,7 @@ void framePart1(Page* page) {
   }
   if (demoState.cue == 5) {
     const uint32_t t = musicPosition();
-    if (t > 1760000) brightenPage(static_cast<uint16_t>((t - 1760000) >> 12));
+    // Every frame of the part redraws rows 0..237 before reading them: the flash can wait for the copy.
+    if (t > 1760000) brightenOnPresent(static_cast<uint16_t>((t - 1760000) >> 12));
   }
 }

@@ -66,5 +66,5 @@ void framePart2(Page* page) {
   selectObject(0);
   drawCurrentObject(row.place);
 
-  if (row.opensWithFlash) flashSince(PART2_START, 10, 63);
+  if (row.opensWithFlash) flashOnPresentSince(PART2_START, 10, 63);
 }

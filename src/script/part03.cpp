@@ -66,5 +66,5 @@ void framePart3(Page* page) {
   // Feedback: the screen from row 45 on, shrunk, onto the object's texture for the next frame.
   copyHalfNoBlue(page, 160, 22, 3, texture3, 160, 3, 96, 76, 256);
 
-  if (d.cue == 0) flashSince(PART3_START, 10, 63);
+  if (d.cue == 0) flashOnPresentSince(PART3_START, 10, 63);
 }

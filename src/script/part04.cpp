@@ -108,5 +108,5 @@ void framePart4(Page* page) {
              shadeLevel(13, d.phase));
   drawScrollingBands((musicPosition() >> 10) % PAGE_WIDTH);
 
-  if (d.cue == 0) flashSince(PART4_START, 10, 63);
+  if (d.cue == 0) flashOnPresentSince(PART4_START, 10, 63);
 }

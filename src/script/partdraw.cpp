@@ -18,6 +18,11 @@ void flashSince(uint32_t origin, int shift, uint32_t top) {
   if (t > origin) brightenPage(flashAmount(t, origin, shift, top));
 }
 
+void flashOnPresentSince(uint32_t origin, int shift, uint32_t top) {
+  const uint32_t t = musicPosition();
+  if (t > origin) brightenOnPresent(flashAmount(t, origin, shift, top));
+}
+
 namespace {
 void fullWidthRows(int first, int last) {
   for (int y = first; y <= last; ++y) drawLine(0, y, PAGE_WIDTH - 1, y);

@@ -28,6 +28,9 @@ inline uint16_t flashAmount(uint32_t t, uint32_t origin, int shift, uint32_t top
 
 // brightenPage(flashAmount(...)) with the clock read now, when t > origin.
 void flashSince(uint32_t origin, int shift, uint32_t top);
+// The same through brightenOnPresent: for the parts whose every frame redraws the whole picture
+// before reading it, and whose last frame nothing reads.
+void flashOnPresentSince(uint32_t origin, int shift, uint32_t top);
 
 // Dark full-width rows 0..topLast and bottomFirst..bottomLast, with two brighter rows edging each
 // bar (rows 23, 24, 217, 218).

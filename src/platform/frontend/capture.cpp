@@ -7,8 +7,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/frontend/picture.h"
+#include "platform/frontend/picturepng.h"
 #include "platform/headless/virtualsound.h"
+#include "platform/picture.h"
 #include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"

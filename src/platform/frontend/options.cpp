@@ -64,46 +64,220 @@ bool onlyExtension(const std::string& path, std::initializer_list<const char*> e
 
 constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", ".mkv", ".webm"};
 
+// How each option applies its value: "" when taken, else the rest of the message after the
+// option's name.
+
+std::string quoted(const std::string& value) { return "'" + value + "'"; }
+
+std::string applyFullscreen(const std::string&, Options& o) {
+  o.fullscreen = true;
+  return "";
+}
+
+std::string applyNoSound(const std::string&, Options& o) {
+  o.noSound = true;
+  return "";
+}
+
+std::string applySyncReport(const std::string&, Options& o) {
+  o.syncReport = true;
+  return "";
+}
+
+std::string applyHeadless(const std::string&, Options& o) {
+  o.headless = true;
+  return "";
+}
+
+std::string applyScale(const std::string& v, Options& o) {
+  long n;
+  if (!parseNumber(v, 1, 16, n)) return " wants a whole number 1..16, not " + quoted(v);
+  o.scale = static_cast<int>(n);
+  return "";
+}
+
+std::string applyFrames(const std::string& v, Options& o) {
+  if (!parseNumber(v, 1, MAX_FRAME, o.frames)) return " wants a whole number of at least 1, not " + quoted(v);
+  return "";
+}
+
+std::string applyHold(const std::string& v, Options& o) {
+  const size_t colon = v.find(':');
+  const size_t dash = v.find('-', colon == std::string::npos ? 0 : colon);
+  if (colon == std::string::npos || dash == std::string::npos) return " wants BUTTON:FROM-TO, not " + quoted(v);
+  const std::string name = v.substr(0, colon);
+  uint32_t bit = 0;
+  for (const ButtonName& b : BUTTON_NAMES) {
+    if (name == b.name) bit = b.bit;
+  }
+  if (bit == 0) return ": unknown button " + quoted(name);
+  long from, to;
+  if (!parseNumber(v.substr(colon + 1, dash - colon - 1), 0, MAX_FRAME, from) ||
+      !parseNumber(v.substr(dash + 1), 0, MAX_FRAME, to) || to < from)
+    return " wants frames FROM-TO with FROM <= TO, not " + quoted(v);
+  o.holds.push_back({bit, from, to});
+  return "";
+}
+
+std::string applyScreenshot(const std::string& v, Options& o) {
+  const size_t colon = v.find(':');
+  long frame;
+  if (colon == std::string::npos || !parseNumber(v.substr(0, colon), 1, MAX_FRAME, frame))
+    return " wants FRAME:FILE.png with FRAME at least 1, not " + quoted(v);
+  const std::string path = v.substr(colon + 1);
+  if (onlyExtension(path, {".png"})) return " needs a file name before .png, not " + quoted(path);
+  if (!hasExtension(path, {".png"})) return " writes PNG files: " + quoted(path) + " does not end in .png";
+  o.screenshots.push_back({frame, path});
+  return "";
+}
+
+std::string applyTrace(const std::string& v, Options& o) {
+  if (v.empty()) return " needs a file name";
+  o.trace = v;
+  return "";
+}
+
+std::string applyRecord(const std::string& v, Options& o) {
+  if (v.empty()) return " needs a file name";
+  if (onlyExtension(v, RECORD_FORMATS)) return " needs a file name before the extension, not " + quoted(v);
+  if (!hasExtension(v, RECORD_FORMATS)) return " writes .y4m, .mp4, .mkv or .webm, not " + quoted(v);
+  o.record = v;
+  return "";
+}
+
+std::string applyRecordScale(const std::string& v, Options& o) {
+  long n;
+  if (v == "1080p") {
+    o.recordScale = 4;
+    o.recordPad1080 = true;
+  } else if (parseNumber(v, 1, 8, n)) {
+    o.recordScale = static_cast<int>(n);
+    o.recordPad1080 = false;
+  } else {
+    return " wants a whole number 1..8 or 1080p, not " + quoted(v);
+  }
+  return "";
+}
+
+std::string applyWav(const std::string& v, Options& o) {
+  if (v.empty()) return " needs a file name";
+  o.wav = v;
+  return "";
+}
+
+std::string applyPause(const std::string& v, Options& o) {
+  const size_t colon = v.find(':');
+  long frame, syncs;
+  if (colon == std::string::npos || !parseNumber(v.substr(0, colon), 0, MAX_FRAME, frame) ||
+      !parseNumber(v.substr(colon + 1), 1, MAX_FRAME, syncs))
+    return " wants FRAME:SYNCS with SYNCS at least 1, not " + quoted(v);
+  o.pauses.push_back({frame, syncs});
+  return "";
+}
+
+constexpr unsigned BOTH = PROGRAM_PC | PROGRAM_TWIN;
+
+// Every option. To add one: a row here (the help and the parser follow), its field in Options
+// and, if a board reads it, in that board's settings; then the README's table.
+constexpr OptionInfo OPTIONS[] = {
+    {"--fullscreen", nullptr, PROGRAM_PC, ANY_RUN, applyFullscreen, "start fullscreen (F11 or Alt+Enter toggles)"},
+    {"--scale", "N", PROGRAM_PC, ANY_RUN, applyScale, "window scale, integer 1..16, default 3"},
+    {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applyNoSound,
+     "no audio device; the music clock follows the system timer"},
+    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySyncReport,
+     "window: at the end, print how far the pictures came before their sound (median and worst, in ms)"},
+    {"--headless", nullptr, BOTH, ANY_RUN, applyHeadless,
+     "no window, no audio device; deterministic lock-step clock (one displayed frame per 1/60 s of "
+     "virtual time)"},
+    {"--frames", "N", BOTH, ANY_RUN, applyFrames, "stop after N displayed frames (ends as START would)"},
+    {"--hold", "BUTTON:FROM-TO", BOTH, HEADLESS_RUN, applyHold,
+     "hold a button while frames FROM..TO have been shown (repeatable); BUTTON is start, volup, "
+     "voldown, a, b, x, y, l, r, select or stick"},
+    {"--screenshot", "FRAME:FILE.png", PROGRAM_PC, ANY_RUN, applyScreenshot,
+     "write the displayed picture after flip FRAME (repeatable)"},
+    {"--trace", "FILE", BOTH, ANY_RUN, applyTrace,
+     "one line per displayed frame: frame position part cue hash (hash: FNV-1a 64 of the picture's "
+     "RGB565 words)"},
+    {"--record", "FILE", PROGRAM_PC, ANY_RUN, applyRecord,
+     "the displayed frames as .y4m, or .mp4/.mkv/.webm through ffmpeg (with the sound when --headless)"},
+    {"--record-scale", "N|1080p", PROGRAM_PC, ANY_RUN, applyRecordScale,
+     "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
+     "(1280x960) centred on a 1440x1080 black frame; needs --record"},
+    {"--wav", "FILE", BOTH, HEADLESS_RUN, applyWav, "the sound as the device played it (16-bit stereo, 44,100 Hz)"},
+    {"--pause", "FRAME:SYNCS", BOTH, HEADLESS_RUN, applyPause,
+     "after FRAME frames, hold the show in the vertical-sync wait for SYNCS syncs with the sound paused, "
+     "as Space does in a window (repeatable)"},
+    {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
+    {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
+};
+
+// What each program's help says around its options.
+struct HelpFrame {
+  const char* name;  // the program, as its messages begin
+  const char* top;
+  const char* end;
+};
+
+constexpr HelpFrame PC_HELP = {
+    "afterglow",
+    "Usage: afterglow [options]\n"
+    "Plays the Afterglow demo in a window (scale 3), with sound. Options change only the\n"
+    "surroundings of the show, never the show itself.\n",
+    "A frame is one page flip; frame 1 is the first flip of the run. On a terminal, a headless\n"
+    "run shows its progress on one line of stderr.\n"
+    "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
+    "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
+    "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
+};
+
+constexpr HelpFrame TWIN_HELP = {
+    "afterglow-headless",
+    "Usage: afterglow-headless [options]\n"
+    "The console build of Afterglow on the headless board: no window, no sound device, a\n"
+    "deterministic lock-step clock (one displayed frame per 1/60 s of virtual time). Made to run\n"
+    "under qemu-arm -cpu ti925t; its trace equals the PC's headless trace line for line.\n",
+    "Screenshots, recordings and the window are the PC program's (build/afterglow).\n",
+};
+
+const HelpFrame& helpFrame(Program program) { return program == PROGRAM_TWIN ? TWIN_HELP : PC_HELP; }
+
+constexpr size_t HELP_COLUMN = 31;  // where each option's help starts
+constexpr size_t HELP_WIDTH = 90;   // no line of it longer
+
+// The text's words (split at single spaces) in lines of at most HELP_WIDTH, each but the first
+// indented to HELP_COLUMN. No streams: the console build links no iostreams.
+std::string wrapped(const std::string& text) {
+  std::string out, line;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && HELP_COLUMN + line.size() + 1 + word.size() > HELP_WIDTH) {
+      out += line + "\n" + std::string(HELP_COLUMN, ' ');
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return out + line + "\n";
+}
+
 }  // namespace
 
-std::string helpText() {
-  return
-      "Usage: afterglow [options]\n"
-      "Plays the Afterglow demo in a window (scale 3), with sound. Options change only the\n"
-      "surroundings of the show, never the show itself.\n"
-      "\n"
-      "  --fullscreen                 start fullscreen (F11 or Alt+Enter toggles)\n"
-      "  --scale N                    window scale, integer 1..16, default 3\n"
-      "  --no-sound                   no audio device; the music clock follows the system timer\n"
-      "  --sync-report                window: at the end, print how far the pictures came\n"
-      "                               before their sound (median and worst, in ms)\n"
-      "  --headless                   no window, no audio device; deterministic lock-step clock\n"
-      "                               (one displayed frame per 1/60 s of virtual time)\n"
-      "  --frames N                   stop after N displayed frames (ends as START would)\n"
-      "  --hold BUTTON:FROM-TO        headless: hold a button while frames FROM..TO have been\n"
-      "                               shown (repeatable); BUTTON is start, volup, voldown, a, b,\n"
-      "                               x, y, l, r, select or stick\n"
-      "  --screenshot FRAME:FILE.png  write the displayed picture after flip FRAME (repeatable)\n"
-      "  --trace FILE                 one line per displayed frame: frame position part cue hash\n"
-      "                               (hash: FNV-1a 64 of the picture's RGB565 words)\n"
-      "  --record FILE                the displayed frames as .y4m, or .mp4/.mkv/.webm through\n"
-      "                               ffmpeg (with the sound when --headless)\n"
-      "  --record-scale N|1080p       the recording's scale, integer 1..8 with sharp square pixels\n"
-      "                               (default 1: 320x240); 1080p: scale 4 (1280x960) centred on\n"
-      "                               a 1440x1080 black frame\n"
-      "  --wav FILE                   headless: the sound as the device played it\n"
-      "                               (16-bit stereo, 44,100 Hz)\n"
-      "  --pause FRAME:SYNCS          headless: after FRAME frames, hold the show in the\n"
-      "                               vertical-sync wait for SYNCS syncs with the sound paused,\n"
-      "                               as Space does in a window (repeatable)\n"
-      "  --help                       this text\n"
-      "  --version                    the program's version\n"
-      "\n"
-      "A frame is one page flip; frame 1 is the first flip of the run. On a terminal, a headless\n"
-      "run shows its progress on one line of stderr.\n"
-      "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
-      "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
-      "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n";
+std::span<const OptionInfo> optionTable() { return OPTIONS; }
+
+std::string helpText(Program program) {
+  std::string text = std::string(helpFrame(program).top) + "\n";
+  for (const OptionInfo& option : OPTIONS) {
+    if (!(option.programs & program)) continue;
+    std::string line = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    line.resize(HELP_COLUMN - 1, ' ');
+    text += line + " ";
+    // The twin is always headless: its help needs no "headless:".
+    const bool markHeadless = option.use == HEADLESS_RUN && program != PROGRAM_TWIN;
+    text += wrapped(std::string(markHeadless ? "headless: " : "") + option.help);
+  }
+  return text + "\n" + helpFrame(program).end;
 }
 
 std::string oneLine(std::string message) {
@@ -113,11 +287,14 @@ std::string oneLine(std::string message) {
   return message;
 }
 
-ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message) {
+
+ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message, Program program) {
+  const HelpFrame& frame = helpFrame(program);
   auto fail = [&](const std::string& text) {
-    message = oneLine("afterglow: " + text + " (see --help)");
+    message = oneLine(std::string(frame.name) + ": " + text + " (see --help)");
     return PARSE_ERROR;
   };
+  std::vector<const OptionInfo*> given;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string value;
@@ -128,111 +305,36 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
       arg = arg.substr(0, eq);
       hasValue = true;
     }
-    auto takesValue = [&](const char*) {  // the value follows as "=VALUE" or as the next argument
-      if (hasValue) return true;
-      if (i + 1 >= argc) return false;
-      value = argv[++i];
-      return true;
-    };
-    auto noValue = [&]() { return !hasValue; };
-
-    if (arg == "--help" || arg == "-h") {
-      message = helpText();
-      return PARSE_DONE;
-    } else if (arg == "--version") {
-      message = std::string("afterglow ") + afterglowVersion + "\n";
-      return PARSE_DONE;
-    } else if (arg == "--fullscreen") {
-      if (!noValue()) return fail("--fullscreen takes no value");
-      o.fullscreen = true;
-    } else if (arg == "--no-sound") {
-      if (!noValue()) return fail("--no-sound takes no value");
-      o.noSound = true;
-    } else if (arg == "--sync-report") {
-      if (!noValue()) return fail("--sync-report takes no value");
-      o.syncReport = true;
-    } else if (arg == "--headless") {
-      if (!noValue()) return fail("--headless takes no value");
-      o.headless = true;
-    } else if (arg == "--scale") {
-      long n;
-      if (!takesValue("N")) return fail("--scale needs a number");
-      if (!parseNumber(value, 1, 16, n)) return fail("--scale wants a whole number 1..16, not '" + value + "'");
-      o.scale = static_cast<int>(n);
-    } else if (arg == "--frames") {
-      long n;
-      if (!takesValue("N")) return fail("--frames needs a number");
-      if (!parseNumber(value, 1, MAX_FRAME, n)) return fail("--frames wants a whole number of at least 1, not '" + value + "'");
-      o.frames = n;
-    } else if (arg == "--hold") {
-      if (!takesValue("BUTTON:FROM-TO")) return fail("--hold needs BUTTON:FROM-TO");
-      const size_t colon = value.find(':');
-      const size_t dash = value.find('-', colon == std::string::npos ? 0 : colon);
-      if (colon == std::string::npos || dash == std::string::npos)
-        return fail("--hold wants BUTTON:FROM-TO, not '" + value + "'");
-      const std::string name = value.substr(0, colon);
-      uint32_t bit = 0;
-      for (const ButtonName& b : BUTTON_NAMES) {
-        if (name == b.name) bit = b.bit;
-      }
-      if (bit == 0) return fail("--hold: unknown button '" + name + "'");
-      long from, to;
-      if (!parseNumber(value.substr(colon + 1, dash - colon - 1), 0, MAX_FRAME, from) ||
-          !parseNumber(value.substr(dash + 1), 0, MAX_FRAME, to) || to < from)
-        return fail("--hold wants frames FROM-TO with FROM <= TO, not '" + value + "'");
-      o.holds.push_back({bit, from, to});
-    } else if (arg == "--screenshot") {
-      if (!takesValue("FRAME:FILE.png")) return fail("--screenshot needs FRAME:FILE.png");
-      const size_t colon = value.find(':');
-      long frame;
-      if (colon == std::string::npos || !parseNumber(value.substr(0, colon), 1, MAX_FRAME, frame))
-        return fail("--screenshot wants FRAME:FILE.png with FRAME at least 1, not '" + value + "'");
-      const std::string path = value.substr(colon + 1);
-      if (onlyExtension(path, {".png"})) return fail("--screenshot needs a file name before .png, not '" + path + "'");
-      if (!hasExtension(path, {".png"})) return fail("--screenshot writes PNG files: '" + path + "' does not end in .png");
-      o.screenshots.push_back({frame, path});
-    } else if (arg == "--trace") {
-      if (!takesValue("FILE") || value.empty()) return fail("--trace needs a file name");
-      o.trace = value;
-    } else if (arg == "--record") {
-      if (!takesValue("FILE") || value.empty()) return fail("--record needs a file name");
-      if (onlyExtension(value, RECORD_FORMATS)) return fail("--record needs a file name before the extension, not '" + value + "'");
-      if (!hasExtension(value, RECORD_FORMATS))
-        return fail("--record writes .y4m, .mp4, .mkv or .webm, not '" + value + "'");
-      o.record = value;
-    } else if (arg == "--record-scale") {
-      long n;
-      if (!takesValue("N")) return fail("--record-scale needs a number or 1080p");
-      if (value == "1080p") {
-        o.recordScale = 4;
-        o.recordPad1080 = true;
-      } else if (parseNumber(value, 1, 8, n)) {
-        o.recordScale = static_cast<int>(n);
-        o.recordPad1080 = false;
-      } else {
-        return fail("--record-scale wants a whole number 1..8 or 1080p, not '" + value + "'");
-      }
-    } else if (arg == "--pause") {
-      if (!takesValue("FRAME:SYNCS")) return fail("--pause needs FRAME:SYNCS");
-      const size_t colon = value.find(':');
-      long frame, syncs;
-      if (colon == std::string::npos || !parseNumber(value.substr(0, colon), 0, MAX_FRAME, frame) ||
-          !parseNumber(value.substr(colon + 1), 1, MAX_FRAME, syncs))
-        return fail("--pause wants FRAME:SYNCS with SYNCS at least 1, not '" + value + "'");
-      o.pauses.push_back({frame, syncs});
-    } else if (arg == "--wav") {
-      if (!takesValue("FILE") || value.empty()) return fail("--wav needs a file name");
-      o.wav = value;
-    } else if (arg.rfind("-", 0) == 0) {
-      return fail("unknown option '" + arg + "'");
-    } else {
-      return fail("unexpected argument '" + arg + "'");
+    if (arg == "-h") arg = "--help";
+    const OptionInfo* option = nullptr;
+    for (const OptionInfo& row : OPTIONS) {
+      if (arg == row.name) option = &row;
     }
+    if (!option) return fail(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    if (!(option->programs & program)) return fail(arg + ": not in the console's headless build");
+    if (option->value && !hasValue) {  // the value follows as "=VALUE" or as the next argument
+      if (i + 1 >= argc) return fail(arg + " needs a value: " + arg + " " + option->value);
+      value = argv[++i];
+    } else if (!option->value && hasValue) {
+      return fail(arg + " takes no value");
+    }
+    if (option->use == ENDS_PARSING) {
+      message = arg == "--help" ? helpText(program) : std::string("afterglow ") + afterglowVersion + "\n";
+      return PARSE_DONE;
+    }
+    const std::string wrong = option->apply(value, o);
+    if (!wrong.empty()) return fail(arg + wrong);
+    given.push_back(option);
   }
-  if (!o.headless && !o.holds.empty()) return fail("--hold works only with --headless");
-  if (o.headless && o.syncReport) return fail("--sync-report measures a window: not with --headless");
-  if (!o.headless && !o.wav.empty()) return fail("--wav works only with --headless");
+  for (const OptionInfo* option : given) {
+    if (option->use == HEADLESS_RUN && !o.headless)
+      return fail(std::string(option->name) + " works only with --headless");
+  }
   if (o.record.empty() && (o.recordScale != 1 || o.recordPad1080)) return fail("--record-scale needs --record");
-  if (!o.headless && !o.pauses.empty()) return fail("--pause works only with --headless (Space pauses a window)");
+  if (o.headless && o.syncReport) return fail("--sync-report measures a window: not with --headless");
   return PARSE_RUN;
 }
+
+HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
+
+HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }

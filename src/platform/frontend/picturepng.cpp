@@ -1,7 +1,9 @@
+#include "platform/frontend/picturepng.h"
+
 #include <png.h>
 
 #include "platform/frontend/outputfile.h"
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 
 namespace {
 void writeToOutput(png_structp png, png_bytep data, png_size_t length) {

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/frontend/capture.h"
+#include "platform/frontend/outputfile.h"
+#include "platform/frontend/picturepng.h"
+#include "platform/frontend/process.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
-#include "platform/frontend/outputfile.h"
-#include "platform/frontend/process.h"
 #include "runtime/entry.h"
 
 namespace {
@@ -26,15 +27,18 @@ int runProgram(const Options& options) {
   if (options.headless) {
     stopOnSignals();
     if (!capture.open(options, error)) return fail(error);
-    HeadlessBoard headless(options, &capture);
+    HeadlessBoard headless(headlessSettings(options), &capture);
     setBoard(&headless);
     runShow();
     headless.finish();
     setBoard(nullptr);
   } else {
-    HostBoard host(options, &capture);
+    HostSettings settings = hostSettings(options);
+    settings.writePicture = writePicturePng;
+    HostBoard host(settings, &capture);
     if (!host.open(error)) return fail(error);  // no window: no output files either
     if (!capture.open(options, error)) return fail(error);
+    beforeExitTeardown(HostBoard::stopRunningAgents);  // runs before the outputs are removed
     setBoard(&host);
     runShow();
     setBoard(nullptr);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/frontend/picture.h"
-#include "platform/frontend/traceline.h"
+#include "platform/picture.h"
+#include "platform/traceline.h"
 #include "platform/stdiosink.h"
 #include "platform/stop.h"
 #include "script/demostate.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 
 int VideoLayout::left() const { return (width - PICTURE_WIDTH * scale) / 2; }
 int VideoLayout::top() const { return (height - PICTURE_HEIGHT * scale) / 2; }

@@ -29,6 +29,12 @@ class OssSound : public SoundDevice {
 
 OssSound sound;  // static: nothing is allocated once the show runs
 
+// One line on stderr, written at once: the audio thread may say it while the frame loop runs.
+template <size_t N>
+void say(const char (&line)[N]) {
+  kernel::write(2, line, N - 1);
+}
+
 }  // namespace
 
 bool Gp2xBoard::open() {
@@ -61,7 +67,10 @@ void Gp2xBoard::closeWindows() {
 
 SoundDevice* Gp2xBoard::openSound(const char* path) {
   const long fd = kernel::open(path, kernel::OPEN_WRITE);
-  if (kernel::failed(fd)) return nullptr;
+  if (kernel::failed(fd)) {
+    say("afterglow: cannot open /dev/dsp: no music, so the show stands at the start of part 1 until START\n");
+    return nullptr;
+  }
   sound.fd = static_cast<int>(fd);
   return &sound;
 }
@@ -73,13 +82,17 @@ void Gp2xBoard::agentLoop(void* agent) {
   }
 }
 
-void Gp2xBoard::startAgent(AgentId id, AgentStep step) {
+bool Gp2xBoard::startAgent(AgentId id, AgentStep step) {
   Agent& a = agents_[id];
-  if (a.running.load(std::memory_order_acquire)) return;
+  if (a.running.load(std::memory_order_acquire)) return true;
   joinThread(a.thread);  // one that was stopped from inside its own step has ended by now
   a.step = step;
   a.running.store(1, std::memory_order_release);
-  if (!startThread(a.thread, agentLoop, &a)) a.running.store(0);
+  if (startThread(a.thread, agentLoop, &a)) return true;
+  a.running.store(0);
+  // The console's one agent is the audio side (the decoder is on the co-processor).
+  say("afterglow: cannot start the audio thread: no music, so the show stands at the start of part 1 until START\n");
+  return false;
 }
 
 void Gp2xBoard::stopAgent(AgentId id) {

@@ -20,7 +20,7 @@ class Gp2xBoard : public Board {
   SoundDevice* openSound(const char* path) override;
   void unmapCoprocessorWindow() override;
   void closeWindows() override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) override;

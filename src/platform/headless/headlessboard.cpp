@@ -2,12 +2,12 @@
 
 #include "platform/headless/virtualsound.h"
 
-HeadlessBoard::HeadlessBoard(const Options& options, FrameSink* sink)
+HeadlessBoard::HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
-      registers_(*this, sink, options.frames),
-      holds_(options.holds),
-      pauses_(options.pauses) {}
+      registers_(*this, sink, settings.frames),
+      holds_(settings.holds),
+      pauses_(settings.pauses) {}
 
 HeadlessBoard::~HeadlessBoard() { finish(); }
 
@@ -16,7 +16,10 @@ SoundDevice* HeadlessBoard::openSound(const char*) {
   return openVirtualSound();
 }
 
-void HeadlessBoard::startAgent(AgentId id, AgentStep step) { agents_.start(id, step); }
+bool HeadlessBoard::startAgent(AgentId id, AgentStep step) {
+  agents_.start(id, step);
+  return true;
+}
 
 void HeadlessBoard::stopAgent(AgentId id) { agents_.stop(id); }
 

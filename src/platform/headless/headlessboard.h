@@ -8,19 +8,19 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
-#include "platform/frontend/options.h"
+#include "platform/boardsettings.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {
  public:
-  HeadlessBoard(const Options& options, FrameSink* sink);
+  HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink);
   ~HeadlessBoard() override;
 
   RegisterBus& registers() override { return registers_; }
   uint8_t* displayWindow() override { return display_.get(); }
   uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}

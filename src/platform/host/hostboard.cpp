@@ -3,9 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <system_error>
 
-#include "platform/frontend/picture.h"
-#include "platform/frontend/process.h"
 #include "platform/host/hostsound.h"
 #include "runtime/hardware.h"
 #include "script/timeline.h"
@@ -20,12 +19,8 @@ constexpr std::chrono::microseconds SYNC_PULSE{1200};  // about the length of th
 constexpr std::chrono::milliseconds EVENT_INTERVAL{4};
 constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
 
-// The board whose agents run; exit() in the middle of the run (Xlib calls it when the X server
-// goes away) stops them before the exit handlers destroy what they use.
+// The board whose agents run.
 HostBoard* runningBoard = nullptr;
-void stopAgentsBeforeExit() {
-  if (runningBoard) runningBoard->stopAgents();
-}
 
 int64_t micros(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
@@ -39,16 +34,16 @@ void agentLoop(std::atomic<bool>* running, AgentStep step) {
 
 }  // namespace
 
-HostBoard::HostBoard(const Options& options, FrameSink* sink)
+HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
-      registers_(*this, sink, options.frames),
-      options_(options),
+      registers_(*this, sink, settings.frames),
+      settings_(settings),
       pictures_(new PictureDelay()) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
-  if (options_.syncReport) reportLead();
+  if (settings_.syncReport) reportLead();
   if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
@@ -81,9 +76,9 @@ bool HostBoard::open(std::string& error) {
     std::fprintf(stderr, "afterglow: the '%s' video driver shows nothing; --headless runs without a window\n", driver);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no gamepad support is no reason to stop
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                       (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("Afterglow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             PICTURE_WIDTH * options_.scale, PICTURE_HEIGHT * options_.scale, flags);
+                             PICTURE_WIDTH * settings_.scale, PICTURE_HEIGHT * settings_.scale, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_)
@@ -93,7 +88,7 @@ bool HostBoard::open(std::string& error) {
     error = std::string("afterglow: cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
     return false;
   }
-  SDL_ShowCursor(options_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
   showTitle();
   start_ = Clock::now();
   lastEvents_ = start_;
@@ -101,22 +96,30 @@ bool HostBoard::open(std::string& error) {
   return true;
 }
 
-SoundDevice* HostBoard::openSound(const char*) { return openHostSound(options_.noSound); }
+SoundDevice* HostBoard::openSound(const char*) { return openHostSound(settings_.noSound); }
 
 void HostBoard::stopAgents() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
 }
 
-void HostBoard::startAgent(AgentId id, AgentStep step) {
-  static bool hooked = false;
-  if (!hooked) beforeExitTeardown(stopAgentsBeforeExit);
-  hooked = true;
+void HostBoard::stopRunningAgents() {
+  if (runningBoard) runningBoard->stopAgents();
+}
+
+bool HostBoard::startAgent(AgentId id, AgentStep step) {
   runningBoard = this;
   Agent& a = agents_[id];
-  if (a.running.load()) return;
+  if (a.running.load()) return true;
   if (a.thread.joinable()) a.thread.join();
   a.running.store(true, std::memory_order_release);
-  a.thread = std::thread(agentLoop, &a.running, step);
+  try {
+    a.thread = std::thread(agentLoop, &a.running, step);
+  } catch (const std::system_error& e) {
+    a.running.store(false);
+    std::fprintf(stderr, "afterglow: cannot start a thread (%s); going on without it\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 void HostBoard::stopAgent(AgentId id) {
@@ -320,6 +323,7 @@ void HostBoard::toggleFullscreen() {
 }
 
 void HostBoard::screenshot() {
+  if (!settings_.writePicture) return;
   char name[64];
   for (;;) {  // the first free name in the current folder
     std::snprintf(name, sizeof name, "afterglow-%04d.png", ++screenshots_);
@@ -328,7 +332,7 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!writePicturePng(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!settings_.writePicture(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 

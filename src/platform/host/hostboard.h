@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/board.h"
-#include "platform/frontend/options.h"
+#include "platform/boardsettings.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 
@@ -23,7 +23,7 @@ struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
  public:
-  HostBoard(const Options& options, FrameSink* sink);
+  HostBoard(const HostSettings& settings, FrameSink* sink);
   ~HostBoard() override;
 
   // Opens the window; false with a one-line message when there is no display.
@@ -33,9 +33,13 @@ class HostBoard : public Board {
   uint8_t* displayWindow() override { return display_.get(); }
   uint8_t* coprocessorWindow() override { return coprocessor_.get(); }
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override;
+  bool startAgent(AgentId id, AgentStep step) override;
   void stopAgent(AgentId id) override;
   void stopAgents();  // every agent, as at the end of the run
+  // The agents of the board whose agents run, if any: for the front end to call before exit
+  // handlers tear down what they use (exit() in the middle of the run: Xlib calls it when the X
+  // server goes away).
+  static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
@@ -78,7 +82,7 @@ class HostBoard : public Board {
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
-  Options options_;
+  HostSettings settings_;
   std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

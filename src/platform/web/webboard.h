@@ -27,7 +27,10 @@ class WebBoard : public Board {
   uint8_t* displayWindow() override;
   uint8_t* coprocessorWindow() override;
   SoundDevice* openSound(const char* path) override;
-  void startAgent(AgentId id, AgentStep step) override { agents_.start(id, step); }
+  bool startAgent(AgentId id, AgentStep step) override {
+    agents_.start(id, step);
+    return true;
+  }
   void stopAgent(AgentId id) override { agents_.stop(id); }
   void sleepMilliseconds(unsigned) override { agents_.runUntilIdle(); }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}

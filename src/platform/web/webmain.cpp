@@ -4,8 +4,8 @@
 // board. The page (page.js) calls these functions by name.
 #include <emscripten/emscripten.h>
 
-#include "platform/frontend/picture.h"
-#include "platform/frontend/traceline.h"
+#include "platform/picture.h"
+#include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
 #include "runtime/entry.h"

@@ -1,4 +1,4 @@
-#include "platform/frontend/picture.h"
+#include "platform/picture.h"
 
 uint64_t pictureHash(const uint16_t* page) {
   uint64_t h = 0xcbf29ce484222325ull;

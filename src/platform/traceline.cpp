@@ -1,4 +1,4 @@
-#include "platform/frontend/traceline.h"
+#include "platform/traceline.h"
 
 #include <cstdio>
 

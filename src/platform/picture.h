@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "runtime/page.h"
 
@@ -22,12 +21,3 @@ inline void widenPixel(uint16_t p, uint8_t rgb[3]) {
   rgb[1] = static_cast<uint8_t>(g << 2 | g >> 4);
   rgb[2] = static_cast<uint8_t>(b << 3 | b >> 2);
 }
-
-class OutputFile;
-
-// The PNG writers (picturepng.cpp: the boards without libpng do without them).
-// The picture as an 8-bit RGB PNG into an open output; false if it cannot be written (the output
-// keeps the reason).
-bool writePicturePng(OutputFile& out, const uint16_t* page);
-// The same into a file of its own, put in place only when complete; false with a one-line message.
-bool writePicturePng(const char* path, const uint16_t* page, std::string& error);

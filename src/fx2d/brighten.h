@@ -1,0 +1,27 @@
+// brightenPage's tables and pixel loop, apart from the page effects, so that the console build's
+// ARM loop can be checked against the portable one.
+#pragma once
+
+#include <cstdint>
+
+// Red and green of each pixel by its top 11 bits, and the blue of both pixels of a 32-bit word
+// by one look-up of their two 5-bit blues, so a word costs three look-ups instead of six clamped
+// channels. One record, so that a loop reaches both tables from one base.
+struct BrightenTables {
+  uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
+  uint32_t redGreen[2048];
+  uint32_t amount;  // the amount the tables hold; 0 = none yet
+};
+
+// The tables for this amount (not 0), made anew only when it changes: each channel gains the
+// amount (red and blue half of it) and stops at its top.
+const BrightenTables& brightenTables(uint16_t amount);
+
+// n pixels (a multiple of 8) from src through the tables to dst, which may be src itself. Both
+// 32-bit aligned.
+void brightenPixels(const uint16_t* src, uint16_t* dst, int n, const BrightenTables& t);
+
+#ifdef AFTERGLOW_ARM_ASM
+// The same in hand-written ARMv4T code (brighten_arm.S), pixel for pixel.
+extern "C" void brightenPixelsArm(const uint16_t* src, uint16_t* dst, int n, const BrightenTables* t);
+#endif

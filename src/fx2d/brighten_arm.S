@@ -1,0 +1,59 @@
+@ brightenPage's pixel loop in ARMv4T code (ARM mode), for the console build; the portable
+@ brightenPixels (brighten.cpp) is the reference, and this gives the same pixels.
+@
+@ void brightenPixelsArm(const uint16_t* src, uint16_t* dst, int n, const BrightenTables* t)
+@
+@ Eight pixels a step: four words loaded at once, three look-ups each, four words stored at once
+@ (one burst into the write buffer when dst is a display page). The blues' index is made in two
+@ instructions: with b = w & 0x001F001F (low blue | high blue << 16), (b + (b << 21)) >> 14 is
+@ four times high blue | low blue << 5, the entry of the swapped pair, which a rotation by 16
+@ turns back.
+
+        .syntax unified
+        .arch armv4t
+        .arm
+        .text
+
+        .equ RED_GREEN, 4096            @ offsetof(BrightenTables, redGreen)
+
+@ One word w of two pixels; r3 blues, r4 red and green, r5 0x7FF, r6 0x001F001F, r11, r12 and
+@ lr scratch.
+        .macro BRIGHTEN_PAIR w
+        and     r11, r5, \w, lsr #5             @ low pixel's red and green
+        mov     r12, \w, lsr #21                @ high pixel's
+        and     lr, \w, r6
+        add     lr, lr, lr, lsl #21
+        ldr     r11, [r4, r11, lsl #2]
+        ldr     r12, [r4, r12, lsl #2]
+        ldr     lr, [r3, lr, lsr #14]           @ both blues, halves swapped
+        orr     r11, r11, r12, lsl #16
+        orr     \w, r11, lr, ror #16
+        .endm
+
+        .global brightenPixelsArm
+        .type   brightenPixelsArm, %function
+brightenPixelsArm:
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #1              @ the end of src
+        add     r4, r3, #RED_GREEN
+        mov     r5, #0x800
+        sub     r5, r5, #1
+        mov     r6, #0x1F
+        orr     r6, r6, #0x1F0000
+        cmp     r0, r2
+        beq     .Ldone
+.Lstep:
+        ldmia   r0!, {r7-r10}
+        BRIGHTEN_PAIR r7
+        BRIGHTEN_PAIR r8
+        BRIGHTEN_PAIR r9
+        BRIGHTEN_PAIR r10
+        stmia   r1!, {r7-r10}
+        cmp     r0, r2
+        bne     .Lstep
+.Ldone:
+        pop     {r4-r11, lr}
+        bx      lr
+        .size   brightenPixelsArm, . - brightenPixelsArm
+
+        .section .note.GNU-stack, "", %progbits

@@ -1,0 +1,18 @@
+// The shaded tunnel's block fill, apart from the ray casting, so that the console build's ARM
+// routine can be checked against the portable one on any grid.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/tunnel.h"
+
+// Fills the 40 x 24 blocks between the rays of grid (RAY_ROWS x RAY_COLUMNS hits), 8 x 8 pixels
+// each, the first block's top-left pixel at top in a page 320 pixels wide: each pixel is
+// shadeTable's entry for its texel of texture at the level of its brightness.
+void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture, const uint16_t* shadeTable);
+
+#ifdef AFTERGLOW_ARM_ASM
+// The same in hand-written ARMv4T code (tunnelfill_arm.S), pixel for pixel.
+extern "C" void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uint8_t* texture,
+                                    const uint16_t* shadeTable);
+#endif

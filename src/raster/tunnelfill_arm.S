@@ -1,0 +1,167 @@
+@ The shaded tunnel's block fill in ARMv4T code (ARM mode), for the console build; the portable
+@ fillShadedBlocks (tunnel.cpp) is the reference, and this gives the same pixels.
+@
+@ void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uint8_t* texture,
+@                          const uint16_t* shadeTable)
+@
+@ Each 8x8 block is done in two passes. The first works out its eight columns (the top pixel's
+@ u << 16, v and brightness, and the steps of u and brightness down the column) into a small
+@ array on the stack; the second fills the columns top to bottom from that array with every
+@ value in a register: no spills, and no loaded value used by the next instruction.
+@
+@ The brightness is kept as s' = 0x107FF - s, stepped down where s steps up: (s' >> 2) & 0x7E00
+@ equals the portable (0x41FF - (s >> 2)) & 0x7E00, the level's row of the table in bytes, in
+@ one instruction. The u step is made as (D << 13) with bits 13..15 cleared, D = bottom u - top
+@ u, which is (D >> 3) << 16; D and the brightness difference go from column to column by their
+@ own steps, which agree with the portable sums modulo 2^32.
+
+        .syntax unified
+        .arch armv4t
+        .arm
+        .text
+
+        .equ RAY_STRIDE, 12             @ sizeof(RayHit): u, v, s
+        .equ RAY_COLUMNS, 41
+        .equ PAGE_STRIDE, 640           @ bytes a page row
+
+        @ The stack frame below the saved registers.
+        .equ COLUMNS, 0                 @ 8 columns of u16, du16, v, s', ds
+        .equ TEX, 160
+        .equ SHADE, 164
+        .equ DV, 168
+        .equ HIT, 172                   @ the current block's top-left ray
+        .equ TOP, 176                   @ the current block's top-left pixel
+        .equ BLOCKS_LEFT, 180           @ in the current row of blocks
+        .equ ROWS_LEFT, 184
+        .equ FRAME, 192
+
+@ One pixel of a column; the previous pixel's value is stored here, after this one's first
+@ two instructions. Pixel pass registers:
+@   r0 destination, r1 page stride, r2 texture, r3 shade table, r4 u << 16, r5 its step,
+@   r6 v, r7 s', r8 its step (subtracted), r9 the v step, r10 0x7E00, r11 and r12 scratch.
+        .macro SHADED_PIXEL first=0, last=0
+        and     r11, r6, #0xFF00
+        orr     r11, r11, r4, lsr #24           @ texel index: row bits of v, column byte of u
+        .if !\first
+        strh    r12, [r0], r1
+        .endif
+        ldrb    r11, [r2, r11]
+        and     r12, r10, r7, lsr #2            @ the level's row, in bytes
+        .if !\last
+        add     r4, r4, r5
+        add     r6, r6, r9
+        .endif
+        add     r12, r12, r11, lsl #1
+        ldrh    r12, [r3, r12]
+        .if !\last
+        sub     r7, r7, r8
+        .endif
+        .endm
+
+        .global fillShadedBlocksArm
+        .type   fillShadedBlocksArm, %function
+fillShadedBlocksArm:
+        push    {r4-r11, lr}
+        sub     sp, sp, #FRAME
+        str     r2, [sp, #TEX]
+        str     r3, [sp, #SHADE]
+        str     r1, [sp, #HIT]
+        str     r0, [sp, #TOP]
+        mov     r4, #24
+        str     r4, [sp, #ROWS_LEFT]
+.Lrow:
+        mov     r4, #40
+        str     r4, [sp, #BLOCKS_LEFT]
+.Lblock:
+        @ The four corner rays.
+        ldr     r12, [sp, #HIT]
+        ldmia   r12, {r0-r5}                    @ top left u v s, top right u v s
+        add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
+        ldmia   r12, {r6-r11}                   @ bottom left u v s, bottom right u v s
+        sub     r7, r7, r1
+        mov     r7, r7, asr #3                  @ v step down a column, the same in all
+        str     r7, [sp, #DV]
+        sub     r10, r5, r2
+        mov     r10, r10, asr #3                @ r10: top brightness step across
+        sub     r11, r11, r8
+        mov     r11, r11, asr #3                @ bottom brightness step across
+        sub     r12, r11, r10                   @ r12: step of the brightness difference
+        sub     r11, r8, r2                     @ r11: brightness difference, bottom - top
+        sub     r3, r3, r0
+        mov     r3, r3, asr #3                  @ top u step across
+        sub     r9, r9, r6
+        rsb     r9, r3, r9, asr #3              @ step of the u difference
+        mov     r8, r9, lsl #13                 @ r8: the same, << 13
+        sub     r7, r6, r0
+        mov     r7, r7, lsl #13                 @ r7: u difference, bottom - top, << 13
+        mov     r6, r3, lsl #16                 @ r6: top u step across, << 16
+        sub     r9, r4, r1
+        mov     r9, r9, asr #3                  @ r9: top v step across
+        mov     r3, r1                          @ r3: top v
+        mov     r1, r0, lsl #16                 @ r1: top u << 16
+        rsb     r4, r2, #0x10800
+        sub     r4, r4, #1                      @ r4: top s'
+        mov     lr, sp
+
+        @ First pass: the eight columns, stored as u16, du16, v, s', ds (r1 to r5).
+        .rept 7
+        bic     r2, r7, #0xE000
+        mov     r5, r11, asr #3
+        stmia   lr!, {r1-r5}
+        add     r1, r1, r6
+        add     r7, r7, r8
+        add     r3, r3, r9
+        sub     r4, r4, r10
+        add     r11, r11, r12
+        .endr
+        bic     r2, r7, #0xE000
+        mov     r5, r11, asr #3
+        stmia   lr!, {r1-r5}
+
+        @ Second pass: the columns from the right, each top to bottom.
+        ldr     r0, [sp, #TOP]
+        add     r0, r0, #14
+        mov     r1, #PAGE_STRIDE
+        ldr     r2, [sp, #TEX]
+        ldr     r3, [sp, #SHADE]
+        ldr     r9, [sp, #DV]
+        mov     r10, #0x7E00
+.Lcolumn:
+        ldmdb   lr!, {r4-r8}
+        SHADED_PIXEL first=1
+        .rept 6
+        SHADED_PIXEL
+        .endr
+        SHADED_PIXEL last=1
+        cmp     lr, sp
+        strh    r12, [r0]
+        sub     r0, r0, #7 * PAGE_STRIDE
+        sub     r0, r0, #2                      @ the top of the column to the left
+        bne     .Lcolumn
+
+        @ The next block, and the next row of blocks.
+        ldr     r0, [sp, #TOP]
+        ldr     r12, [sp, #HIT]
+        ldr     r4, [sp, #BLOCKS_LEFT]
+        add     r0, r0, #16
+        add     r12, r12, #RAY_STRIDE
+        subs    r4, r4, #1
+        str     r0, [sp, #TOP]
+        str     r12, [sp, #HIT]
+        str     r4, [sp, #BLOCKS_LEFT]
+        bne     .Lblock
+        add     r0, r0, #7 * PAGE_STRIDE        @ from the row's end to 8 rows below its start
+        add     r12, r12, #RAY_STRIDE           @ past the row's last ray
+        ldr     r4, [sp, #ROWS_LEFT]
+        str     r0, [sp, #TOP]
+        str     r12, [sp, #HIT]
+        subs    r4, r4, #1
+        str     r4, [sp, #ROWS_LEFT]
+        bne     .Lrow
+
+        add     sp, sp, #FRAME
+        pop     {r4-r11, lr}
+        bx      lr
+        .size   fillShadedBlocksArm, . - fillShadedBlocksArm
+
+        .section .note.GNU-stack, "", %progbits

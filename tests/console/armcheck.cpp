@@ -1,0 +1,111 @@
+// The console build's hand-written ARM routines against their portable twins, on inputs the show
+// never gives as well as on its own kind: every pixel of the page must be the same. Built only by
+// the console build (build-console/afterglow-armcheck) and run under qemu-arm -cpu ti925t by
+// scripts/console-twin.sh.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "fx2d/brighten.h"
+#include "platform/gp2x/heap.h"
+#include "raster/tunnelfill.h"
+#include "runtime/page.h"
+
+CONSOLE_HEAP_ARENA(64 << 10);
+
+namespace {
+
+uint32_t state = 0x2545F491u;
+uint32_t nextWord() {  // xorshift32
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+Page pages[2];
+uint8_t indices[256 * 256];
+uint16_t shades[64 * 256];
+RayHit grid[RAY_ROWS * RAY_COLUMNS];
+
+// The first pixel where the two pages differ, or -1.
+long firstDifference() {
+  for (long i = 0; i < PAGE_PIXELS; ++i) {
+    if (pages[0].pixels[i] != pages[1].pixels[i]) return i;
+  }
+  return -1;
+}
+
+// Rays of the show's kind (u and v on the texel grid, s within 0..64000, neighbours close) when
+// showLike, otherwise any 32-bit values, so that every wrap-around and shift is tried.
+void makeGrid(bool showLike) {
+  for (RayHit& h : grid) {
+    if (showLike) {
+      h = {static_cast<int32_t>(nextWord() % 4096) * 256, static_cast<int32_t>(nextWord() % 8192) * 256,
+           static_cast<int32_t>(nextWord() % 64001)};
+    } else {
+      h = {static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord())};
+    }
+  }
+}
+
+bool checkShadedBlocks(int grids) {
+  for (int g = 0; g < grids; ++g) {
+    makeGrid(g % 2 == 0);
+    const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: shaded tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
+                  g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                  pages[0].pixels[at]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every pixel value in both halves of a word, in place and from one page to another, for
+// amounts from none to beyond every channel's top.
+bool checkBrighten() {
+  for (int shift : {0, 1})
+  for (uint16_t amount : {1, 2, 7, 31, 32, 62, 63, 64, 200, 65535}) {
+    // Each value once in the first 65,536 pixels, in the low half of its word for one shift and
+    // in the high half for the other.
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(i * 3 + shift);
+    const BrightenTables& t = brightenTables(amount);
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    static Page want;
+    brightenPixels(pages[0].pixels, want.pixels, PAGE_PIXELS, t);
+    brightenPixelsArm(pages[1].pixels, pages[1].pixels, PAGE_PIXELS, &t);  // in place
+    static Page copied;
+    std::memset(&copied, 0x5A, sizeof copied);
+    brightenPixelsArm(pages[0].pixels, copied.pixels, PAGE_PIXELS - 8, &t);
+    for (long i = 0; i < PAGE_PIXELS; ++i) {
+      const uint16_t wantCopied = i < PAGE_PIXELS - 8 ? want.pixels[i] : 0x5A5A;
+      if (pages[1].pixels[i] != want.pixels[i] || copied.pixels[i] != wantCopied) {
+        std::printf("armcheck: brighten by %u, pixel %04x: %04x in place and %04x copied, not %04x\n",
+                    static_cast<unsigned>(amount), pages[0].pixels[i], pages[1].pixels[i], copied.pixels[i],
+                    wantCopied);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  // Every texel and every table entry distinct enough that a wrong index shows.
+  for (uint32_t i = 0; i < sizeof indices; ++i) indices[i] = static_cast<uint8_t>(nextWord());
+  for (uint32_t i = 0; i < 64 * 256; ++i) shades[i] = static_cast<uint16_t>(i * 40503u);
+  constexpr int GRIDS = 24;
+  if (!checkShadedBlocks(GRIDS)) return 1;
+  std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
+  if (!checkBrighten()) return 1;
+  std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
+  return 0;
+}
