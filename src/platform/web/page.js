@@ -239,9 +239,8 @@
   // Real time: the picture due at this animation frame.
   function animationFrame(instance, now) {
     const heard = heardAt(now);
-    if (instance._webAnimationFrame(Math.round(now), heard === null ? 0 : heard, heard === null ? 0 : 1)) {
-      draw(instance.HEAPU8.subarray(instance._webPicture(), instance._webPicture() + WIDTH * HEIGHT * 4));
-    }
+    const bytes = instance._webAnimationFrame(Math.round(now), heard === null ? 0 : heard, heard === null ? 0 : 1);
+    if (bytes) draw(instance.HEAPU8.subarray(instance._webPicture(), instance._webPicture() + bytes));
   }
 
   function updateLead(instance) {

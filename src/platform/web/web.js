@@ -6,7 +6,9 @@ mergeInto(LibraryManager.library, {
       Module.page.waitForFrame(wakeUp);
     });
   },
-  webFrameShown: function (frame, rgba, traceLine) {
-    Module.page.frameShown(frame, rgba ? HEAPU8.subarray(rgba, rgba + 320 * 240 * 4) : null, UTF8ToString(traceLine));
+  // The picture's bytes (320x240 RGBA) as the show hands them over, by their count; none (null)
+  // when it is shown later.
+  webFrameShown: function (frame, rgba, bytes, traceLine) {
+    Module.page.frameShown(frame, bytes ? HEAPU8.subarray(rgba, rgba + bytes) : null, UTF8ToString(traceLine));
   },
 });

@@ -13,8 +13,8 @@
 #include "script/timeline.h"
 
 // Provided by the page (web.js): reports the frame's trace line, and draws the RGBA picture
-// unless it is null.
-extern "C" void webFrameShown(long frame, const uint8_t* rgba, const char* traceLine);
+// unless it is null (bytes 0).
+extern "C" void webFrameShown(long frame, const uint8_t* rgba, size_t bytes, const char* traceLine);
 
 namespace {
 
@@ -39,7 +39,7 @@ class CanvasSink : public FrameSink {
     if (drawAtFlip) widenPicture(page);
     char line[TRACE_LINE_BYTES];
     formatTraceLine(line, frame, timelinePosition(), demoState.part, demoState.cue, pictureHash(page));
-    webFrameShown(frame, drawAtFlip ? rgba : nullptr, line);
+    webFrameShown(frame, drawAtFlip ? rgba : nullptr, drawAtFlip ? sizeof rgba : 0, line);
   }
 };
 
@@ -72,11 +72,12 @@ EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit) {
 }
 
 // Real time, at each animation frame (nowMillis on the page's clock; heard, if hasHeard, the
-// music position heard then). Returns 1 when a new picture waits in webPicture().
+// music position heard then). Returns the bytes of the new picture that waits in webPicture()
+// when there is one, else 0.
 EMSCRIPTEN_KEEPALIVE int webAnimationFrame(int nowMillis, int heard, int hasHeard) {
   if (!played || !played->animationFrame(nowMillis * int64_t{1000}, hasHeard ? heard : NOTHING_HEARD)) return 0;
   widenPicture(played->pictures().shown());
-  return 1;
+  return sizeof rgba;
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* webPicture() { return rgba; }
 
