@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/headless/virtualsound.h"
 #include "platform/host/hostsound.h"
 #include "runtime/hardware.h"
 #include "script/timeline.h"
@@ -96,7 +97,50 @@ bool HostBoard::open(std::string& error) {
   return true;
 }
 
-SoundDevice* HostBoard::openSound(const char*) { return openHostSound(settings_.noSound); }
+SoundDevice* HostBoard::openSound(const char*) {
+  return lockStep_ ? catchUpSound_.open() : openHostSound(settings_.noSound);
+}
+
+void HostBoard::beginRun(const StartPoint& start, bool loadingScreen) {
+  registers_.showFrom(start, loadingScreen);
+  lockStep_ = start.kind != StartPoint::SHOW_START;
+  lockStepShown_ = Clock::now();
+  registers_.level_ = false;
+  pictures_->flush();  // what the last run left waiting is shown at once
+  jumpPending_ = false;
+  startLatched_ = false;
+}
+
+bool HostBoard::takeJump(StartPoint& start) {
+  if (!jumpPending_) return false;
+  start = jump_;
+  return true;
+}
+
+void HostBoard::jump(const StartPoint& start) {
+  jump_ = start;
+  jumpPending_ = true;
+  startLatched_ = true;
+  registers_.hideUntilNextRun();  // the picture stays until the next run shows its first frame
+}
+
+// The first frame to show: from here on real time, with the agents as threads and the real
+// sound device playing on from where the lock-step device was.
+void HostBoard::goLive() {
+  if (!lockStep_) return;
+  lockStep_ = false;
+  if (catchUpSound_.isOpen()) catchUpSound_.goLive(openHostSound(settings_.noSound));
+  for (int id = 0; id < AGENT_COUNT; ++id) {
+    const AgentStep step = cooperative_.step(static_cast<AgentId>(id));
+    if (!step) continue;
+    cooperative_.stop(static_cast<AgentId>(id));
+    startAgent(static_cast<AgentId>(id), step);
+  }
+  start_ = Clock::now();
+  shownSync_ = -1;
+  registers_.reportedSync_ = -1;
+  registers_.lastRead_ = false;
+}
 
 void HostBoard::stopAgents() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
@@ -107,6 +151,10 @@ void HostBoard::stopRunningAgents() {
 }
 
 bool HostBoard::startAgent(AgentId id, AgentStep step) {
+  if (lockStep_) {
+    cooperative_.start(id, step);
+    return true;
+  }
   runningBoard = this;
   Agent& a = agents_[id];
   if (a.running.load()) return true;
@@ -123,6 +171,7 @@ bool HostBoard::startAgent(AgentId id, AgentStep step) {
 }
 
 void HostBoard::stopAgent(AgentId id) {
+  cooperative_.stop(id);
   Agent& a = agents_[id];
   a.running.store(false, std::memory_order_release);
   if (!a.thread.joinable()) return;
@@ -134,6 +183,10 @@ void HostBoard::stopAgent(AgentId id) {
 }
 
 void HostBoard::sleepMilliseconds(unsigned ms) {
+  if (lockStep_) {
+    cooperative_.runUntilIdle();
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -181,6 +234,12 @@ void HostBoard::Registers::pageShown(const uint16_t* page) {
 // (a polling loop) sleeps until the next sync instead of spinning.
 bool HostBoard::Registers::readSync() {
   HostBoard& b = board_;
+  if (b.lockStep_) {  // as on the headless board: each wait sees exactly one sync
+    const bool now = level_;
+    if (!now) b.lockStepSync();
+    level_ = !now;
+    return now;
+  }
   if (b.paused_) b.holdWhilePaused();
   const Clock::time_point now = Clock::now();
   long k = b.syncIndex(now);
@@ -232,6 +291,21 @@ uint32_t HostBoard::Registers::heldButtons() {
     }
   }
   return held;
+}
+
+// One sync of the lock-step clock: the sound device plays its frame and the agents run. Frames
+// not shown take no real time; the loading screen before them shows at the window's pace.
+void HostBoard::lockStepSync() {
+  virtualSoundPlayFrame();
+  cooperative_.runUntilIdle();
+  const Clock::time_point now = Clock::now();
+  if (now - lastEvents_ >= EVENT_INTERVAL) handleEvents();
+  if (!registers_.showing()) return;
+  std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
+  lockStepShown_ = Clock::now();
+  pictures_->flush();  // no sound to wait for: each frame at once
+  pictures_->advance(0, NOTHING_HEARD);
+  show();
 }
 
 void HostBoard::handleEvents() {
@@ -286,6 +360,10 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     screenshot();
   } else if (k == SDLK_SPACE) {
     paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
+  } else if (k == SDLK_HOME) {
+    jump(StartPoint{});
+  } else if (k >= SDLK_0 && k <= SDLK_9) {
+    jump({StartPoint::PART, k == SDLK_0 ? 10u : static_cast<uint32_t>(k - SDLK_0)});
   }
 }
 
@@ -340,6 +418,7 @@ void HostBoard::screenshot() {
 // renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
 void HostBoard::show() {
   if (!texture_) return;
+  // The frame due now; while frames are not shown, the last one shown stays.
   const uint16_t* page = pictures_->shown();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
