@@ -103,10 +103,15 @@ static void addTally(struct Tally* to, const struct Tally* a, const struct Tally
 }
 
 struct Block;
-struct MemoryInsn { /* a load or store of a block: its place in the block's timing */
+/* A load or store of a block: its place in the block's timing. Its issue cycle is the block's;
+ * the rest of its cost is charged as it reaches memory, so that one whose condition fails costs
+ * one cycle: its interlock with its first access, one cycle with each further access (the
+ * registers of an LDM or STM, SWP's store). */
+struct MemoryInsn {
   struct Block* block;
   uint16_t index, offset; /* instruction number; issue cycles before it in the block */
-  int viaStack;           /* its base register is SP (a push, a pop, a local) */
+  uint16_t interlock;
+  int viaStack; /* its base register is SP (a push, a pop, a local) */
 };
 
 /* One translated block: its static timing, and what it has done on the main processor. Blocks
@@ -115,7 +120,7 @@ struct Block {
   struct Tally now, atFlip, atLoop;
   struct Tally part[MAX_PARTS]; /* in the frames of each part */
   uint32_t vaddr, last;         /* first and last instruction */
-  uint32_t insns, cycles;       /* instructions; issue cycles with the interlocks */
+  uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
   int endsWritingPc; /* the last instruction may write the PC: taken unless the next block follows */
   struct MemoryInsn* memory;
@@ -162,7 +167,8 @@ static int inDecoder;
 static struct Processor* cpu = &mainCpu;
 static uint64_t blockStart[BOUNDS], blockStall[BOUNDS]; /* the running block's timing */
 static struct Block* running;
-static uint64_t serial; /* block executions so far */
+static uint64_t serial;      /* block executions so far */
+static uint64_t lastRun = ~0ull; /* the instruction run of the last memory access (see onMemory) */
 
 /* The running totals. */
 static uint64_t total;        /* every instruction so far */
@@ -430,14 +436,23 @@ static void onMemory(unsigned int vcpu, qemu_plugin_meminfo_t info, uint64_t vad
     if (vaddr + (1u << qemu_plugin_mem_size_shift(info)) > watched.hi)
       watched.hi = vaddr + (1u << qemu_plugin_mem_size_shift(info));
   }
+  const uint64_t run = (serial << 10) | m->index; /* this execution of this instruction */
+  const unsigned before = run == lastRun, after = run == lastRun ? 0 : m->interlock;
+  lastRun = run;
   uint64_t now[BOUNDS], stall[BOUNDS];
-  for (int k = 0; k < BOUNDS; ++k) now[k] = blockStart[k] + m->offset + blockStall[k];
-  const int miss =
-      processorData(cpu, (uint32_t)vaddr, store, accessOf(vaddr), now, (serial << 10) | m->index, stall);
-  for (int k = 0; k < BOUNDS; ++k) blockStall[k] += stall[k];
+  for (int k = 0; k < BOUNDS; ++k) {
+    cpu->t[k].clock += before;
+    blockStall[k] += before;
+    now[k] = blockStart[k] + m->offset + blockStall[k];
+  }
+  const int miss = processorData(cpu, (uint32_t)vaddr, store, accessOf(vaddr), now, run, stall);
+  for (int k = 0; k < BOUNDS; ++k) {
+    cpu->t[k].clock += after;
+    blockStall[k] += stall[k] + after;
+  }
   if (inDecoder) return;
   struct Block* b = m->block;
-  for (int k = 0; k < BOUNDS; ++k) b->now.cycles[k] += stall[k];
+  for (int k = 0; k < BOUNDS; ++k) b->now.cycles[k] += before + stall[k] + after;
   b->now.misses += (uint64_t)miss;
   if (store && (inRange(&offscreen, vaddr) || inRange(&displayWindow, vaddr)))
     b->now.pixelBytes += 1u << qemu_plugin_mem_size_shift(info);
@@ -470,11 +485,14 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
       r->block = b;
       r->index = (uint16_t)i;
       r->offset = (uint16_t)cycles;
+      r->interlock = (uint16_t)armInterlock(t, (int)i, (int)n);
       r->viaStack = ((words[i] >> 16) & 15) == 13;
       qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), onMemory, QEMU_PLUGIN_CB_NO_REGS,
                                        QEMU_PLUGIN_MEM_RW, r);
+      cycles += 1;
+    } else {
+      cycles += t[i].cycles + armInterlock(t, (int)i, (int)n);
     }
-    cycles += t[i].cycles + armInterlock(t, (int)i, (int)n);
   }
   b->cycles = cycles;
   b->endsWritingPc = n > 0 && t[n - 1].writesPc;

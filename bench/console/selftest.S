@@ -242,6 +242,18 @@ kBlock:
         pop     {r4, r5}
         bx      lr
 
+@ Conditional memory instructions whose condition fails: one cycle each, no interlock.
+kFailedConditions:
+        push    {r4, r5}
+        cmp     r0, #0
+1:      ldmeq   r1, {r2, r3, r4, r5}
+        ldreq   r2, [r1]
+        add     r3, r3, r2
+        subs    r0, r0, #1
+        bne     1b
+        pop     {r4, r5}
+        bx      lr
+
 kNotTaken:
 1:      tst     r0, #0x80000000
         bne     2f
@@ -353,6 +365,7 @@ frames:
         .word   kMultiply, 1000, 0,              kMultiply, 2000, 0
         .word   kBlock, 1000, cached,            kBlock, 2000, cached
         .word   kNotTaken, 1000, 0,              kNotTaken, 2000, 0
+        .word   kFailedConditions, 1000, cached, kFailedConditions, 2000, cached
         .word   kCall, 1000, 0,                  kCall, 2000, 0
         .word   kPopReturn, 1000, 0,             kPopReturn, 2000, 0
         .word   kHalfwordUse, 1000, cached,      kHalfwordUse, 2000, cached
@@ -375,6 +388,7 @@ framesEnd:
 warmUps:
         .word   kAlu, 2, 0, kShiftByRegister, 2, 0, kLoadUse, 2, cached, kByteUse, 2, cached
         .word   kByteUseAfterNext, 2, cached, kMultiply, 2, 0, kBlock, 2, cached, kNotTaken, 2, 0
+        .word   kFailedConditions, 2, cached
         .word   kCall, 2, 0, kPopReturn, 2, 0, kHalfwordUse, 2, cached, kSignedHalfwordUse, 2, cached
         .word   kUncachedLoad, 2, window, kStore, 2, window, kStoreMultiple, 2, window
         .word   kBurst, 1, window, kTlbWalk, 1, pages

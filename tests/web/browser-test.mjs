@@ -21,7 +21,8 @@ if (!nativeProgram || !pageFolder) {
   console.error('usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]');
   process.exit(2);
 }
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm'];
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm', 'favicon.png', 'preview.png'];
+const VISITOR_FILES = PAGE_FILES.filter((name) => name !== 'preview.png');  // the preview goes to link previews only
 const PAGE_BUDGET = 5 * 1024 * 1024;  // bytes over the wire, compressed
 const SHOW_TIMEOUT_MS = 300000;       // the whole lock-step show (about 6 s here)
 const REAL_TIME_MS = 4000;            // played in real time before Enter
@@ -44,7 +45,7 @@ function blackHash() {
 
 // The page folder over HTTP on a free loopback port, as a static host would serve it.
 function serve(folder) {
-  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
     const file = path.join(folder, name);
@@ -79,7 +80,7 @@ function nativeRun(work) {
 
 function pageSize() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of PAGE_FILES) {
+  for (const name of VISITOR_FILES) {
     const data = fs.readFileSync(path.join(pageFolder, name));
     raw += data.length;
     gzip += zlib.gzipSync(data, { level: 9 }).length;

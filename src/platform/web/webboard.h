@@ -12,6 +12,7 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
+#include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "runtime/hardware.h"
 
@@ -39,6 +40,12 @@ class WebBoard : public Board {
   void setButton(ButtonState button, bool held);
   void runAgents() { agents_.runUntilIdle(); }
 
+  // Real time: the page's animation frame at `now` (microseconds) with the sound heard at
+  // `heard`; the frames flipped until the next one count from it. True when the picture to show
+  // has changed.
+  bool animationFrame(int64_t now, int64_t heard);
+  PictureDelay& pictures() { return pictures_; }
+
  private:
   // As the headless board's; the sync itself is the browser's frame.
   class Registers : public LockStepRegisters {
@@ -48,6 +55,7 @@ class WebBoard : public Board {
    protected:
     void verticalSync() override { board_.verticalSync(); }
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
+    void pageShown(const uint16_t* page) override;
 
    private:
     WebBoard& board_;
@@ -60,4 +68,7 @@ class WebBoard : public Board {
   CooperativeAgents agents_;
   uint32_t held_ = 0;
   uint32_t tapped_ = 0;  // pressed since the last vertical sync
+  int64_t frameTime_ = 0;
+  int64_t heard_ = NOTHING_HEARD;
+  PictureDelay pictures_;
 };
