@@ -29,7 +29,7 @@ SoundDevice* openWebSound() {
   return &device;
 }
 
-long webSoundQueuedBytes() { return device.isOpen ? static_cast<long>(device.queued) : -1; }
+long webSoundQueuedBytes() { return device.isOpen() ? static_cast<long>(device.queued()) : -1; }
 
 int takeWebSoundBlock(int16_t (&block)[WEB_AUDIO_BLOCK_SAMPLES]) {
   uint8_t* bytes = reinterpret_cast<uint8_t*>(block);
