@@ -12,6 +12,7 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
+#include "platform/headless/catchupsound.h"
 #include "platform/registermodel.h"
 #include "runtime/hardware.h"
 
@@ -39,12 +40,19 @@ class WebBoard : public Board {
   void setButton(ButtonState button, bool held);
   void runAgents() { agents_.runUntilIdle(); }
 
+  // The run shows the frames from `start` on (with `loadingScreen`, the start-up's too). In real
+  // time it runs up to there on the lock-step clock and sound device, and goes on in real time
+  // from the first frame shown. Call it before the run.
+  void beginRun(const StartPoint& start, bool loadingScreen);
+  bool catchingUp() const { return catchingUp_; }
+
  private:
   class Registers : public RegisterModel {
    public:
     Registers(WebBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
 
@@ -54,8 +62,12 @@ class WebBoard : public Board {
   };
 
   void verticalSync();
+  void goLive();
 
   WebMode mode_;
+  bool catchingUp_ = false;  // real time, before the first frame shown: on the lock-step clock
+  StartPoint start_;
+  CatchUpSound catchUpSound_;
   Registers registers_;
   CooperativeAgents agents_;
   uint32_t held_ = 0;

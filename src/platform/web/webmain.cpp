@@ -3,6 +3,8 @@
 // reach the board. The page (page.js) calls these functions by name.
 #include <emscripten/emscripten.h>
 
+#include <string>
+
 #include "platform/picture.h"
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
@@ -47,16 +49,23 @@ enum WebButton { WEB_START = 0, WEB_VOLUP = 1, WEB_VOLDOWN = 2 };
 
 extern "C" {
 
-// Runs the whole show once (a page runs a fresh instance to play again). lockStep: the
-// deterministic mode; frameLimit 0 for the whole show.
-EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit) {
+// Runs the whole show once (a page runs a fresh instance to play again or to jump). lockStep:
+// the deterministic mode; frameLimit 0 for the whole show; start: where it starts to show, as
+// --start takes it ("part6", "83.5"; anything else is the start of the show); loadingScreen:
+// the start-up's frames show before the catch-up. Returns 1 when the show ended by itself, 0 on
+// START.
+EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit, const char* start, int loadingScreen) {
   static WebBoard web(lockStep ? WEB_LOCK_STEP : WEB_REAL_TIME, frameLimit, &canvas);
+  StartPoint from;
+  std::string reason;
+  if (!parseStartPoint(start, from, reason)) from = StartPoint{};
+  web.beginRun(from, loadingScreen != 0);
   running = &web;
   setBoard(&web);
   runShow();
   setBoard(nullptr);
   running = nullptr;
-  return 0;
+  return demoState.finished;
 }
 
 EMSCRIPTEN_KEEPALIVE void webButton(int button, int held) {
@@ -71,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE const int16_t* webAudioBlock() { return audioBlock; }
 // The audio callback's turn: the agents top the sound device up, then it gives one block.
 // Returns the stereo frames of music in it (the rest is silence).
 EMSCRIPTEN_KEEPALIVE int webAudioRender() {
-  if (running) running->runAgents();
+  if (running && !running->catchingUp()) running->runAgents();  // catching up: lock-step only
   return takeWebSoundBlock(audioBlock);
 }
 
