@@ -236,6 +236,8 @@ constexpr HelpFrame PC_HELP = {
     "counts the frames shown. Starting elsewhere (and the keys 1-9, 0 and Home) changes the\n"
     "order of what is seen, never the frames themselves. On a terminal, a headless run shows\n"
     "its progress on one line of stderr.\n"
+    "Exit status: 0 done; 1 an output failed (none is kept); 2 a bad command line; 3 the run\n"
+    "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
     "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
     "1-9 = part 1-9, 0 = part 10, Home = the start of the show.\n"

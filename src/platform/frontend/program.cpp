@@ -50,8 +50,8 @@ int fail(const std::string& error) {
 int runProgram(const Options& options) {
   std::string error;
   Capture capture;
+  stopOnSignals();
   if (options.headless) {
-    stopOnSignals();
     if (!capture.open(options, error)) return fail(error);
     HeadlessBoard headless(headlessSettings(options), &capture);
     setBoard(&headless);
@@ -69,8 +69,9 @@ int runProgram(const Options& options) {
     runShows(host, options);
     setBoard(nullptr);
   }
-  if (!capture.finish(error)) return fail(error);
-  return 0;
+  const int status = capture.finish(error);
+  if (status != 0) std::fprintf(stderr, "%s\n", oneLine(error).c_str());
+  return status;
 }
 
 int afterglowMain(int argc, const char* const argv[]) {

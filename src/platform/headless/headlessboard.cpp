@@ -1,5 +1,7 @@
 #include "platform/headless/headlessboard.h"
 
+#include "platform/stop.h"
+
 HeadlessBoard::HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
@@ -50,7 +52,7 @@ void HeadlessBoard::holdIfPaused() {
       ++p;
       continue;
     }
-    for (long k = 0; k < p->syncs; ++k) {
+    for (long k = 0; k < p->syncs && !stopRequested(); ++k) {  // a signal ends a long pause too
       ++syncs_;
       agents_.runUntilIdle();
     }

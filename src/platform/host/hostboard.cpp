@@ -7,6 +7,7 @@
 
 #include "platform/headless/virtualsound.h"
 #include "platform/host/hostsound.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
 
 extern const char* const afterglowVersion;
@@ -346,7 +347,7 @@ void HostBoard::holdWhilePaused() {
   pauseHostSound(true);
   showTitle();
   show();
-  while (paused_ && !startLatched_) {
+  while (paused_ && !startLatched_ && !stopRequested()) {  // a signal ends the show while paused too
     std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
     handleEvents();
   }
