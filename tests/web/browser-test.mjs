@@ -24,7 +24,8 @@ if (!nativeProgram || !pageFolder) {
   console.error('usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]');
   process.exit(2);
 }
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm'];
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm', 'favicon.png', 'preview.png'];
+const VISITOR_FILES = PAGE_FILES.filter((name) => name !== 'preview.png');  // the preview goes to link previews only
 const PAGE_BUDGET = 5 * 1024 * 1024;  // bytes over the wire, compressed
 const SHOW_TIMEOUT_MS = 300000;       // the whole lock-step show (about 6 s here)
 const REAL_TIME_MS = 4000;            // played in real time before Enter
@@ -47,7 +48,7 @@ function blackHash() {
 
 // The page folder over HTTP on a free loopback port, as a static host would serve it.
 function serve(folder) {
-  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
     const file = path.join(folder, name);
@@ -81,16 +82,16 @@ function nativeRun(work) {
     if (cue === 0 && !(part in firstOfPart)) firstOfPart[part] = frame;
   }
   const args = ['--headless'];
-  for (const f of [...shots, firstOfPart[3], firstOfPart[8]]) args.push('--screenshot', `${f}:${path.join(work, `frame${f}.png`)}`);
+  for (const f of [...shots, firstOfPart[8]]) args.push('--screenshot', `${f}:${path.join(work, `frame${f}.png`)}`);
   execFileSync(nativeProgram, args);
-  const pngs = Object.fromEntries([...shots, firstOfPart[3], firstOfPart[8]].map((f) =>
+  const pngs = Object.fromEntries([...shots, firstOfPart[8]].map((f) =>
     [f, fs.readFileSync(path.join(work, `frame${f}.png`)).toString('base64')]));
   return { trace, parts: [...framesOfPart.keys()], shots, pngs, firstOfPart };
 }
 
 function pageSize() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of PAGE_FILES) {
+  for (const name of VISITOR_FILES) {
     const data = fs.readFileSync(path.join(pageFolder, name));
     raw += data.length;
     gzip += zlib.gzipSync(data, { level: 9 }).length;
@@ -209,22 +210,28 @@ async function startAnywhere(browser, base, native) {
 
   const live = await browser.newPage();
   live.on('pageerror', (e) => errors.push(e.message));
-  await live.goto(`${base}/index.html?shots=${first8},${first3}#part8`);
+  await live.goto(`${base}/index.html#part8`);
   await live.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
   await live.click('#panel');
-  await live.waitForFunction((f) => f in window.afterglow.shots, { timeout: 60000, polling: 100 }, first8);
+  // In real time the canvas shows each picture when its sound is heard: its trace line (with the
+  // picture's hash) is what the flip showed.
+  const lineOf = (trace, frame) => trace.find((line) => line.startsWith(frame + ' '));
+  await live.waitForFunction((f) => window.afterglow.trace.some((line) => line.startsWith(f + ' ')),
+    { timeout: 60000, polling: 100 }, first8);
   const shown = await live.evaluate(() => ({ trace: afterglow.trace, catchUpMs: afterglow.catchUpMs, first: afterglow.clickToFirstFrameMs }));
   const loading = shown.trace.filter((line) => line.split(' ')[2] === '0').length;
-  check('#part8 (real time): the loading screen, then part 8\'s first frame equal to the native screenshot',
-    (await shotEquals(live, native.pngs[first8], first8)) && loading > 10 && errors.length === 0,
-    errors.join('; ') || `${loading} loading frames, then frame ${first8} after ${shown.catchUpMs.toFixed(0)} ms of catch-up`);
+  const after = shown.trace[loading];  // the first line after the loading screen's
+  check('#part8 (real time): the loading screen, then part 8\'s first frame, the native one',
+    lineOf(shown.trace, first8) === native.trace[first8 - 1] && after === native.trace[first8 - 1] && loading > 10 &&
+      errors.length === 0,
+    errors.join('; ') || `${loading} loading frames, then '${after}' after ${shown.catchUpMs.toFixed(0)} ms of catch-up`);
   await sleep(500);
   await live.keyboard.press('3');
-  await live.waitForFunction((f) => f in window.afterglow.shots, { timeout: 60000, polling: 100 }, first3);
-  const jumped = await live.evaluate(() => ({ line: afterglow.trace[0], link: document.getElementById('moment').href }));
-  check('the key 3 jumps to part 3\'s first frame, equal to the native screenshot',
-    (await shotEquals(live, native.pngs[first3], first3)) && jumped.line === native.trace[first3 - 1] && errors.length === 0,
-    errors.join('; ') || `first line '${jumped.line}'`);
+  await live.waitForFunction((f) => window.afterglow.trace.some((line) => line.startsWith(f + ' ')),
+    { timeout: 60000, polling: 100 }, first3);
+  const jumped = await live.evaluate(() => afterglow.trace[0]);
+  check('the key 3 jumps to part 3\'s first frame, the native one', jumped === native.trace[first3 - 1] && errors.length === 0,
+    errors.join('; ') || `first line '${jumped}'`);
   await sleep(1000);
   const link = await live.evaluate(() => document.getElementById('moment').href);
   check('a link to this moment while playing', /#t=\d+\.\d$/.test(link), link);

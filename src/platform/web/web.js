@@ -7,8 +7,9 @@ mergeInto(LibraryManager.library, {
       Module.page.waitForFrame(wakeUp, catchUp);
     });
   },
-  // The picture's bytes (320x240 RGBA) as the show hands them over, by their count.
+  // The picture's bytes (320x240 RGBA) as the show hands them over, by their count; none (null)
+  // when it is shown later.
   webFrameShown: function (frame, rgba, bytes, traceLine) {
-    Module.page.frameShown(frame, HEAPU8.subarray(rgba, rgba + bytes), UTF8ToString(traceLine));
+    Module.page.frameShown(frame, bytes ? HEAPU8.subarray(rgba, rgba + bytes) : null, UTF8ToString(traceLine));
   },
 });

@@ -2,6 +2,7 @@
 
 #include "platform/headless/virtualsound.h"
 #include "platform/web/websound.h"
+#include "script/timeline.h"
 
 // Provided by the page (web.js): the show's stack is unwound until the page calls back, on the
 // next animation frame (real time) or at once after pending browser work (lock-step). While
@@ -52,6 +53,16 @@ void WebBoard::verticalSync() {
   if (mode_ == WEB_LOCK_STEP || catchingUp_) virtualSoundPlayFrame();
   webWaitForFrame(registers_.showing() ? -1 : startPointProgress(start_));
   agents_.runUntilIdle();
+}
+
+bool WebBoard::animationFrame(int64_t now, int64_t heard) {
+  frameTime_ = now;
+  heard_ = heard;
+  return pictures_.advance(now, heard);
+}
+
+void WebBoard::Registers::pageShown(const uint16_t* page) {
+  if (board_.mode_ == WEB_REAL_TIME) board_.pictures_.flipped(page, timelinePosition(), board_.frameTime_, board_.heard_);
 }
 
 WebBoard::Registers::Registers(WebBoard& board, FrameSink* sink, long frameLimit)

@@ -13,6 +13,7 @@
 #include "platform/agents.h"
 #include "platform/board.h"
 #include "platform/headless/catchupsound.h"
+#include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "runtime/hardware.h"
 
@@ -45,6 +46,11 @@ class WebBoard : public Board {
   // from the first frame shown. Call it before the run.
   void beginRun(const StartPoint& start, bool loadingScreen);
   bool catchingUp() const { return catchingUp_; }
+  // Real time: the page's animation frame at `now` (microseconds) with the sound heard at
+  // `heard`; the frames flipped until the next one count from it. True when the picture to show
+  // has changed.
+  bool animationFrame(int64_t now, int64_t heard);
+  PictureDelay& pictures() { return pictures_; }
 
  private:
   class Registers : public RegisterModel {
@@ -55,6 +61,7 @@ class WebBoard : public Board {
     void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
+    void pageShown(const uint16_t* page) override;
 
    private:
     WebBoard& board_;
@@ -72,4 +79,7 @@ class WebBoard : public Board {
   CooperativeAgents agents_;
   uint32_t held_ = 0;
   uint32_t tapped_ = 0;  // pressed since the last vertical sync
+  int64_t frameTime_ = 0;
+  int64_t heard_ = NOTHING_HEARD;
+  PictureDelay pictures_;
 };
