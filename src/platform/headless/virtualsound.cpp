@@ -13,10 +13,12 @@ namespace {
 
 constexpr int FRAME_SAMPLES = 735;                 // stereo samples per 1/60 s
 constexpr size_t FRAME_BYTES = FRAME_SAMPLES * 4;
+
 class VirtualSound : public QueuedSound {
  public:
   ByteSink* wav = nullptr;
   bool keep = true;
+  uint64_t discarded = 0;
   uint32_t wavBytes = 0;
 
   // Nothing plays until something was written: from there on the WAV records what is played.
@@ -24,6 +26,7 @@ class VirtualSound : public QueuedSound {
     if (!isOpen() || !written()) return;
     uint8_t played[FRAME_BYTES] = {};
     take(played, FRAME_BYTES);
+    if (!keep) discarded += FRAME_BYTES;
     if (!wav || !keep) return;
     if (wav->write(played, FRAME_BYTES)) wavBytes += FRAME_BYTES;
     else requestStop();  // a full disk ends the run; the failure is reported at its end
@@ -73,10 +76,13 @@ bool recordVirtualSound(ByteSink* wav) {
 
 SoundDevice* openVirtualSound() {
   device.open();
+  device.discarded = 0;
   return &device;
 }
 
 void keepVirtualSound(bool keep) { device.keep = keep; }
+
+uint64_t virtualSoundDiscardedBytes() { return device.discarded; }
 
 size_t takeVirtualSoundQueue(uint8_t* out, size_t room) { return device.take(out, room); }
 
