@@ -616,6 +616,19 @@ static void cycleReport(FILE* out, uint64_t* v) {
     functionLine(out, &functions[f].sum, functions[f].name, (double)frames);
     memset(&functions[f].sum, 0, sizeof functions[f].sum);
   }
+  fprintf(out, "\ntop functions of each part on average in cycles (a frame, high bound; columns as above)\n");
+  for (int part = 1; part < MAX_PARTS; ++part) {
+    const long n = framesOf(part);
+    if (n == 0) continue;
+    sumFunctions(0, part);
+    fprintf(out, "  part %d (%ld frames):\n", part, n);
+    for (int k = 0; k < PART_TOP; ++k) {
+      const int f = takeTop(byCycles);
+      if (f < 0) break;
+      functionLine(out, &functions[f].sum, functions[f].name, (double)n);
+      memset(&functions[f].sum, 0, sizeof functions[f].sum);
+    }
+  }
   fprintf(out, "\ntop functions of each part's worst frame in cycles (high bound; columns as above)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
     const struct Worst* w = &worstCycles[part];
