@@ -11,6 +11,7 @@
 namespace {
 
 uint32_t lastPosition = 0;
+int lastPart = 0;
 
 // Adds `add`, wrapping in the counter's own width, and stores `reset` when the result is above `limit`.
 template <class T>
@@ -220,6 +221,7 @@ void drawCurrentPart(Page* frame) {
 void runTimeline(uint32_t position) {
   lastPosition = position;
   int part = demoState.part;
+  lastPart = part;
   if (part < 0 || part >= PART_COUNT) return;
   if (part > 0) animateTransforms(position >> 9);
   partSteps[part]();
@@ -227,3 +229,9 @@ void runTimeline(uint32_t position) {
 }
 
 uint32_t timelinePosition() { return lastPosition; }
+int timelinePart() { return lastPart; }
+
+void resetTimeline() {
+  lastPosition = 0;
+  lastPart = 0;
+}
