@@ -92,5 +92,6 @@ void RegisterModel::pageFlipped() {
   }
   if (!showing_) return;
   ++shown_;
+  pageShown(shownPage());
   if (sink_ && (frameLimit_ <= 0 || shown_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
 }

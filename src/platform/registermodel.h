@@ -46,6 +46,8 @@ class RegisterModel : public RegisterBus {
   virtual bool readSync() = 0;
   // Held buttons as ButtonState bits (port C in bits 0..15, port D in bits 16..31).
   virtual uint32_t heldButtons() = 0;
+  // Every page flip, before the frame sink sees it: the page now on show (null: black).
+  virtual void pageShown(const uint16_t*) {}
 
  private:
   void pageFlipped();

@@ -79,6 +79,11 @@ std::string applyNoSound(const std::string&, Options& o) {
   return "";
 }
 
+std::string applySyncReport(const std::string&, Options& o) {
+  o.syncReport = true;
+  return "";
+}
+
 std::string applyHeadless(const std::string&, Options& o) {
   o.headless = true;
   return "";
@@ -190,6 +195,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--scale", "N", PROGRAM_PC, ANY_RUN, applyScale, "window scale, integer 1..16, default 3"},
     {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applyNoSound,
      "no audio device; the music clock follows the system timer"},
+    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySyncReport,
+     "window: at the end, print how far the pictures came before their sound (median and worst, in ms)"},
     {"--headless", nullptr, BOTH, ANY_RUN, applyHeadless,
      "no window, no audio device; deterministic lock-step clock (one displayed frame per 1/60 s of "
      "virtual time)"},
@@ -346,9 +353,10 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
       return fail(std::string(option->name) + " works only with --headless");
   }
   if (o.record.empty() && (o.recordScale != 1 || o.recordPad1080)) return fail("--record-scale needs --record");
+  if (o.headless && o.syncReport) return fail("--sync-report measures a window: not with --headless");
   return PARSE_RUN;
 }
 
 HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
 
-HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr}; }
+HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }

@@ -20,6 +20,7 @@ struct Options {
   bool fullscreen = false;
   int scale = 3;
   bool noSound = false;
+  bool syncReport = false;  // window: at the end, how far each picture came before its sound
   bool headless = false;
   long frames = 0;  // 0: until the show ends
   std::vector<ButtonHold> holds;

@@ -9,6 +9,7 @@
 #include "platform/host/hostsound.h"
 #include "platform/stop.h"
 #include "runtime/hardware.h"
+#include "script/timeline.h"
 
 extern const char* const afterglowVersion;
 
@@ -23,6 +24,10 @@ constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
 // The board whose agents run.
 HostBoard* runningBoard = nullptr;
 
+int64_t micros(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
 void agentLoop(std::atomic<bool>* running, AgentStep step) {
   while (running->load(std::memory_order_acquire)) {
     if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -35,10 +40,12 @@ HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, settings.frames),
-      settings_(settings) {}
+      settings_(settings),
+      pictures_(new PictureDelay()) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
+  if (settings_.syncReport) reportLead();
   if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
@@ -100,6 +107,7 @@ void HostBoard::beginRun(const StartPoint& start, bool loadingScreen) {
   lockStep_ = start.kind != StartPoint::SHOW_START;
   lockStepShown_ = Clock::now();
   registers_.level_ = false;
+  pictures_->flush();  // what the last run left waiting is shown at once
   jumpPending_ = false;
   startLatched_ = false;
 }
@@ -196,11 +204,31 @@ void HostBoard::catchUp(long sync) {
   if (sync <= shownSync_) return;
   shownSync_ = sync;
   handleEvents();
+  pictures_->advance(micros(syncTime(sync)), heardPosition());
   show();
+}
+
+int64_t HostBoard::heardPosition() const { return heardMusicPosition(hostSoundUnheardBytes); }
+
+void HostBoard::reportLead() const {
+  const LeadFigures shown = pictures_->shownLead(), flipped = pictures_->flipLead();
+  const auto ms = [](int64_t micros) { return static_cast<long long>(micros / 1000); };
+  std::fprintf(stderr,
+               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames; "
+               "shown as flipped: %lld ms, worst %lld ms\n",
+               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, ms(flipped.medianMicros),
+               ms(flipped.worstMicros));
 }
 
 HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLimit)
     : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
+
+void HostBoard::Registers::pageShown(const uint16_t* page) {
+  // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
+  // keep their places on the display's beat.
+  HostBoard& b = board_;
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)), b.heardPosition());
+}
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
 // once, so a fast frame cannot see the same sync twice. A read that would repeat a low level
@@ -276,6 +304,8 @@ void HostBoard::lockStepSync() {
   if (!registers_.showing()) return;
   std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
   lockStepShown_ = Clock::now();
+  pictures_->flush();  // no sound to wait for: each frame at once
+  pictures_->advance(0, NOTHING_HEARD);
   show();
 }
 
@@ -353,6 +383,7 @@ void HostBoard::holdWhilePaused() {
   }
   paused_ = false;
   start_ += Clock::now() - from;
+  pictures_->paused(micros(Clock::now()) - micros(from));
   pauseHostSound(false);
   showTitle();
   show();
@@ -380,7 +411,7 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!settings_.writePicture(name, registers_.shownPage(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!settings_.writePicture(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 
@@ -388,10 +419,8 @@ void HostBoard::screenshot() {
 // renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
 void HostBoard::show() {
   if (!texture_) return;
-  // While frames are not shown, the window keeps the last picture it showed.
-  const uint16_t* page = registers_.shownPage();
-  if (registers_.showing()) pictureShown_ = page != nullptr;
-  else page = nullptr;
+  // The frame due now; while frames are not shown, the last one shown stays.
+  const uint16_t* page = pictures_->shown();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -404,7 +433,7 @@ void HostBoard::show() {
   const SDL_Rect dst = {(w - dw) / 2, (h - dh) / 2, dw, dh};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (pictureShown_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   if (paused_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
     // No title to read in fullscreen: a small pause sign in the picture's top-right corner.
     const int u = dh / 120 > 1 ? dh / 120 : 1;

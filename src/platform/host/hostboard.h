@@ -13,6 +13,7 @@
 #include "platform/board.h"
 #include "platform/headless/catchupsound.h"
 #include "platform/boardsettings.h"
+#include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -64,6 +65,7 @@ class HostBoard : public Board {
     void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override;
+    void pageShown(const uint16_t* page) override;
 
    private:
     friend class HostBoard;
@@ -88,6 +90,8 @@ class HostBoard : public Board {
   void screenshot();
   void holdWhilePaused();
   void showTitle();
+  int64_t heardPosition() const;
+  void reportLead() const;
   void lockStepSync();
   void goLive();
   void jump(const StartPoint& start);
@@ -96,6 +100,7 @@ class HostBoard : public Board {
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   HostSettings settings_;
+  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -113,7 +118,6 @@ class HostBoard : public Board {
   CooperativeAgents cooperative_;
   CatchUpSound catchUpSound_;
   Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
-  bool pictureShown_ = false;  // the texture holds the last picture shown
   bool jumpPending_ = false;
   StartPoint jump_;
 };
