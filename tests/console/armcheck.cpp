@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
 #include "raster/flatrows.h"
@@ -179,6 +180,33 @@ bool checkFlatRows(int halves) {
   return true;
 }
 
+// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
+// and even page columns, with indices of which about a third are 0.
+bool checkBandRows(int bands) {
+  constexpr int32_t STRIDE = 400;
+  static uint8_t image[STRIDE * 40];
+  static uint16_t ramp[256];
+  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (int b = 0; b < bands; ++b) {
+    const int32_t rows = inRange(0, 30), dx = inRange(0, 3) * 3, dy = inRange(0, PAGE_HEIGHT - 1 - rows);
+    const int32_t sx = inRange(0, STRIDE - PAGE_WIDTH), sy = inRange(0, 40 - rows);
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    const uint8_t* from = image + sy * STRIDE + sx;
+    blendBandRows(pages[0].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    blendBandRowsArm(pages[1].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: band rows, band %d (%ld rows at %ld, %ld): pixel (%ld, %ld) is %04x, not %04x\n", b,
+                  static_cast<long>(rows), static_cast<long>(dx), static_cast<long>(dy), at % PAGE_WIDTH,
+                  at / PAGE_WIDTH, pages[1].pixels[at], pages[0].pixels[at]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -194,6 +222,9 @@ int main() {
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
+  constexpr int BANDS = 40;
+  if (!checkBandRows(BANDS)) return 1;
+  std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
