@@ -44,7 +44,7 @@ void (*const ROUTES[])() = {clipAndDrawJob, drawJobScissored, drawJob};
 
 bool onPage(const JobVertex& v) { return v.x >= 0 && v.x < PAGE_WIDTH && v.y >= 0 && v.y < PAGE_HEIGHT; }
 
-// Runs fill on the job over a fresh page; false if it wrote outside.
+// Runs fill on the job over a fresh page; aborts if it wrote outside the page (guardedpage.h).
 void run(void (*fill)(), const PolyJob& job) {
   frame.reset(0x1234);
   polyJob = job;

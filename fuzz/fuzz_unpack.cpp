@@ -1,5 +1,6 @@
-// Arbitrary packed images: the first two bytes choose the expanded length; unpackImage must
-// write exactly that many bytes and read nothing past the source.
+// Arbitrary packed images: the first two bytes give the destination's length in fours of bytes,
+// the rest is the packed source. Both are allocated at exactly their size, so ASan stops
+// unpackImage at any write past the destination or read past the source.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,9 @@
 # with the fuzzer's report; the input it saved (crash-*) becomes a fixed case in the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh clang libclang-rt-14-dev
+scripts/deps.sh clang
+# The sanitizer and libFuzzer runtimes of the clang that is installed, whichever version it is.
+scripts/deps.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 dir=${BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 jobs=$(nproc)

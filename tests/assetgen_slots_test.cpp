@@ -43,12 +43,12 @@ TEST_F(SlotsTest, NoMeshOperationRefuses) {
 
 TEST_F(SlotsTest, CountsTheScriptReliesOn) {
   const SceneObject* o = sceneObjects;
-  EXPECT_EQ(o[0].vertexCount, ANIM_PART2_VERTICES);
-  EXPECT_GE(o[1].vertexCount, ANIM_PART5_VERTICES);
+  EXPECT_EQ(o[0].vertexCount, ANIM_PART2.vertices);
+  EXPECT_GE(o[1].vertexCount, ANIM_PART5.vertices);
   EXPECT_EQ(o[2].vertexCount, 158 + 116);
-  EXPECT_GE(o[4].vertexCount, ANIM_PART4_BODY_VERTICES);
-  EXPECT_GE(o[10].vertexCount, ANIM_PART1_VERTICES);
-  EXPECT_GE(o[11].vertexCount, ANIM_PART8_VERTICES);
+  EXPECT_GE(o[4].vertexCount, ANIM_PART4_BODY.vertices);
+  EXPECT_GE(o[10].vertexCount, ANIM_PART1.vertices);
+  EXPECT_GE(o[11].vertexCount, ANIM_PART8.vertices);
   EXPECT_EQ(o[7].faceCount, 0);
   // Slot 3: the lattice's only face is the degenerate one on the spare vertex.
   ASSERT_EQ(o[3].faceCount, 1);
@@ -149,34 +149,28 @@ TEST_F(SlotsTest, EdgeListsJoinExistingVertices) {
 
 TEST_F(SlotsTest, EveryAnimationFrameFitsItsObject) {
   struct Run {
-    const int16_t* table;
-    int frames, count, slot, first;
+    VertexAnimation animation;
+    int slot, first;
   };
-  const Run runs[] = {{animPart1, ANIM_PART1_FRAMES, ANIM_PART1_VERTICES, 10, 1},
-                      {animPart2, ANIM_PART2_FRAMES, ANIM_PART2_VERTICES, 0, 1},
-                      {animPart4Body, ANIM_PART4_BODY_FRAMES, ANIM_PART4_BODY_VERTICES, 4, 1},
-                      {animPart4A, ANIM_PART4A_FRAMES, ANIM_PART4A_VERTICES, 4, 59},
-                      {animPart4B, ANIM_PART4B_FRAMES, ANIM_PART4B_VERTICES, 4, 285},
-                      {animPart4C, ANIM_PART4C_FRAMES, ANIM_PART4C_VERTICES, 4, 305},
-                      {animPart5, ANIM_PART5_FRAMES, ANIM_PART5_VERTICES, 1, 1},
-                      {animPart7, ANIM_PART7_FRAMES, ANIM_PART7_VERTICES, 2, 43},
-                      {animPart7, ANIM_PART7_FRAMES, ANIM_PART7_VERTICES, 2, 159},
-                      {animPart8, ANIM_PART8_FRAMES, ANIM_PART8_VERTICES, 11, 1}};
+  const Run runs[] = {{ANIM_PART1, 10, 1},  {ANIM_PART2, 0, 1},    {ANIM_PART4_BODY, 4, 1}, {ANIM_PART4A, 4, 59},
+                      {ANIM_PART4B, 4, 285}, {ANIM_PART4C, 4, 305}, {ANIM_PART5, 1, 1},      {ANIM_PART7, 2, 43},
+                      {ANIM_PART7, 2, 159},  {ANIM_PART8, 11, 1}};
   for (const Run& r : runs) {
-    EXPECT_LE(r.first + r.count - 1, int(sceneObjects[r.slot].vertexCount)) << "slot " << r.slot;
+    const VertexAnimation& a = r.animation;
+    EXPECT_LE(r.first + a.vertices - 1, int(sceneObjects[r.slot].vertexCount)) << "slot " << r.slot;
     // Frame 0 continues the object as start-up left it: no vertex jumps when the part begins.
     const SceneObject& o = sceneObjects[r.slot];
     int far = 0;
-    for (int i = 0; i < r.count; ++i) {
+    for (int i = 0; i < a.vertices; ++i) {
       const MeshVertex& v = o.vertices[r.first + i];
-      const int16_t* p = r.table + 3 * i;
+      const int16_t* p = a.table + 3 * i;
       if (std::abs(p[0] - v.x) + std::abs(p[1] - v.y) + std::abs(p[2] - v.z) > 12) ++far;
     }
     // Table C starts swung out (it swings against table B).
-    if (r.table != animPart4C) {
+    if (a.table != animPart4C) {
       EXPECT_EQ(far, 0) << "slot " << r.slot << " from " << r.first;
     }
-    for (int k = 0; k < r.frames * r.count * 3; ++k) ASSERT_LT(std::abs(r.table[k]), 8192) << "slot " << r.slot;
+    for (int k = 0; k < a.frames * a.vertices * 3; ++k) ASSERT_LT(std::abs(a.table[k]), 8192) << "slot " << r.slot;
   }
 }
 

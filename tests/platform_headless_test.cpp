@@ -184,6 +184,7 @@ RunResult runProgram(const std::string& args, const std::string& env = "") {
   std::ifstream f(errPath);
   std::stringstream s;
   s << f.rdbuf();
+  std::remove(errPath.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
 }
 
@@ -346,9 +347,10 @@ TEST(Program, BadCommandLinesExitWithStatus2AndOneLine) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
-  // A screenshot of a frame the run never reaches is a failure of the surroundings: status 1.
+  // A screenshot of a frame the run never reaches: one line and status 3.
   const RunResult late = runProgram("--headless --frames 5 --screenshot 6:" + tempFile("late.png"));
-  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.status, 3);
+  EXPECT_EQ(std::count(late.err.begin(), late.err.end(), '\n'), 1) << late.err;
   EXPECT_NE(late.err.find("frame 6"), std::string::npos) << late.err;
   EXPECT_EQ(runProgram("--help").status, 0);
   EXPECT_EQ(runProgram("--version").status, 0);

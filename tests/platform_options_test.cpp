@@ -87,6 +87,36 @@ TEST(Options, RecordScaleIsAWholeNumberOr1080pAndTheLastOneCounts) {
   }
 }
 
+TEST(Options, StartIsAPartOrAMusicTimeRoundedUpToTheClock) {
+  const struct {
+    const char* when;
+    StartPoint::Kind kind;
+    uint32_t value;
+  } cases[] = {
+      {"part6", StartPoint::PART, 6},       {"p10", StartPoint::PART, 10},
+      {"part0", StartPoint::SHOW_START, 0}, {"0", StartPoint::SHOW_START, 0},
+      {"0:00.0", StartPoint::SHOW_START, 0}, {"83.5", StartPoint::POSITION, 7364700},
+      {"1:23.5", StartPoint::POSITION, 7364700}, {"1:23", StartPoint::POSITION, 7320600},
+      {"90", StartPoint::POSITION, 7938000}, {"0.00001", StartPoint::POSITION, 1},  // 0.882 units: the next
+      {"2:25.12", StartPoint::POSITION, 12799584},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    std::string m;
+    ASSERT_EQ(parse({"--start", c.when, "--loop"}, o, m), PARSE_RUN) << c.when << ": " << m;
+    EXPECT_EQ(o.start.kind, c.kind) << c.when;
+    EXPECT_EQ(o.start.value, c.value) << c.when;
+    EXPECT_TRUE(o.loop);
+  }
+  for (const char* bad : {"part11", "p", "part-1", "pt3", "x", "", "1:60", "1:5", "1:05x", "-3", "1.", ".5",
+                          "2:25.13", "145.2", "1:2:3", "3.1234567", "99999999"}) {
+    Options o;
+    std::string m;
+    EXPECT_EQ(parse({"--start", bad}, o, m), PARSE_ERROR) << "'" << bad << "'";
+    EXPECT_NE(m.find("--start"), std::string::npos) << m;
+  }
+}
+
 TEST(Options, EveryButtonNameHoldsItsButton) {
   const struct {
     const char* name;
@@ -151,7 +181,7 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   std::string m;
   ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
   for (const OptionInfo& option : optionTable()) EXPECT_NE(m.find(std::string("  ") + option.name + " "), std::string::npos) << option.name;
-  for (const char* word : {"1080p", "F11", "Escape", "Space", "headless: hold a button"})
+  for (const char* word : {"1080p", "F11", "Escape", "Space", "Home", "headless: hold a button"})
     EXPECT_NE(m.find(word), std::string::npos) << word;
   std::istringstream lines(m);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 90u) << line;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,10 +46,13 @@ class Outputs : public ::testing::Test {
   };
   Run run(const std::string& args, const std::string& env = "", const std::string& shell = "") const {
     const std::string err = dir + "/../" + errName();
-    const std::string command = "cd '" + dir + "' && env " + env + " " + AFTERGLOW_BINARY + " " + args +
-                                " >/dev/null 2>'" + err + "' " + shell;
+    // A run that hangs is killed after a minute (status 137) rather than holding up the tests.
+    const std::string command = "cd '" + dir + "' && timeout -s KILL 60 env " + env + " " + AFTERGLOW_BINARY + " " +
+                                args + " >/dev/null 2>'" + err + "' " + shell;
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(err)};
+    const Run r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(err)};
+    std::remove(err.c_str());
+    return r;
   }
   std::string errName() const { return "outputs_" + std::to_string(getpid()) + "_stderr.txt"; }
 
@@ -129,7 +133,6 @@ TEST_F(Outputs, AFailedWriteEndsTheRunWithStatus1AndLeavesNothing) {
   } cases[] = {
       {"--headless --trace /dev/full --wav w.wav", "'/dev/full': No space left on device"},
       {"--headless --trace t.txt --screenshot 50:full.png", "'full.png': No space left on device"},
-      {"--headless --frames 5 --trace t.txt --screenshot 3:a.png --screenshot 6:b.png", "no screenshot of frame 6"},
   };
   for (const auto& c : cases) {
     const Run r = run(c.args);
@@ -153,22 +156,31 @@ TEST_F(Outputs, TwoOutputsNamingTheSameFileAreABadCommandLine) {
   EXPECT_EQ(run("--headless --frames 3 --trace /dev/null --wav /dev/null").status, 0) << "devices may be shared";
 }
 
-// The headless program in a process group of its own, as a terminal would start it.
-pid_t startInGroup(const std::string& dir, const std::vector<std::string>& args) {
-  std::vector<std::string> all = {AFTERGLOW_BINARY, "--headless"};
+// The program in a process group of its own, as a terminal would start it: headless, or in a
+// window on SDL's dummy driver. Its stderr goes to `err` when one is named.
+pid_t startInGroup(const std::string& dir, const std::vector<std::string>& args, bool headless = true,
+                   const std::string& err = "") {
+  std::vector<std::string> all = {AFTERGLOW_BINARY};
+  if (headless) all.push_back("--headless");
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy"};
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
+  if (!err.empty()) posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ);
+  posix_spawn(&pid, argv[0], &files, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
   return pid;
@@ -178,6 +190,19 @@ int waitStatus(pid_t pid) {
   int raw = 0;
   waitpid(pid, &raw, 0);
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The exit status, or -2 when the program is still running after 20 s (it is then killed): a
+// hang shows as a failure rather than as a test that never ends.
+int waitStatusOrHang(pid_t pid) {
+  for (int i = 0; i < 2000; ++i) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(-pid, SIGKILL);
+  waitStatus(pid);
+  return -2;
 }
 
 // Waits until the run has written at least `bytes` to the temporary file of output `name`.
@@ -254,6 +279,175 @@ TEST_F(Outputs, ARecordingStoppedByCtrlCIsCompleteAndTheUsersOtherFilesAreUntouc
                             at("probe.txt") + "'";
   ASSERT_EQ(std::system(probe.c_str()), 0);
   EXPECT_EQ(read(at("probe.txt")), "video\naudio\n");
+}
+
+// A run that ends before a screenshot's frame (too few --frames, a signal) keeps every output
+// that is whole, names the screenshot it could not take in one line and exits with status 3.
+TEST_F(Outputs, AnEarlyStopKeepsTheWholeOutputsAndNamesTheMissedScreenshot) {
+  const Run r = run("--headless --frames 5 --trace t.txt --wav w.wav --record v.y4m --screenshot 3:a.png "
+                    "--screenshot 6:b.png --screenshot 9:c.png");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(lineCount(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("no screenshots of frames 6, 9"), std::string::npos) << r.err;
+  EXPECT_EQ(files(), (std::vector<std::string>{"a.png", "t.txt", "v.y4m", "w.wav"}));
+  EXPECT_EQ(lineCount(read(at("t.txt"))), 5);
+  std::system(("rm -f '" + dir + "'/*").c_str());
+
+  const std::string err = dir + "/../" + errName();
+  const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav", "--screenshot", "5000:late.png"}, true, err);
+  waitForOutput(dir, "t.txt", 20 * 30);
+  kill(-pid, SIGINT);
+  EXPECT_EQ(waitStatusOrHang(pid), 3);
+  const std::string said = read(err);
+  std::remove(err.c_str());
+  EXPECT_EQ(lineCount(said), 1) << said;
+  EXPECT_NE(said.find("no screenshot of frame 5000"), std::string::npos) << said;
+  EXPECT_EQ(files(), (std::vector<std::string>{"t.txt", "w.wav"}));
+  const std::string wav = read(at("w.wav"));
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(le32(wav, 40), wav.size() - 44) << "the WAV is complete";
+}
+
+// A named pipe that nobody reads: the open waits for a reader, as writing to a pipe does, but a
+// signal ends the wait with one line and status 1. A long --pause gives way to a signal too.
+TEST_F(Outputs, SignalsEndEveryWait) {
+  mkfifo(at("pipe.txt").c_str(), 0600);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t pid = startInGroup(dir, {"--trace", "pipe.txt", "--wav", "w.wav"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(-pid, sig);
+    EXPECT_EQ(waitStatusOrHang(pid), 1) << "signal " << sig;
+    EXPECT_EQ(files(), std::vector<std::string>{"pipe.txt"}) << "signal " << sig;
+  }
+  const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--pause", "3:100000000"});
+  waitForOutput(dir, "t.txt", 3 * 20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(-pid, SIGINT);
+  EXPECT_EQ(waitStatusOrHang(pid), 0);
+  const std::string trace = read(at("t.txt"));
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), '\n');
+}
+
+// In a window, a closed terminal (SIGHUP) or kill ends the show as START does, and the outputs are
+// complete: no hidden temporaries are left behind.
+TEST_F(Outputs, SignalsEndAWindowedRunWithItsOutputsComplete) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    const pid_t pid = startInGroup(dir, {"--no-sound", "--trace", "t.txt"}, false);
+    waitForOutput(dir, "t.txt", 5 * 20);
+    kill(-pid, sig);
+    EXPECT_EQ(waitStatusOrHang(pid), 0) << "signal " << sig;
+    EXPECT_EQ(files(), std::vector<std::string>{"t.txt"}) << "signal " << sig;
+    const std::string trace = read(at("t.txt"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n');
+  }
+}
+
+// A replaced file keeps its permissions; a symbolic link, even one to a file not there yet, is
+// written through and stays a link. A file with a second hard link is replaced under this name
+// only (renamed into place whole, never rewritten in place): the other name keeps the old bytes.
+TEST_F(Outputs, ReplacedFilesKeepTheirModeAndLinksAreWrittenThrough) {
+  for (mode_t mode : {0600, 0444, 0640}) {
+    write(at("t.txt"), "old");
+    chmod(at("t.txt").c_str(), mode);
+    ASSERT_EQ(run("--headless --frames 3 --trace t.txt").status, 0);
+    struct stat st;
+    ASSERT_EQ(stat(at("t.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(lineCount(read(at("t.txt"))), 3);
+    std::remove(at("t.txt").c_str());
+  }
+  write(at("real.txt"), "old");
+  symlink("real.txt", at("link.txt").c_str());
+  symlink("later.txt", at("dangling.txt").c_str());
+  write(at("one.png"), "old");
+  link(at("one.png").c_str(), at("two.png").c_str());
+  ASSERT_EQ(run("--headless --frames 3 --trace link.txt --wav dangling.txt --screenshot 2:one.png").status, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"dangling.txt", "later.txt", "link.txt", "one.png", "real.txt", "two.png"}));
+  char to[64] = {};
+  EXPECT_GT(readlink(at("link.txt").c_str(), to, sizeof to - 1), 0) << "still a link";
+  EXPECT_EQ(lineCount(read(at("real.txt"))), 3);
+  EXPECT_GT(readlink(at("dangling.txt").c_str(), to, sizeof to - 1), 0) << "still a link";
+  EXPECT_EQ(read(at("later.txt")).substr(0, 4), "RIFF");
+  EXPECT_EQ(read(at("one.png")).substr(1, 3), "PNG");
+  EXPECT_EQ(read(at("two.png")), "old");
+}
+
+// File names up to the longest a folder allows (255 bytes) work: the temporary name is shortened
+// to fit.
+TEST_F(Outputs, LongFileNamesWork) {
+  for (size_t length : {244, 250, 255}) {
+    const std::string name = std::string(length - 4, 'n') + ".txt";
+    const Run r = run("--headless --frames 3 --trace " + name);
+    EXPECT_EQ(r.status, 0) << length << ": " << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{name}) << length;
+    std::remove(at(name).c_str());
+  }
+}
+
+// SIGKILL leaves a run's temporaries behind; the next run writing the same name removes those:
+// names of its own pattern only, and only when no running program holds them and they are not
+// brand new.
+TEST_F(Outputs, ALaterRunRemovesTheStaleTemporariesOfItsOutputs) {
+  const pid_t killed = startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav"});
+  waitForOutput(dir, "t.txt", 20 * 30);
+  kill(-killed, SIGKILL);
+  waitStatus(killed);
+  std::vector<std::string> left = files();
+  ASSERT_EQ(left.size(), 2u) << "SIGKILL left nothing behind to clean";
+  const std::string kept[] = {".t.txt.AbC12.txt", ".t.txt.AbC1234", ".t.txt.bak", "t.txt.AbC123", ".w.wav.AbC123.bak",
+                              ".u.txt.AbC123", ".young.png.AbC123", ".held.png.AbC123"};
+  for (const std::string& k : kept) write(at(k), "the user's");
+  const struct timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+  for (const std::string& f : files()) {
+    if (f != ".young.png.AbC123") utimensat(AT_FDCWD, at(f).c_str(), old, 0);
+  }
+  const int held = ::open(at(".held.png.AbC123").c_str(), O_RDONLY);
+  flock(held, LOCK_EX);  // a run still writing it
+  ASSERT_EQ(run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png").status,
+            0);
+  ::close(held);
+  std::vector<std::string> want(std::begin(kept), std::end(kept));
+  for (const char* made : {"held.png", "t.txt", "w.wav", "young.png"}) want.push_back(made);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(files(), want);
+}
+
+// ffmpeg failing at the start ends the run at once (it once waited for ffmpeg forever). A
+// recording that ffmpeg ends with status 0 but cut short, as when the disk fills while it writes
+// the file's end, is read back, reported and removed. A --wav that is not a file (/dev/null)
+// still gives the recording its sound.
+TEST_F(Outputs, RecordingsAreCheckedBeforeTheyAreKept) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no ffmpeg";
+  const Run full = run("--headless --trace t.txt --record v.mp4 --wav /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("'/dev/full': No space left on device"), std::string::npos) << full.err;
+  EXPECT_TRUE(files().empty());
+
+  mkdir(at("bin").c_str(), 0755);
+  write(at("bin/ffmpeg"), "#!/bin/sh\n"
+                          "# the real ffmpeg, then its file cut short, and status 0\n"
+                          "PATH=${PATH#*:} ffmpeg \"$@\" || exit\n"
+                          "for last; do :; done\n"
+                          "truncate -s 3000 \"$last\"\n");
+  chmod(at("bin/ffmpeg").c_str(), 0755);
+  for (const char* name : {"v.webm", "v.mkv", "v.mp4"}) {
+    const Run r = run(std::string("--headless --frames 40 --trace t.txt --record ") + name, "PATH=" + at("bin") + ":$PATH");
+    EXPECT_EQ(r.status, 1) << name;
+    const size_t last = r.err.rfind("afterglow: ");
+    ASSERT_NE(last, std::string::npos) << name << ": " << r.err;
+    EXPECT_NE(r.err.find(name, last), std::string::npos) << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{"bin"}) << name;
+  }
+
+  const Run nul = run("--headless --frames 40 --record v.mp4 --wav /dev/null");
+  EXPECT_EQ(nul.status, 0) << nul.err;
+  const std::string probe = "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets -of csv=p=0 '" +
+                            at("v.mp4") + "' > '" + at("probe.txt") + "'";
+  ASSERT_EQ(std::system(probe.c_str()), 0);
+  EXPECT_EQ(read(at("probe.txt")).substr(0, 15), "video,40\naudio,");
 }
 
 TEST_F(Outputs, FfmpegMissingFromPathIsSaidSo) {

@@ -11,7 +11,7 @@
 namespace {
 
 struct SpyBoard : Board {
-  std::vector<std::pair<char, AgentId>> calls;  // 's'tart / 's'top
+  std::vector<std::pair<char, AgentId>> calls;  // '+' started, '-' stopped
   std::vector<AgentStep> steps;
   RegisterBus& registers() override { return *bus; }
   uint8_t* displayWindow() override { return nullptr; }

@@ -109,7 +109,7 @@ TEST_F(Timeline, VertexFramesWriteTheSteppedFrame) {
   seven.vertexCount = 300;
   selectObject(0);
   demoState.animFrame = 60;  // steps to 63; the second run plays frame (63 + 19) mod 64 = 18
-  const int n = ANIM_PART7_VERTICES;
+  const int n = ANIM_PART7.vertices;
   animPart7[63 * 3 * n] = 1234;
   animPart7[18 * 3 * n + 3 * (n - 1) + 2] = -77;
   step(7);

@@ -32,9 +32,10 @@ inline std::string tempPath(const std::string& name) {
 
 // Runs the program with --headless and the given arguments; the exit status, or -1.
 inline int runHeadless(const std::string& args) {
-  const std::string command =
-      std::string(AFTERGLOW_BINARY) + " --headless " + args + " >/dev/null 2>" + tempPath("stderr.txt");
+  const std::string err = tempPath("stderr.txt");
+  const std::string command = std::string(AFTERGLOW_BINARY) + " --headless " + args + " >/dev/null 2>" + err;
   const int raw = std::system(command.c_str());
+  std::remove(err.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

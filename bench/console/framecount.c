@@ -1,111 +1,202 @@
 /* A QEMU TCG plugin that counts the guest instructions of each displayed frame of the headless
- * twin and prints the console benchmark's table.
+ * twin, estimates their cycles on the console's processors and prints the console benchmark's
+ * tables.
  *
  *   qemu-arm -cpu ti925t -plugin framecount.so,ARG=VALUE,... afterglow-headless --headless
  *
- * Arguments (addresses in hex, from the ELF's symbol table):
- *   start=A        the show's entry: what runs before it (the board's own set-up) is not counted
+ * Arguments (addresses in hex, from the ELF's symbol table; A-B is a function's extent):
+ *   start=A-B      the show's entry: what runs before it (the board's own set-up) is not counted;
+ *                  the frames after the frame loop has returned into it (the shutdown's black
+ *                  pages) are left out
  *   flip=A         a function entered once per page flip; a frame is the work between two flips
  *   loop=A         the frame loop's entry: everything before it is start-up
  *   decoder=A      the decoder side's step function: from its entry ...
  *   agents=A-B     ... until the next instruction in this range (the loop that calls the step), the
  *                  work is the decoder's (the co-processor's on the console), counted apart
+ *   board=A-B      the board's constructor, and
+ *   memset=A-B     the fill it calls: its first fill is the display window (uncached but
+ *                  bufferable on the console), its second the co-processor's window
+ *   present=A-B    the function that copies the off-screen frame to the display, and
+ *   copy=A-B       the copy it calls: what the copy reads is the off-screen frame (pixels)
  *   parts=FILE     a trace of the same show (`frame position part cue hash` lines): each frame's part
  *   skip=FILE      optional: names of the decoder's own functions, left out of the top-functions lists
- *   report=FILE    where the table goes (default: standard error)
+ *   report=FILE    where the tables go (default: standard error)
+ *   frames=FILE    optional: one line per frame of the frame loop: frame part instructions, cycles
+ *                  low and high, the decoder's instructions and co-processor cycles low and high
  *
+ * The cycle model is in armtiming.h (the core) and memmodel.h (caches, TLBs, write buffer).
  * Debian ships no qemu-plugin.h, so the few declarations of QEMU 7.2's plugin API (version 1) that
  * this uses are written out below.
  */
+#include <stdbool.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "armtiming.h"
+#include "memmodel.h"
+
 /* ---- QEMU 7.2 plugin API, version 1 (the subset used here) ---- */
 typedef uint64_t qemu_plugin_id_t;
+typedef uint32_t qemu_plugin_meminfo_t;
 struct qemu_info_t;
 struct qemu_plugin_tb;
 struct qemu_plugin_insn;
 enum qemu_plugin_cb_flags { QEMU_PLUGIN_CB_NO_REGS };
-enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
+enum qemu_plugin_mem_rw { QEMU_PLUGIN_MEM_R = 1, QEMU_PLUGIN_MEM_W, QEMU_PLUGIN_MEM_RW };
 typedef void (*qemu_plugin_vcpu_tb_trans_cb_t)(qemu_plugin_id_t id, struct qemu_plugin_tb* tb);
 typedef void (*qemu_plugin_vcpu_udata_cb_t)(unsigned int vcpu_index, void* userdata);
 typedef void (*qemu_plugin_udata_cb_t)(qemu_plugin_id_t id, void* userdata);
+typedef void (*qemu_plugin_vcpu_mem_cb_t)(unsigned int vcpu_index, qemu_plugin_meminfo_t info, uint64_t vaddr,
+                                          void* userdata);
 void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id, qemu_plugin_vcpu_tb_trans_cb_t cb);
 void qemu_plugin_register_vcpu_tb_exec_cb(struct qemu_plugin_tb* tb, qemu_plugin_vcpu_udata_cb_t cb,
                                           enum qemu_plugin_cb_flags flags, void* userdata);
-void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb* tb, enum qemu_plugin_op op, void* ptr,
-                                              uint64_t imm);
+void qemu_plugin_register_vcpu_mem_cb(struct qemu_plugin_insn* insn, qemu_plugin_vcpu_mem_cb_t cb,
+                                      enum qemu_plugin_cb_flags flags, enum qemu_plugin_mem_rw rw, void* userdata);
 void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb, void* userdata);
 size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
 uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb* tb);
 struct qemu_plugin_insn* qemu_plugin_tb_get_insn(const struct qemu_plugin_tb* tb, size_t idx);
+const void* qemu_plugin_insn_data(const struct qemu_plugin_insn* insn);
+size_t qemu_plugin_insn_size(const struct qemu_plugin_insn* insn);
+uint64_t qemu_plugin_insn_vaddr(const struct qemu_plugin_insn* insn);
 const char* qemu_plugin_insn_symbol(const struct qemu_plugin_insn* insn);
+unsigned int qemu_plugin_mem_size_shift(qemu_plugin_meminfo_t info);
+bool qemu_plugin_mem_is_store(qemu_plugin_meminfo_t info);
 #define QEMU_PLUGIN_EXPORT __attribute__((visibility("default")))
 QEMU_PLUGIN_EXPORT int qemu_plugin_version = 1;
 QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc,
                                            char** argv);
 
-/* ---- goals, in ARM instructions ---- */
-#define GOAL_FRAME 2500000.0   /* every frame of every part */
-#define GOAL_MEDIAN 1500000.0  /* the median of every part */
-#define GOAL_STARTUP 100e6     /* start-up to part 1 */
+/* ---- goals ---- */
+#define GOAL_FRAME 2500000.0      /* instructions: every frame of every part */
+#define GOAL_MEDIAN 1500000.0     /* instructions: the median of every part */
+#define GOAL_STARTUP 100e6        /* instructions: start-up to part 1 */
+#define FRAME_CYCLES 4000000.0    /* cycles: one 60 Hz frame at 240 MHz, every frame at the high bound */
+#define MEDIAN_CYCLES 3333333.0   /* cycles: one frame at 200 MHz, each part's median at the high bound */
+#define MAIN_MHZ 240.0
+#define SLOW_MHZ 200.0
+
 #define MAX_PARTS 16
 #define TOP_FUNCTIONS 12 /* kept per worst frame and for the start-up */
 #define FRAME_TOP 6      /* printed per worst frame */
 #define PART_TOP 4       /* printed per part, on average */
+#define PIXEL_LOOPS 10   /* pixel loops printed */
+#define PAGE_BYTES 153600
+#define COPROCESSOR_CACHED 0x200000 /* the firmware's cached region: the window's first 2 MiB */
+#define HIGH 1                      /* the bound the goals are measured at */
 
-/* One translated block: its instruction count, executions and function. The counter is bumped by
- * inline code; blocks live in fixed chunks so that the counters never move. */
+/* What a block (or a function, or a part) has done: instructions, cycles at both bounds, the
+ * bytes it stored into the off-screen frame or a display page, and its D-cache line fills. */
+struct Tally {
+  uint64_t insns, cycles[BOUNDS], pixelBytes, misses;
+};
+
+static void addTally(struct Tally* to, const struct Tally* a, const struct Tally* minus) {
+  to->insns += a->insns - minus->insns;
+  for (int b = 0; b < BOUNDS; ++b) to->cycles[b] += a->cycles[b] - minus->cycles[b];
+  to->pixelBytes += a->pixelBytes - minus->pixelBytes;
+  to->misses += a->misses - minus->misses;
+}
+
+struct Block;
+/* A load or store of a block: its place in the block's timing. Its issue cycle is the block's;
+ * the rest of its cost is charged as it reaches memory, so that one whose condition fails costs
+ * one cycle: its interlock with its first access, one cycle with each further access (the
+ * registers of an LDM or STM, SWP's store). */
+struct MemoryInsn {
+  struct Block* block;
+  uint16_t index, offset; /* instruction number; issue cycles before it in the block */
+  uint16_t interlock;
+  int viaStack; /* its base register is SP (a push, a pop, a local) */
+};
+
+/* One translated block: its static timing, and what it has done on the main processor. Blocks
+ * live in fixed chunks so that they never move. */
 struct Block {
-  uint64_t runs, runsAtFlip, runsAtLoop;
-  uint64_t partRuns[MAX_PARTS]; /* runs in the frames of each part */
-  uint32_t insns;
+  struct Tally now, atFlip, atLoop;
+  struct Tally part[MAX_PARTS]; /* in the frames of each part */
+  uint32_t vaddr, last;         /* first and last instruction */
+  uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
+  int endsWritingPc; /* the last instruction may write the PC: taken unless the next block follows */
+  struct MemoryInsn* memory;
 };
 #define CHUNK 4096
 static struct Block** chunks;
 static int chunkCount, blockCount;
+#define BLOCK(i) (&chunks[(i) / CHUNK][(i) % CHUNK])
 
 /* Functions, by the symbol name QEMU hands out (one string per symbol, so the pointer is the key). */
 struct Function {
   const char* name;
   int skip; /* one of the decoder's own */
-  uint64_t frameInsns;
+  struct Tally sum;
 };
 static struct Function* functions;
 static int functionCount, functionCapacity;
 #define NAME_SLOTS 65536
 static int nameSlot[NAME_SLOTS]; /* function index + 1, 0 = free */
 
-static uint64_t startAddr, flipAddr, loopAddr, decoderAddr, agentsLo, agentsHi;
+struct Range {
+  uint64_t lo, hi; /* [lo, hi) */
+};
+static int inRange(const struct Range* r, uint64_t a) { return a >= r->lo && a < r->hi; }
+
+static uint64_t flipAddr, loopAddr, decoderAddr;
+static struct Range startCode, agents, boardCode, memsetCode, presentCode, copyCode;
 static char** skipNames;
 static int skipCount;
 static const char* reportPath;
+static const char* framesPath;
+
+/* What the board's memory is, learnt from the calls above while the program runs. */
+static struct Range displayWindow, coprocessorWindow, offscreen;
+static int windowsSeen;
+enum Watch { WATCH_NONE, WATCH_WINDOW, WATCH_FRAME };
+static enum Watch watching;
+static struct Range watched;
+
+/* The two processors: the main one (ARM920T) and, for the decoder's work, the co-processor
+ * (ARM940T). */
+static struct Processor mainCpu, coCpu;
+static int inDecoder;
+static struct Processor* cpu = &mainCpu;
+static uint64_t blockStart[BOUNDS], blockStall[BOUNDS]; /* the running block's timing */
+static struct Block* running;
+static uint64_t serial;      /* block executions so far */
+static uint64_t lastRun = ~0ull; /* the instruction run of the last memory access (see onMemory) */
 
 /* The running totals. */
-static uint64_t total;            /* every instruction so far */
-static uint64_t frameStart;       /* total at the last flip (or at the loop's start) */
-static uint64_t decoderStart;     /* total when the decoder's step was entered */
-static uint64_t frameDecoder;     /* decoder instructions in the frame so far */
-static int started, inDecoder, inLoop;
+static uint64_t total;        /* every instruction so far */
+static uint64_t frameStart;   /* total at the last flip (or at the loop's start) */
+static uint64_t decoderStart; /* total when the decoder's step was entered */
+static uint64_t frameDecoder; /* decoder instructions in the frame so far */
+static uint64_t frameClock[BOUNDS], frameCoClock[BOUNDS], loopCoClock[BOUNDS];
+static int started, inLoop, inShutdown;
 static uint64_t startupMain, startupDecoder;
-static long flips;
+static long flips, firstLoopFrame;
 
 /* Per frame, from the trace and the run. */
-static int* framePart; /* index = frame number */
+static int* framePart; /* index = frame number: the part on its trace line */
 static long traceFrames;
+static int* frameOwner; /* the part that drew the frame (0: not a frame of the loop) */
 static uint64_t* frameMain;
 static uint64_t* frameDec;
+static uint64_t* frameCycles[BOUNDS];
+static uint64_t* frameCoCycles[BOUNDS];
 
 struct Worst {
   long frame;
-  uint64_t main;
+  uint64_t value;
+  struct Tally frameTally;
   const char* names[TOP_FUNCTIONS];
-  uint64_t insns[TOP_FUNCTIONS];
+  struct Tally tops[TOP_FUNCTIONS];
 };
-static struct Worst worst[MAX_PARTS];
+static struct Worst worstInsns[MAX_PARTS], worstCycles[MAX_PARTS];
 static struct Worst startupTop; /* the start-up's top functions */
 
 static int functionOf(const char* name) {
@@ -119,9 +210,8 @@ static int functionOf(const char* name) {
         functions = realloc(functions, sizeof *functions * (size_t)functionCapacity);
       }
       struct Function* f = &functions[functionCount];
+      memset(f, 0, sizeof *f);
       f->name = name;
-      f->skip = 0;
-      f->frameInsns = 0;
       for (int k = 0; k < skipCount; ++k)
         if (strcmp(skipNames[k], name) == 0) f->skip = 1;
       nameSlot[i] = ++functionCount;
@@ -136,47 +226,69 @@ static struct Block* newBlock(void) {
     chunks = realloc(chunks, sizeof *chunks * (size_t)(chunkCount + 1));
     chunks[chunkCount++] = calloc(CHUNK, sizeof(struct Block));
   }
-  struct Block* b = &chunks[blockCount / CHUNK][blockCount % CHUNK];
+  struct Block* b = BLOCK(blockCount);
   ++blockCount;
   return b;
 }
 
-/* The top functions since the last flip (a frame that just ended: a new worst one, or the start-up)
- * or, with sinceLoop, over all the frames of the show, into w. */
-static void recordTopSince(struct Worst* w, int sinceLoop) {
-  for (int f = 0; f < functionCount; ++f) functions[f].frameInsns = 0;
+/* ---- function lists ---- */
+
+/* Each function's tally over the blocks' tallies now - since (since = NULL: a part's, by index). */
+static void sumFunctions(size_t sinceOffset, int part) {
+  for (int f = 0; f < functionCount; ++f) memset(&functions[f].sum, 0, sizeof functions[f].sum);
+  static const struct Tally zero;
   for (int i = 0; i < blockCount; ++i) {
-    struct Block* b = &chunks[i / CHUNK][i % CHUNK];
-    functions[b->function].frameInsns += (b->runs - (sinceLoop ? b->runsAtLoop : b->runsAtFlip)) * b->insns;
-  }
-  for (int k = 0; k < TOP_FUNCTIONS; ++k) {
-    int best = -1;
-    for (int f = 0; f < functionCount; ++f) {
-      if (functions[f].skip || functions[f].frameInsns == 0) continue;
-      if (best < 0 || functions[f].frameInsns > functions[best].frameInsns) best = f;
-    }
-    w->names[k] = best < 0 ? NULL : functions[best].name;
-    w->insns[k] = best < 0 ? 0 : functions[best].frameInsns;
-    if (best >= 0) functions[best].frameInsns = 0;
+    struct Block* b = BLOCK(i);
+    if (part >= 0) addTally(&functions[b->function].sum, &b->part[part], &zero);
+    else addTally(&functions[b->function].sum, &b->now, (const struct Tally*)((const char*)b + sinceOffset));
   }
 }
 
-static void recordTop(struct Worst* w) { recordTopSince(w, 0); }
+static uint64_t byInsns(const struct Tally* t) { return t->insns; }
+static uint64_t byCycles(const struct Tally* t) { return t->cycles[HIGH]; }
+static uint64_t byPixels(const struct Tally* t) { return t->pixelBytes; }
 
-/* The frame that ended belongs to part (-1: none): its runs go to that part's tally. */
+/* The next-largest function by key (its sum then cleared), or -1. */
+static int takeTop(uint64_t (*key)(const struct Tally*)) {
+  int best = -1;
+  for (int f = 0; f < functionCount; ++f) {
+    if (functions[f].skip || key(&functions[f].sum) == 0) continue;
+    if (best < 0 || key(&functions[f].sum) > key(&functions[best].sum)) best = f;
+  }
+  return best;
+}
+
+static void keepTop(struct Worst* w, uint64_t (*key)(const struct Tally*)) {
+  for (int k = 0; k < TOP_FUNCTIONS; ++k) {
+    const int best = takeTop(key);
+    w->names[k] = best < 0 ? NULL : functions[best].name;
+    if (best < 0) continue;
+    w->tops[k] = functions[best].sum;
+    memset(&functions[best].sum, 0, sizeof functions[best].sum);
+  }
+}
+
+/* The frame that ended belongs to part (-1: none): the blocks' work goes to that part's tally. */
 static void markFlipOf(int part) {
   for (int i = 0; i < blockCount; ++i) {
-    struct Block* b = &chunks[i / CHUNK][i % CHUNK];
-    if (part >= 0 && part < MAX_PARTS) b->partRuns[part] += b->runs - b->runsAtFlip;
-    b->runsAtFlip = b->runs;
+    struct Block* b = BLOCK(i);
+    if (part >= 0 && part < MAX_PARTS) addTally(&b->part[part], &b->now, &b->atFlip);
+    b->atFlip = b->now;
   }
 }
 
-static void markFlip(void) { markFlipOf(-1); }
+/* ---- frames ---- */
 
 static void closeFrame(void) {
   ++flips;
   const uint64_t all = total - frameStart, dec = frameDecoder;
+  uint64_t cycles[BOUNDS], coCycles[BOUNDS];
+  for (int b = 0; b < BOUNDS; ++b) {
+    cycles[b] = mainCpu.t[b].clock - frameClock[b];
+    coCycles[b] = coCpu.t[b].clock - frameCoClock[b];
+    frameClock[b] = mainCpu.t[b].clock;
+    frameCoClock[b] = coCpu.t[b].clock;
+  }
   frameStart = total;
   frameDecoder = 0;
   if (!inLoop) {
@@ -184,96 +296,209 @@ static void closeFrame(void) {
     startupDecoder += dec;
     return;
   }
-  if (flips > traceFrames) return; /* the blank pages of the shutdown */
+  if (inShutdown || flips > traceFrames) return; /* the black pages of the shutdown */
+  /* A trace line shows the part after the frame's timeline step: the frame was drawn by the part
+   * of the line before (the first frame of the loop by part 1, which start-up sets up). */
+  const int part = flips == firstLoopFrame ? 1 : framePart[flips - 1];
+  frameOwner[flips] = part;
   frameMain[flips] = all - dec;
   frameDec[flips] = dec;
-  const int part = framePart[flips];
-  if (part >= 0 && part < MAX_PARTS && all - dec > worst[part].main) {
-    worst[part].main = all - dec;
-    worst[part].frame = flips;
-    recordTop(&worst[part]);
+  for (int b = 0; b < BOUNDS; ++b) {
+    frameCycles[b][flips] = cycles[b];
+    frameCoCycles[b][flips] = coCycles[b];
+  }
+  if (part > 0 && part < MAX_PARTS) {
+    const int newInsns = all - dec > worstInsns[part].value, newCycles = cycles[HIGH] > worstCycles[part].value;
+    if (newInsns || newCycles) sumFunctions(offsetof(struct Block, atFlip), -1);
+    struct Tally frame = {all - dec, {cycles[0], cycles[1]}, 0, 0};
+    if (newInsns) {
+      worstInsns[part].value = all - dec;
+      worstInsns[part].frame = flips;
+      worstInsns[part].frameTally = frame;
+      keepTop(&worstInsns[part], byInsns);
+      if (newCycles) sumFunctions(offsetof(struct Block, atFlip), -1);
+    }
+    if (newCycles) {
+      worstCycles[part].value = cycles[HIGH];
+      worstCycles[part].frame = flips;
+      worstCycles[part].frameTally = frame;
+      keepTop(&worstCycles[part], byCycles);
+    }
   }
   markFlipOf(part);
 }
 
-static void onFlip(unsigned int vcpu, void* data) {
-  (void)vcpu;
-  struct Block* b = data;
-  ++b->runs;
-  total += b->insns;
-  closeFrame();
-}
+/* ---- execution ---- */
 
-static void onStart(unsigned int vcpu, void* data) {
-  (void)vcpu;
-  struct Block* b = data;
-  if (!started) {
-    started = 1;
-    frameStart = total;
-    frameDecoder = 0;
-    markFlip();
+static void startFrames(void) {
+  frameStart = total;
+  frameDecoder = 0;
+  for (int b = 0; b < BOUNDS; ++b) {
+    frameClock[b] = mainCpu.t[b].clock;
+    frameCoClock[b] = coCpu.t[b].clock;
   }
-  ++b->runs;
-  total += b->insns;
+  markFlipOf(-1);
 }
 
-static void onLoop(unsigned int vcpu, void* data) {
-  (void)vcpu;
-  struct Block* b = data;
-  if (!inLoop) {
-    startupMain += total - frameStart - frameDecoder;
-    startupDecoder += frameDecoder;
-    frameStart = total;
-    frameDecoder = 0;
-    inLoop = 1;
-    recordTop(&startupTop);
-    markFlip();
-    for (int i = 0; i < blockCount; ++i) chunks[i / CHUNK][i % CHUNK].runsAtLoop = chunks[i / CHUNK][i % CHUNK].runs;
-  }
-  ++b->runs;
-  total += b->insns;
-}
-
-static void onDecoderEntry(unsigned int vcpu, void* data) {
-  (void)vcpu;
-  struct Block* b = data;
-  if (!inDecoder) {
+/* Hooks on the entries of the functions named in the arguments, before the block is timed. */
+static void enterBlock(const struct Block* b) {
+  const uint64_t pc = b->vaddr;
+  if (pc == decoderAddr && !inDecoder) {
     inDecoder = 1;
     decoderStart = total;
-  }
-  ++b->runs;
-  total += b->insns;
-}
-
-static void onAgents(unsigned int vcpu, void* data) {
-  (void)vcpu;
-  struct Block* b = data;
-  if (inDecoder) {
+    cpu = &coCpu;
+  } else if (inDecoder && inRange(&agents, pc)) {
     inDecoder = 0;
     frameDecoder += total - decoderStart;
+    cpu = &mainCpu;
   }
-  ++b->runs;
+  if (watching != WATCH_NONE && !inRange(watching == WATCH_WINDOW ? &memsetCode : &copyCode, pc)) {
+    if (watching == WATCH_WINDOW && windowsSeen == 0) displayWindow = watched;
+    if (watching == WATCH_WINDOW && windowsSeen == 1) coprocessorWindow = watched;
+    if (watching == WATCH_WINDOW) ++windowsSeen;
+    if (watching == WATCH_FRAME) offscreen.lo = watched.lo, offscreen.hi = watched.lo + PAGE_BYTES;
+    watching = WATCH_NONE;
+  }
+  if (running && pc == memsetCode.lo && inRange(&boardCode, running->vaddr) && windowsSeen < 2) {
+    watching = WATCH_WINDOW;
+    watched.lo = ~0ull, watched.hi = 0;
+  }
+  if (running && pc == copyCode.lo && inRange(&presentCode, running->vaddr) && offscreen.hi == 0) {
+    watching = WATCH_FRAME;
+    watched.lo = ~0ull, watched.hi = 0;
+  }
+}
+
+/* Hooks that count frames, after the block is timed. */
+static void leaveBlock(const struct Block* b) {
+  const uint64_t pc = b->vaddr;
+  if (pc == startCode.lo && !started) {
+    started = 1;
+    startFrames();
+  } else if (pc == loopAddr && !inLoop) {
+    startupMain += total - frameStart - frameDecoder;
+    startupDecoder += frameDecoder;
+    inLoop = 1;
+    firstLoopFrame = flips + 1;
+    sumFunctions(offsetof(struct Block, atFlip), -1);
+    keepTop(&startupTop, byInsns);
+    startFrames();
+    for (int i = 0; i < blockCount; ++i) BLOCK(i)->atLoop = BLOCK(i)->now;
+    for (int bound = 0; bound < BOUNDS; ++bound) loopCoClock[bound] = coCpu.t[bound].clock;
+  } else if (pc == flipAddr) {
+    closeFrame();
+  } else if (inLoop && inRange(&startCode, pc)) {
+    inShutdown = 1;
+  }
+}
+
+static void onBlock(unsigned int vcpu, void* data) {
+  (void)vcpu;
+  struct Block* b = data;
+  ++serial;
+  struct Processor* before = cpu;
+  const int mainBefore = !inDecoder;
+  if (running && running->endsWritingPc && b->vaddr != running->last + 4) {
+    for (int k = 0; k < BOUNDS; ++k) before->t[k].clock += ARM_TAKEN_PENALTY;
+    if (mainBefore)
+      for (int k = 0; k < BOUNDS; ++k) running->now.cycles[k] += ARM_TAKEN_PENALTY;
+  }
+  enterBlock(b);
+  running = b;
   total += b->insns;
+  uint64_t stall[BOUNDS];
+  processorFetch(cpu, b->vaddr, b->last + 3, stall);
+  for (int k = 0; k < BOUNDS; ++k) {
+    blockStart[k] = cpu->t[k].clock;
+    blockStall[k] = 0;
+    cpu->t[k].clock += b->cycles;
+  }
+  if (!inDecoder) {
+    b->now.insns += b->insns;
+    for (int k = 0; k < BOUNDS; ++k) b->now.cycles[k] += b->cycles + stall[k];
+  }
+  leaveBlock(b);
+}
+
+static enum Access accessOf(uint64_t a) {
+  if (inDecoder)
+    return inRange(&coprocessorWindow, a) && a >= coprocessorWindow.lo + COPROCESSOR_CACHED ? UNCACHED_UNBUFFERED
+                                                                                             : CACHED;
+  return inRange(&displayWindow, a) || inRange(&coprocessorWindow, a) ? UNCACHED_BUFFERED : CACHED;
+}
+
+static void onMemory(unsigned int vcpu, qemu_plugin_meminfo_t info, uint64_t vaddr, void* data) {
+  (void)vcpu;
+  const struct MemoryInsn* m = data;
+  const int store = qemu_plugin_mem_is_store(info);
+  if (watching != WATCH_NONE && store == (watching == WATCH_WINDOW) && !m->viaStack) {
+    if (vaddr < watched.lo) watched.lo = vaddr;
+    if (vaddr + (1u << qemu_plugin_mem_size_shift(info)) > watched.hi)
+      watched.hi = vaddr + (1u << qemu_plugin_mem_size_shift(info));
+  }
+  const uint64_t run = (serial << 10) | m->index; /* this execution of this instruction */
+  const unsigned before = run == lastRun, after = run == lastRun ? 0 : m->interlock;
+  lastRun = run;
+  uint64_t now[BOUNDS], stall[BOUNDS];
+  for (int k = 0; k < BOUNDS; ++k) {
+    cpu->t[k].clock += before;
+    blockStall[k] += before;
+    now[k] = blockStart[k] + m->offset + blockStall[k];
+  }
+  const int miss = processorData(cpu, (uint32_t)vaddr, store, accessOf(vaddr), now, run, stall);
+  for (int k = 0; k < BOUNDS; ++k) {
+    cpu->t[k].clock += after;
+    blockStall[k] += stall[k] + after;
+  }
+  if (inDecoder) return;
+  struct Block* b = m->block;
+  for (int k = 0; k < BOUNDS; ++k) b->now.cycles[k] += before + stall[k] + after;
+  b->now.misses += (uint64_t)miss;
+  if (store && (inRange(&offscreen, vaddr) || inRange(&displayWindow, vaddr)))
+    b->now.pixelBytes += 1u << qemu_plugin_mem_size_shift(info);
 }
 
 static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
-  const uint64_t pc = qemu_plugin_tb_vaddr(tb);
   struct Block* b = newBlock();
-  b->insns = (uint32_t)qemu_plugin_tb_n_insns(tb);
+  const size_t n = qemu_plugin_tb_n_insns(tb);
+  b->vaddr = (uint32_t)qemu_plugin_tb_vaddr(tb);
+  b->insns = (uint32_t)n;
   b->function = functionOf(qemu_plugin_insn_symbol(qemu_plugin_tb_get_insn(tb, 0)));
-  qemu_plugin_vcpu_udata_cb_t special = NULL;
-  if (pc == startAddr) special = onStart;
-  else if (pc == flipAddr) special = onFlip;
-  else if (pc == loopAddr) special = onLoop;
-  else if (pc == decoderAddr) special = onDecoderEntry;
-  else if (pc >= agentsLo && pc < agentsHi) special = onAgents;
-  if (special) {
-    qemu_plugin_register_vcpu_tb_exec_cb(tb, special, QEMU_PLUGIN_CB_NO_REGS, b);
-  } else {
-    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &total, b->insns);
-    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &b->runs, 1);
+  struct ArmTiming* t = calloc(n, sizeof *t);
+  uint32_t* words = calloc(n, sizeof *words);
+  int memoryInsns = 0;
+  for (size_t i = 0; i < n; ++i) {
+    struct qemu_plugin_insn* insn = qemu_plugin_tb_get_insn(tb, i);
+    words[i] = 0xE1A00000; /* a Thumb instruction: timed as a one-cycle MOV */
+    if (qemu_plugin_insn_size(insn) == 4) memcpy(&words[i], qemu_plugin_insn_data(insn), 4);
+    t[i] = armTiming(words[i]);
+    memoryInsns += t[i].memory;
+    b->last = (uint32_t)qemu_plugin_insn_vaddr(insn);
   }
+  b->memory = calloc((size_t)(memoryInsns ? memoryInsns : 1), sizeof *b->memory);
+  uint32_t cycles = 0;
+  int m = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (t[i].memory) {
+      struct MemoryInsn* r = &b->memory[m++];
+      r->block = b;
+      r->index = (uint16_t)i;
+      r->offset = (uint16_t)cycles;
+      r->interlock = (uint16_t)armInterlock(t, (int)i, (int)n);
+      r->viaStack = ((words[i] >> 16) & 15) == 13;
+      qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), onMemory, QEMU_PLUGIN_CB_NO_REGS,
+                                       QEMU_PLUGIN_MEM_RW, r);
+      cycles += 1;
+    } else {
+      cycles += t[i].cycles + armInterlock(t, (int)i, (int)n);
+    }
+  }
+  b->cycles = cycles;
+  b->endsWritingPc = n > 0 && t[n - 1].writesPc;
+  free(t);
+  free(words);
+  qemu_plugin_register_vcpu_tb_exec_cb(tb, onBlock, QEMU_PLUGIN_CB_NO_REGS, b);
 }
 
 /* ---- the report ---- */
@@ -293,13 +518,154 @@ static void ranks(uint64_t* v, long n, uint64_t* median, uint64_t* p95) {
   *p95 = n ? v[k > 0 ? k - 1 : 0] : 0;
 }
 
-static void report(qemu_plugin_id_t id, void* data) {
-  (void)id;
-  (void)data;
-  FILE* out = reportPath ? fopen(reportPath, "w") : NULL;
-  if (!out) out = stderr;
-  uint64_t* mv = malloc(sizeof *mv * (size_t)(traceFrames + 1));
-  uint64_t* dv = malloc(sizeof *dv * (size_t)(traceFrames + 1));
+static long loopFrames(void) { return traceFrames < flips ? traceFrames : flips; }
+
+/* The values of one column over the frames of part (0: every part), into v; returns the count. */
+static long column(const uint64_t* values, int part, uint64_t* v) {
+  long n = 0;
+  for (long f = 1; f <= loopFrames(); ++f)
+    if (frameOwner[f] && (part == 0 || frameOwner[f] == part)) v[n++] = values[f];
+  return n;
+}
+
+static long framesOf(int part) {
+  long n = 0;
+  for (long f = 1; f <= loopFrames(); ++f) n += frameOwner[f] && (part == 0 || frameOwner[f] == part);
+  return n;
+}
+
+/* One function's line: M cycles low-high, instructions, cycles an instruction and, for a loop
+ * that stores pixels, cycles, instructions and line fills a pixel. */
+static void functionLine(FILE* out, const struct Tally* t, const char* name, double frames) {
+  fprintf(out, "    %5.2f-%5.2f  %5.2f M insns  %4.2f c/i", millions(t->cycles[0]) / frames,
+          millions(t->cycles[1]) / frames, millions(t->insns) / frames,
+          t->insns ? (double)t->cycles[1] / (double)t->insns : 0.0);
+  const double pixels = (double)t->pixelBytes / 2;
+  if (pixels > 0 && pixels * 100 >= (double)t->insns)
+    fprintf(out, "  %5.1f-%5.1f c/px %4.1f i/px %4.2f fills/px", (double)t->cycles[0] / pixels,
+            (double)t->cycles[1] / pixels, (double)t->insns / pixels, (double)t->misses / pixels);
+  else
+    fprintf(out, "%44s", "");
+  fprintf(out, "  %s\n", name);
+}
+
+static void cycleReport(FILE* out, uint64_t* v) {
+  fprintf(out, "Console benchmark: cycles a frame on the main processor (a model of the ARM920T; M cycles at\n");
+  fprintf(out, "the low / high bound of the memory costs; the model is described in the README)\n\n");
+  fprintf(out, "part  frames  median         p95            worst (frame)          >4.0 M low/high  >3.33 M low/high  c/i\n");
+  uint64_t allWorst = 0, worstMedian = 0;
+  long allWorstFrame = 0;
+  int worstMedianPart = 0, medianOver = 0;
+  for (int part = 1; part <= MAX_PARTS; ++part) {
+    const int all = part == MAX_PARTS;
+    const int p = all ? 0 : part;
+    const long n = framesOf(p);
+    if (n == 0) continue;
+    uint64_t med[BOUNDS], p95[BOUNDS], worst[BOUNDS] = {0, 0};
+    long over[BOUNDS][2] = {{0, 0}, {0, 0}}, wf = 0;
+    for (int b = 0; b < BOUNDS; ++b) {
+      column(frameCycles[b], p, v);
+      for (long i = 0; i < n; ++i) {
+        over[b][0] += v[i] > FRAME_CYCLES;
+        over[b][1] += v[i] > MEDIAN_CYCLES;
+      }
+      ranks(v, n, &med[b], &p95[b]);
+      worst[b] = v[n - 1];
+    }
+    for (long f = 1; f <= loopFrames(); ++f)
+      if (frameOwner[f] && (p == 0 || frameOwner[f] == p) && frameCycles[HIGH][f] == worst[HIGH]) wf = f;
+    uint64_t insnMedian, insnP95;
+    column(frameMain, p, v);
+    ranks(v, n, &insnMedian, &insnP95);
+    if (all) {
+      fprintf(out, "all ");
+      allWorst = worst[HIGH];
+      allWorstFrame = wf;
+    } else {
+      fprintf(out, "%-4d", part);
+      medianOver += med[HIGH] > MEDIAN_CYCLES;
+      if (med[HIGH] > worstMedian) worstMedian = med[HIGH], worstMedianPart = part;
+    }
+    fprintf(out, "  %6ld  %5.2f / %5.2f  %5.2f / %5.2f  %5.2f / %5.2f (%5ld)   %3.0f%% / %3.0f%%      %3.0f%% / %3.0f%%     %4.2f\n",
+            n, millions(med[0]), millions(med[1]), millions(p95[0]), millions(p95[1]), millions(worst[0]),
+            millions(worst[1]), wf, 100.0 * (double)over[0][0] / (double)n, 100.0 * (double)over[1][0] / (double)n,
+            100.0 * (double)over[0][1] / (double)n, 100.0 * (double)over[1][1] / (double)n,
+            insnMedian ? (double)med[HIGH] / (double)insnMedian : 0.0);
+  }
+  uint64_t insnWorst = 0;
+  long insnWorstFrame = 0;
+  for (long f = 1; f <= loopFrames(); ++f)
+    if (frameOwner[f] && frameMain[f] > insnWorst) insnWorst = frameMain[f], insnWorstFrame = f;
+  fprintf(out, "(worst: the frame is the high bound's worst; c/i: cycles an instruction of the median frame at the\n"
+               "high bound)\n\ngoals\n");
+  fprintf(out, "  every frame <= %.1f M cycles at the high bound: worst %.2f M (frame %ld, part %d): %s\n",
+          FRAME_CYCLES / 1e6, millions(allWorst), allWorstFrame, frameOwner[allWorstFrame],
+          allWorst <= FRAME_CYCLES ? "met" : "NOT MET");
+  fprintf(out, "  every part's median <= %.2f M cycles at the high bound: highest %.2f M (part %d): %s\n",
+          MEDIAN_CYCLES / 1e6, millions(worstMedian), worstMedianPart, medianOver == 0 ? "met" : "NOT MET");
+  fprintf(out, "  every frame <= %.1f M instructions: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6,
+          millions(insnWorst), insnWorstFrame, frameOwner[insnWorstFrame], insnWorst <= GOAL_FRAME ? "met" : "NOT MET");
+
+  fprintf(out, "\npixel loops over the frame loop (M cycles a frame low-high, M instructions a frame, cycles\n");
+  fprintf(out, "an instruction high; c/px, i/px, fills/px: cycles, instructions and D-cache line fills a pixel stored)\n");
+  sumFunctions(offsetof(struct Block, atLoop), -1);
+  const long frames = framesOf(0);
+  for (int k = 0; k < PIXEL_LOOPS && frames > 0; ++k) {
+    const int f = takeTop(byPixels);
+    if (f < 0) break;
+    functionLine(out, &functions[f].sum, functions[f].name, (double)frames);
+    memset(&functions[f].sum, 0, sizeof functions[f].sum);
+  }
+  fprintf(out, "\ntop functions of each part's worst frame in cycles (high bound; columns as above)\n");
+  for (int part = 1; part < MAX_PARTS; ++part) {
+    const struct Worst* w = &worstCycles[part];
+    if (w->frame == 0) continue;
+    fprintf(out, "  part %d, frame %ld: %.2f / %.2f M cycles, %.2f M instructions\n", part, w->frame,
+            millions(w->frameTally.cycles[0]), millions(w->frameTally.cycles[1]), millions(w->frameTally.insns));
+    for (int k = 0; k < FRAME_TOP && w->names[k]; ++k) functionLine(out, &w->tops[k], w->names[k], 1.0);
+  }
+
+  /* The co-processor: the decoder's work over the frame loop, against real time. */
+  const double seconds = (double)frames / 60.0;
+  uint64_t coCycles[BOUNDS], worstSecond[BOUNDS] = {0, 0}, decInsns = 0;
+  for (long f = 1; f <= loopFrames(); ++f) decInsns += frameOwner[f] ? frameDec[f] : 0;
+  for (int b = 0; b < BOUNDS; ++b) {
+    coCycles[b] = 0;
+    uint64_t window = 0;
+    long inWindow = 0;
+    for (long f = 1; f <= loopFrames(); ++f) {
+      if (!frameOwner[f]) continue;
+      coCycles[b] += frameCoCycles[b][f];
+      window += frameCoCycles[b][f];
+      if (++inWindow > 60) window -= frameCoCycles[b][f - 60];
+      if (inWindow >= 60 && window > worstSecond[b]) worstSecond[b] = window;
+    }
+  }
+  fprintf(out, "\nco-processor: the music decoder on the ARM940T model (4 KiB I and D caches, 64-way, 4 sets,\n");
+  fprintf(out, "16-byte lines; no TLB; the window past its first 2 MiB uncached and unbuffered)\n");
+  if (seconds > 0) {
+    fprintf(out, "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high), %.2f / %.2f c/i\n",
+            seconds, millions(decInsns), millions(coCycles[0]), millions(coCycles[1]),
+            decInsns ? (double)coCycles[0] / (double)decInsns : 0.0, decInsns ? (double)coCycles[1] / (double)decInsns : 0.0);
+    for (int b = 0; b < BOUNDS; ++b) {
+      const double perSecond = (double)coCycles[b] / seconds;
+      fprintf(out, "  %s bound: %.2f M cycles a second of music on average, %.2f M in the worst second:\n",
+              b ? "high" : "low ", perSecond / 1e6, millions(worstSecond[b]));
+      fprintf(out, "    %4.1f %% / %4.1f %% of a %.0f MHz clock, %4.1f %% / %4.1f %% of %.0f MHz (average / worst)\n",
+              perSecond / (MAIN_MHZ * 1e4), (double)worstSecond[b] / (MAIN_MHZ * 1e4), MAIN_MHZ,
+              perSecond / (SLOW_MHZ * 1e4), (double)worstSecond[b] / (SLOW_MHZ * 1e4), SLOW_MHZ);
+    }
+  }
+  if (!displayWindow.hi || !coprocessorWindow.hi || !offscreen.hi)
+    fprintf(out, "\nmemory: NOT FOUND: the board's windows or the off-screen frame were not seen (see board=,\n"
+                 "memset=, present= and copy=); their accesses were taken as cached\n");
+  fprintf(out, "\nmemory: display window %#llx-%#llx, co-processor window %#llx-%#llx, off-screen frame %#llx-%#llx\n\n\n",
+          (unsigned long long)displayWindow.lo, (unsigned long long)displayWindow.hi,
+          (unsigned long long)coprocessorWindow.lo, (unsigned long long)coprocessorWindow.hi,
+          (unsigned long long)offscreen.lo, (unsigned long long)offscreen.hi);
+}
+
+static void instructionReport(FILE* out, uint64_t* mv, uint64_t* dv) {
   fprintf(out, "Console benchmark: millions of ARM instructions per frame on the main processor\n");
   fprintf(out, "(decoder = the music decoder's work, done by the co-processor on the console)\n\n");
   fprintf(out, "part  frames  median     p95   worst (frame)    decoder median   worst\n");
@@ -310,15 +676,13 @@ static void report(qemu_plugin_id_t id, void* data) {
   int worstMedianPart = 0;
   for (int part = 1; part <= MAX_PARTS; ++part) {
     const int all = part == MAX_PARTS;
+    const int p = all ? 0 : part;
     long n = 0;
     uint64_t w = 0, dw = 0;
     long wf = 0;
-    for (long f = 1; f <= traceFrames && f <= flips; ++f) {
-      if (framePart[f] == 0 || (!all && framePart[f] != part)) continue;
-      if (frameMain[f] > w) {
-        w = frameMain[f];
-        wf = f;
-      }
+    for (long f = 1; f <= loopFrames(); ++f) {
+      if (!frameOwner[f] || (p && frameOwner[f] != p)) continue;
+      if (frameMain[f] > w) w = frameMain[f], wf = f;
       if (frameDec[f] > dw) dw = frameDec[f];
       mv[n] = frameMain[f];
       dv[n] = frameDec[f];
@@ -336,10 +700,7 @@ static void report(qemu_plugin_id_t id, void* data) {
     } else {
       fprintf(out, "%-4d", part);
       if (med > GOAL_MEDIAN) ++medianOver;
-      if (med > worstMedian) {
-        worstMedian = med;
-        worstMedianPart = part;
-      }
+      if (med > worstMedian) worstMedian = med, worstMedianPart = part;
     }
     fprintf(out, "  %6ld  %6.2f  %6.2f  %6.2f (%5ld)   %6.2f        %6.2f\n", n, millions(med), millions(p95),
             millions(w), wf, millions(dmed), millions(dw));
@@ -348,7 +709,7 @@ static void report(qemu_plugin_id_t id, void* data) {
           millions(startupDecoder));
   fprintf(out, "\ngoals\n");
   fprintf(out, "  every frame <= %.1f M: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6,
-          millions(allWorst), allWorstFrame, framePart[allWorstFrame], allWorst <= GOAL_FRAME ? "met" : "NOT MET");
+          millions(allWorst), allWorstFrame, frameOwner[allWorstFrame], allWorst <= GOAL_FRAME ? "met" : "NOT MET");
   fprintf(out, "  median <= %.1f M in every part: highest %.2f M (part %d; whole show %.2f M): %s\n",
           GOAL_MEDIAN / 1e6, millions(worstMedian), worstMedianPart, millions(allMedian),
           medianOver == 0 ? "met" : "NOT MET");
@@ -356,43 +717,57 @@ static void report(qemu_plugin_id_t id, void* data) {
           startupMain <= GOAL_STARTUP ? "met" : "NOT MET");
   fprintf(out, "\ntop functions of the start-up (M instructions, decoder's own left out)\n");
   for (int k = 0; k < TOP_FUNCTIONS && startupTop.names[k]; ++k)
-    fprintf(out, "    %6.3f  %s\n", millions(startupTop.insns[k]), startupTop.names[k]);
-  struct Worst show;
-  recordTopSince(&show, 1);
-  long showFrames = traceFrames < flips ? traceFrames : flips;
+    fprintf(out, "    %6.3f  %s\n", millions(startupTop.tops[k].insns), startupTop.names[k]);
+  const long frames = framesOf(0);
   fprintf(out, "\ntop functions over the whole show (M instructions a frame on average, decoder's own left out)\n");
-  for (int k = 0; k < TOP_FUNCTIONS && show.names[k] && showFrames > 0; ++k)
-    fprintf(out, "    %6.3f  %s\n", millions(show.insns[k]) / (double)showFrames, show.names[k]);
+  sumFunctions(offsetof(struct Block, atLoop), -1);
+  for (int k = 0; k < TOP_FUNCTIONS && frames > 0; ++k) {
+    const int f = takeTop(byInsns);
+    if (f < 0) break;
+    fprintf(out, "    %6.3f  %s\n", millions(functions[f].sum.insns) / (double)frames, functions[f].name);
+    memset(&functions[f].sum, 0, sizeof functions[f].sum);
+  }
   fprintf(out, "\ntop functions of each part on average (M instructions a frame, decoder's own left out)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
-    long frames = 0;
-    for (long f = 1; f <= traceFrames && f <= flips; ++f) frames += framePart[f] == part;
-    if (frames == 0) continue;
-    for (int f = 0; f < functionCount; ++f) functions[f].frameInsns = 0;
-    for (int i = 0; i < blockCount; ++i) {
-      struct Block* b = &chunks[i / CHUNK][i % CHUNK];
-      functions[b->function].frameInsns += b->partRuns[part] * b->insns;
-    }
-    fprintf(out, "  part %d (%ld frames):\n", part, frames);
+    const long n = framesOf(part);
+    if (n == 0) continue;
+    sumFunctions(0, part);
+    fprintf(out, "  part %d (%ld frames):\n", part, n);
     for (int k = 0; k < PART_TOP; ++k) {
-      int best = -1;
-      for (int f = 0; f < functionCount; ++f) {
-        if (functions[f].skip || functions[f].frameInsns == 0) continue;
-        if (best < 0 || functions[f].frameInsns > functions[best].frameInsns) best = f;
-      }
-      if (best < 0) break;
-      fprintf(out, "    %6.3f  %s\n", millions(functions[best].frameInsns) / (double)frames, functions[best].name);
-      functions[best].frameInsns = 0;
+      const int f = takeTop(byInsns);
+      if (f < 0) break;
+      fprintf(out, "    %6.3f  %s\n", millions(functions[f].sum.insns) / (double)n, functions[f].name);
+      memset(&functions[f].sum, 0, sizeof functions[f].sum);
     }
   }
   fprintf(out, "\ntop functions of each part's worst frame (M instructions, decoder's own left out)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
-    if (worst[part].frame == 0) continue;
-    fprintf(out, "  part %d, frame %ld, %.2f M:\n", part, worst[part].frame, millions(worst[part].main));
-    for (int k = 0; k < FRAME_TOP && worst[part].names[k]; ++k)
-      fprintf(out, "    %6.3f  %s\n", millions(worst[part].insns[k]), worst[part].names[k]);
+    const struct Worst* w = &worstInsns[part];
+    if (w->frame == 0) continue;
+    fprintf(out, "  part %d, frame %ld, %.2f M:\n", part, w->frame, millions(w->value));
+    for (int k = 0; k < FRAME_TOP && w->names[k]; ++k)
+      fprintf(out, "    %6.3f  %s\n", millions(w->tops[k].insns), w->names[k]);
   }
+}
+
+static void report(qemu_plugin_id_t id, void* data) {
+  (void)id;
+  (void)data;
+  FILE* out = reportPath ? fopen(reportPath, "w") : NULL;
+  if (!out) out = stderr;
+  uint64_t* mv = malloc(sizeof *mv * (size_t)(traceFrames + 1));
+  uint64_t* dv = malloc(sizeof *dv * (size_t)(traceFrames + 1));
+  cycleReport(out, mv);
+  instructionReport(out, mv, dv);
   if (out != stderr) fclose(out);
+  FILE* list = framesPath ? fopen(framesPath, "w") : NULL;
+  for (long f = 1; list && f <= loopFrames(); ++f)
+    if (frameOwner[f])
+      fprintf(list, "%ld %d %llu %llu %llu %llu %llu %llu\n", f, frameOwner[f], (unsigned long long)frameMain[f],
+              (unsigned long long)frameCycles[0][f], (unsigned long long)frameCycles[1][f],
+              (unsigned long long)frameDec[f], (unsigned long long)frameCoCycles[0][f],
+              (unsigned long long)frameCoCycles[1][f]);
+  if (list) fclose(list);
   free(mv);
   free(dv);
 }
@@ -418,8 +793,13 @@ static int readParts(const char* path) {
     if (frame > traceFrames) traceFrames = frame;
   }
   fclose(f);
+  frameOwner = calloc((size_t)traceFrames + 1, sizeof *frameOwner);
   frameMain = calloc((size_t)traceFrames + 1, sizeof *frameMain);
   frameDec = calloc((size_t)traceFrames + 1, sizeof *frameDec);
+  for (int b = 0; b < BOUNDS; ++b) {
+    frameCycles[b] = calloc((size_t)traceFrames + 1, sizeof *frameCycles[b]);
+    frameCoCycles[b] = calloc((size_t)traceFrames + 1, sizeof *frameCoCycles[b]);
+  }
   return traceFrames > 0;
 }
 
@@ -437,6 +817,14 @@ static int readSkip(const char* path) {
   return 1;
 }
 
+static struct Range rangeOf(const char* v) {
+  char* end;
+  struct Range r;
+  r.lo = strtoull(v, &end, 16);
+  r.hi = *end == '-' ? strtoull(end + 1, NULL, 16) : r.lo;
+  return r;
+}
+
 QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc,
                                            char** argv) {
   (void)info;
@@ -446,24 +834,29 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qem
     const char* v = strchr(a, '=');
     if (!v) return -1;
     ++v;
-    if (strncmp(a, "start=", 6) == 0) startAddr = strtoull(v, NULL, 16);
+    if (strncmp(a, "start=", 6) == 0) startCode = rangeOf(v);
     else if (strncmp(a, "flip=", 5) == 0) flipAddr = strtoull(v, NULL, 16);
     else if (strncmp(a, "loop=", 5) == 0) loopAddr = strtoull(v, NULL, 16);
     else if (strncmp(a, "decoder=", 8) == 0) decoderAddr = strtoull(v, NULL, 16);
-    else if (strncmp(a, "agents=", 7) == 0) {
-      char* end;
-      agentsLo = strtoull(v, &end, 16);
-      agentsHi = *end == '-' ? strtoull(end + 1, NULL, 16) : agentsLo;
-    } else if (strncmp(a, "parts=", 6) == 0) haveParts = readParts(v);
+    else if (strncmp(a, "agents=", 7) == 0) agents = rangeOf(v);
+    else if (strncmp(a, "board=", 6) == 0) boardCode = rangeOf(v);
+    else if (strncmp(a, "memset=", 7) == 0) memsetCode = rangeOf(v);
+    else if (strncmp(a, "present=", 8) == 0) presentCode = rangeOf(v);
+    else if (strncmp(a, "copy=", 5) == 0) copyCode = rangeOf(v);
+    else if (strncmp(a, "parts=", 6) == 0) haveParts = readParts(v);
     else if (strncmp(a, "skip=", 5) == 0) {
       if (!readSkip(v)) return -1;
     } else if (strncmp(a, "report=", 7) == 0) reportPath = strdup(v);
+    else if (strncmp(a, "frames=", 7) == 0) framesPath = strdup(v);
     else return -1;
   }
-  if (!startAddr || !flipAddr || !loopAddr || !haveParts) {
+  if (!startCode.lo || !flipAddr || !loopAddr || !haveParts) {
     fputs("framecount: needs start=, flip=, loop= and parts= (see the comment at the top of framecount.c)\n", stderr);
     return -1;
   }
+  const struct CacheGeometry arm920 = {5, 8, 64}, arm940 = {4, 4, 64};
+  processorInit(&mainCpu, arm920, 1);
+  processorInit(&coCpu, arm940, 0);
   qemu_plugin_register_vcpu_tb_trans_cb(id, onTranslate);
   qemu_plugin_register_atexit_cb(id, report, NULL);
   return 0;

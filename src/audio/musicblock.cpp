@@ -31,13 +31,13 @@ MusicBlock* musicBlock = &blankBlock;
 
 void holdCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPROCESSOR_RESET, 0x0083);
+  r.write16(REG_COPROCESSOR_RESET, COPROCESSOR_HOLD);
   r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) & ~COPROCESSOR_CLOCK));
 }
 
 void releaseCoprocessor() {
   RegisterBus& r = board().registers();
-  r.write16(REG_COPROCESSOR_RESET, 0x0003);
+  r.write16(REG_COPROCESSOR_RESET, COPROCESSOR_RUN);
   r.write16(REG_CLOCK_ENABLE, static_cast<uint16_t>(r.read16(REG_CLOCK_ENABLE) | COPROCESSOR_CLOCK));
 }
 

@@ -34,5 +34,9 @@ extern int32_t drawListLength;
 // vertex group. centre: where the projection axis falls; depthOffset moves the object along
 // the viewing axis (larger is farther); shift (0..31) is the projection scale as a power of
 // two. Nothing happens while the object's ready is 0.
+// It leaves three fields of drawState changed, which what is drawn after it reads: ramp
+// (shadeRampA or shadeRampB, that of the last face kept after culling), colour and
+// materialIndex (those of the last face drawn). Each stays as it was when no face is kept; every
+// other field is untouched.
 void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
                 int32_t centreY, int32_t depthOffset, int32_t shift);

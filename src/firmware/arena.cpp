@@ -17,8 +17,6 @@ constexpr size_t MIN_SPLIT = HEADER + ALIGN;  // a remainder worth keeping as a 
 size_t blockSizeFor(size_t bytes) { return (bytes + HEADER + ALIGN - 1) & ~(ALIGN - 1); }
 }  // namespace
 
-Arena::Header* Arena::first() const { return reinterpret_cast<Header*>(base_); }
-
 void Arena::init(uint8_t* base, size_t bytes) {
   const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + ALIGN - 1) & ~uintptr_t{ALIGN - 1};
   const size_t skipped = start - reinterpret_cast<uintptr_t>(base);

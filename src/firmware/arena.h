@@ -17,7 +17,6 @@ class Arena {
 
  private:
   struct Header;
-  Header* first() const;
   uint8_t* base_ = nullptr;
   size_t bytes_ = 0;
   size_t top_ = 0;  // bytes of the span carved into blocks so far

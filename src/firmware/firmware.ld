@@ -1,11 +1,9 @@
 /* The co-processor's image: linked at address 0, where the main processor copies it (the window's
    offset 0). Vectors first, then code, read-only data and data, all in the image; .bss follows it
-   and is cleared at start. The stack's region lies below 0x100000; image and .bss end below it.
-   STACK_TOP and STACK_BYTES are FIRMWARE_STACK_TOP and FIRMWARE_STACK_BYTES of audio/musicblock.h. */
+   and is cleared at start. The stack's region, STACK_BYTES below STACK_TOP, lies above them.
+   STACK_TOP and STACK_BYTES come from the link line (src/firmware/CMakeLists.txt), which reads
+   them from FIRMWARE_STACK_TOP and FIRMWARE_STACK_BYTES of audio/musicblock.h. */
 ENTRY(_start)
-
-STACK_TOP = 0x100000;
-STACK_BYTES = 0x10000;
 
 SECTIONS
 {

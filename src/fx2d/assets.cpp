@@ -39,15 +39,15 @@ uint8_t scrollStrip[SCROLL_STRIP_WIDTH * SCROLL_STRIP_HEIGHT];
 uint8_t bandImage[BAND_WIDTH * BAND_HEIGHT];
 uint8_t bandImageFlipped[BAND_WIDTH * BAND_FLIPPED_HEIGHT];
 
-int16_t animPart1[ANIM_PART1_FRAMES * ANIM_PART1_VERTICES * 3];
-int16_t animPart2[ANIM_PART2_FRAMES * ANIM_PART2_VERTICES * 3];
-int16_t animPart4Body[ANIM_PART4_BODY_FRAMES * ANIM_PART4_BODY_VERTICES * 3];
-int16_t animPart4A[ANIM_PART4A_FRAMES * ANIM_PART4A_VERTICES * 3];
-int16_t animPart4B[ANIM_PART4B_FRAMES * ANIM_PART4B_VERTICES * 3];
-int16_t animPart4C[ANIM_PART4C_FRAMES * ANIM_PART4C_VERTICES * 3];
-int16_t animPart5[ANIM_PART5_FRAMES * ANIM_PART5_VERTICES * 3];
-int16_t animPart7[ANIM_PART7_FRAMES * ANIM_PART7_VERTICES * 3];
-int16_t animPart8[ANIM_PART8_FRAMES * ANIM_PART8_VERTICES * 3];
+int16_t animPart1[animrecipe::PART1.values()];
+int16_t animPart2[animrecipe::PART2.values()];
+int16_t animPart4Body[animrecipe::PART4_BODY.values()];
+int16_t animPart4A[animrecipe::PART4A.values()];
+int16_t animPart4B[animrecipe::PART4B.values()];
+int16_t animPart4C[animrecipe::PART4C.values()];
+int16_t animPart5[animrecipe::PART5.values()];
+int16_t animPart7[animrecipe::PART7.values()];
+int16_t animPart8[animrecipe::PART8.values()];
 
 namespace {
 
@@ -82,19 +82,12 @@ void makeTexture(int k) {
   expandIndexed(index, paletteSlots[k], textures[k]);
 }
 
-struct AnimTable {
-  int16_t* table;
-  const BankAsset* keys;
-  int32_t vertices, keyCount, framesPerStep;
-  int32_t multiplier, shift, offsetX, offsetY, offsetZ;
-};
-
-void buildAnimTable(const AnimTable& t) {
+// A vertex-animation table from its key frames in the bank.
+void buildAnimTable(int16_t* table, const BankAsset* keyAssets, const AnimRecipe& r) {
   const uint8_t* keys[4];
-  for (int32_t k = 0; k < t.keyCount; ++k) keys[k] = sized(t.keys[k], static_cast<uint32_t>(t.vertices) * 8);
-  expandKeyFrames(keys, t.keyCount, t.vertices, t.framesPerStep, t.table);
-  scaleFrames(t.table, t.keyCount * t.framesPerStep * t.vertices, t.multiplier, t.shift, t.offsetX, t.offsetY,
-              t.offsetZ);
+  for (int32_t k = 0; k < r.keyCount; ++k) keys[k] = sized(keyAssets[k], static_cast<uint32_t>(r.vertices) * 8);
+  expandKeyFrames(keys, r.keyCount, r.vertices, r.framesPerStep, table);
+  scaleFrames(table, r.frames() * r.vertices, r.multiplier, r.shift, r.offsetX, r.offsetY, r.offsetZ);
 }
 
 // Brightness image of a raw indexed image of the bank through a palette of the bank.
@@ -129,18 +122,15 @@ void prepareAssets() {
   tintColours(texture8, -16, -28, -6, 0, TEXTURE_TEXELS);
   tintColours(texture2, -7, -10, -3, 0, TEXTURE_TEXELS);
 
-  const AnimTable anims[] = {
-      {animPart7, bankKeysPart7, ANIM_PART7_VERTICES, 4, 16, 25, 6, 0, 0, 1055},
-      {animPart4Body, bankKeysPart4Body, ANIM_PART4_BODY_VERTICES, 4, 16, 3, 5, 0, 0, 0},
-      {animPart4A, bankKeysPart4A, ANIM_PART4A_VERTICES, 2, 24, 3, 5, 0, 0, 0},
-      {animPart4B, bankKeysPart4B, ANIM_PART4B_VERTICES, 2, 40, 31, 8, 0, -130, 70},
-      {animPart4C, bankKeysPart4C, ANIM_PART4C_VERTICES, 2, 40, 31, 8, 0, -130, 70},
-      {animPart1, bankKeysPart1, ANIM_PART1_VERTICES, 2, 40, 3, 2, 0, 0, 0},
-      {animPart8, bankKeysPart8, ANIM_PART8_VERTICES, 3, 40, 5, 2, 0, 0, 0},
-      {animPart5, bankKeysPart5, ANIM_PART5_VERTICES, 4, 12, 75, 5, 0, 0, 0},
-      {animPart2, bankKeysPart2, ANIM_PART2_VERTICES, 2, 18, 5, 5, 0, 0, 0},
-  };
-  for (const AnimTable& t : anims) buildAnimTable(t);
+  buildAnimTable(animPart7, bankKeysPart7, animrecipe::PART7);
+  buildAnimTable(animPart4Body, bankKeysPart4Body, animrecipe::PART4_BODY);
+  buildAnimTable(animPart4A, bankKeysPart4A, animrecipe::PART4A);
+  buildAnimTable(animPart4B, bankKeysPart4B, animrecipe::PART4B);
+  buildAnimTable(animPart4C, bankKeysPart4C, animrecipe::PART4C);
+  buildAnimTable(animPart1, bankKeysPart1, animrecipe::PART1);
+  buildAnimTable(animPart8, bankKeysPart8, animrecipe::PART8);
+  buildAnimTable(animPart5, bankKeysPart5, animrecipe::PART5);
+  buildAnimTable(animPart2, bankKeysPart2, animrecipe::PART2);
 
   unpack(bankPanorama, panorama, PANORAMA_BYTES);
   unpack(bankPicture[6], picture6, PICTURE_BYTES);

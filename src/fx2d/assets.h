@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "fx2d/animrecipe.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 
@@ -110,25 +111,33 @@ extern uint8_t bandImage[BAND_WIDTH * BAND_HEIGHT];
 extern uint8_t bandImageFlipped[BAND_WIDTH * BAND_FLIPPED_HEIGHT];
 
 // Vertex-animation tables: frames of (x, y, z) int16 per vertex, frame after frame
-// (frame k of a table of n vertices starts at value k * 3n).
-constexpr int ANIM_PART1_VERTICES = 194, ANIM_PART1_FRAMES = 80;
-constexpr int ANIM_PART2_VERTICES = 791, ANIM_PART2_FRAMES = 36;
-constexpr int ANIM_PART4_BODY_VERTICES = 331, ANIM_PART4_BODY_FRAMES = 64;
-constexpr int ANIM_PART4A_VERTICES = 35, ANIM_PART4A_FRAMES = 48;
-constexpr int ANIM_PART4B_VERTICES = 20, ANIM_PART4B_FRAMES = 80;
-constexpr int ANIM_PART4C_VERTICES = 20, ANIM_PART4C_FRAMES = 80;
-constexpr int ANIM_PART5_VERTICES = 1026, ANIM_PART5_FRAMES = 48;
-constexpr int ANIM_PART7_VERTICES = 114, ANIM_PART7_FRAMES = 64;
-constexpr int ANIM_PART8_VERTICES = 1202, ANIM_PART8_FRAMES = 120;
-extern int16_t animPart1[ANIM_PART1_FRAMES * ANIM_PART1_VERTICES * 3];
-extern int16_t animPart2[ANIM_PART2_FRAMES * ANIM_PART2_VERTICES * 3];
-extern int16_t animPart4Body[ANIM_PART4_BODY_FRAMES * ANIM_PART4_BODY_VERTICES * 3];
-extern int16_t animPart4A[ANIM_PART4A_FRAMES * ANIM_PART4A_VERTICES * 3];
-extern int16_t animPart4B[ANIM_PART4B_FRAMES * ANIM_PART4B_VERTICES * 3];
-extern int16_t animPart4C[ANIM_PART4C_FRAMES * ANIM_PART4C_VERTICES * 3];
-extern int16_t animPart5[ANIM_PART5_FRAMES * ANIM_PART5_VERTICES * 3];
-extern int16_t animPart7[ANIM_PART7_FRAMES * ANIM_PART7_VERTICES * 3];
-extern int16_t animPart8[ANIM_PART8_FRAMES * ANIM_PART8_VERTICES * 3];
+// (frame k of a table of n vertices starts at value k * 3n), as fx2d/animrecipe.h makes them.
+extern int16_t animPart1[animrecipe::PART1.values()];
+extern int16_t animPart2[animrecipe::PART2.values()];
+extern int16_t animPart4Body[animrecipe::PART4_BODY.values()];
+extern int16_t animPart4A[animrecipe::PART4A.values()];
+extern int16_t animPart4B[animrecipe::PART4B.values()];
+extern int16_t animPart4C[animrecipe::PART4C.values()];
+extern int16_t animPart5[animrecipe::PART5.values()];
+extern int16_t animPart7[animrecipe::PART7.values()];
+extern int16_t animPart8[animrecipe::PART8.values()];
+
+// One table with its size: what the timeline steps through.
+struct VertexAnimation {
+  int16_t* table;
+  int32_t vertices, frames;
+  const int16_t* frame(int32_t k) const { return table + 3 * vertices * k; }
+};
+constexpr VertexAnimation animation(int16_t* table, const AnimRecipe& r) { return {table, r.vertices, r.frames()}; }
+inline constexpr VertexAnimation ANIM_PART1 = animation(animPart1, animrecipe::PART1);
+inline constexpr VertexAnimation ANIM_PART2 = animation(animPart2, animrecipe::PART2);
+inline constexpr VertexAnimation ANIM_PART4_BODY = animation(animPart4Body, animrecipe::PART4_BODY);
+inline constexpr VertexAnimation ANIM_PART4A = animation(animPart4A, animrecipe::PART4A);
+inline constexpr VertexAnimation ANIM_PART4B = animation(animPart4B, animrecipe::PART4B);
+inline constexpr VertexAnimation ANIM_PART4C = animation(animPart4C, animrecipe::PART4C);
+inline constexpr VertexAnimation ANIM_PART5 = animation(animPart5, animrecipe::PART5);
+inline constexpr VertexAnimation ANIM_PART7 = animation(animPart7, animrecipe::PART7);
+inline constexpr VertexAnimation ANIM_PART8 = animation(animPart8, animrecipe::PART8);
 
 // Builds every table above except picture7..12. Runs once at start-up.
 void prepareAssets();

@@ -4,9 +4,8 @@ namespace {
 Page blankPage;
 uint16_t blankTexture[TEXTURE_TEXELS];
 uint16_t blankRamp[64];
-}  // namespace
 
-DrawState drawState = {
+constexpr DrawState AT_START = {
     .targetPage = &blankPage,
     .colour = 0,
     .materialIndex = 0,
@@ -23,6 +22,12 @@ DrawState drawState = {
     .clipZMin = -50000,
     .clipZMax = 50000,
 };
+
+}  // namespace
+
+DrawState drawState = AT_START;
+
+void resetDrawState() { drawState = AT_START; }
 
 void setTargetPage(Page* page) { drawState.targetPage = page; }
 void setColour(uint32_t colour) { drawState.colour = colour & 0xFFFF; }

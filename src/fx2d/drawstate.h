@@ -23,6 +23,8 @@ struct DrawState {
 
 // The one drawing state of the program. Its pointers start at blank static storage, never null.
 extern DrawState drawState;
+// Back to the state at the start, for a show that runs again in the same process.
+void resetDrawState();
 
 void setTargetPage(Page* page);
 void setColour(uint32_t colour);

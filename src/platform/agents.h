@@ -10,6 +10,7 @@ class CooperativeAgents {
   // thread would start at once.
   void start(AgentId id, AgentStep step);
   void stop(AgentId id) { steps_[id] = nullptr; }
+  AgentStep step(AgentId id) const { return steps_[id]; }  // null while it does not run
   // Round-robin until every agent is idle. Steps that start or stop agents (the audio side
   // releasing the co-processor) change the set in place; a call from inside a step returns at
   // once, and the outer loop picks the change up.

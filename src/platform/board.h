@@ -1,5 +1,6 @@
-// The board: what the show's hardware layer reaches. One interface, three boards:
-// host (SDL2 window and sound), headless (lock-step clock, captures) and gp2x (the console).
+// The board: what the show's hardware layer reaches. One interface, four boards: host (SDL2
+// window and sound), headless (lock-step clock, captures; also the console's headless twin), web
+// (the browser's canvas and audio) and gp2x (the console).
 #pragma once
 
 #include <cstddef>
@@ -31,10 +32,11 @@ class SoundDevice {
 enum AgentId { AGENT_DECODER = 0, AGENT_AUDIO = 1, AGENT_COUNT = 2 };
 using AgentStep = bool (*)();
 
-constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;      // physical 0x02800000
-constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;      // physical 0x02900000
-constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;      // physical 0x02980000
-constexpr uint32_t COPROCESSOR_WINDOW_BYTES = 0xF80000;  // physical 0x03000000
+// The windows' sizes and the display pages' offsets (their physical addresses: runtime/registers.h).
+constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;
+constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;
+constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;
+constexpr uint32_t COPROCESSOR_WINDOW_BYTES = 0xF80000;
 
 class Board {
  public:

@@ -3,6 +3,7 @@
 #include "audio/decoder.h"
 #include "platform/stop.h"
 #include "runtime/hardware.h"
+#include "script/timeline.h"
 
 RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink,
                              long frameLimit)
@@ -20,7 +21,7 @@ uint16_t RegisterModel::read16(uint32_t offset) {
     case REG_GPIO_C:
     case REG_GPIO_D: {
       uint32_t held = heldButtons();
-      if (frameLimit_ > 0 && frames_ >= frameLimit_) held |= BUTTON_START;
+      if (frameLimit_ > 0 && shown_ >= frameLimit_) held |= BUTTON_START;
       if (stopRequested()) held |= BUTTON_START;  // a signal or a failed output ends the run as START
       const uint32_t port = offset == REG_GPIO_C ? held & 0xFFFF : held >> 16;
       return static_cast<uint16_t>(~port);  // active low
@@ -65,7 +66,32 @@ const uint16_t* RegisterModel::shownPage() const {
   return reinterpret_cast<const uint16_t*>(display_ + offset);
 }
 
+void RegisterModel::showFrom(const StartPoint& start, bool loadingScreen) {
+  start_ = start;
+  waiting_ = start.kind != StartPoint::SHOW_START;
+  loadingScreen_ = loadingScreen;
+  showing_ = !waiting_ || loadingScreen;
+}
+
+void RegisterModel::hideUntilNextRun() {
+  start_ = StartPoint{};
+  waiting_ = true;
+  loadingScreen_ = false;
+  showing_ = false;
+}
+
 void RegisterModel::pageFlipped() {
   ++frames_;
-  if (sink_ && (frameLimit_ <= 0 || frames_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
+  if (waiting_ && start_.kind != StartPoint::SHOW_START && startPointReached(start_)) {
+    waiting_ = false;
+    showing_ = true;
+    startedShowing();
+  } else if (waiting_) {
+    // The loading screen is the frames before the timeline's first step.
+    showing_ = loadingScreen_ && timelinePart() == 0;
+  }
+  if (!showing_) return;
+  ++shown_;
+  pageShown(shownPage());
+  if (sink_ && (frameLimit_ <= 0 || shown_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
 }

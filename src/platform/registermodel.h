@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/board.h"
+#include "platform/startpoint.h"
 #include "runtime/registers.h"
 
 class FrameSink;
@@ -13,7 +14,8 @@ class FrameSink;
 class RegisterModel : public RegisterBus {
  public:
   // frameLimit 0: no limit. Once that many frames have been shown, START reads as held; so it
-  // does once the run is asked to stop (requestStop).
+  // does once the run is asked to stop (requestStop). Every flip is shown unless showFrom says
+  // otherwise.
   RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink, long frameLimit);
 
   uint16_t read16(uint32_t offset) override;
@@ -21,17 +23,31 @@ class RegisterModel : public RegisterBus {
   uint32_t read32(uint32_t offset) override;
   void write32(uint32_t offset, uint32_t value) override;
 
-  long framesShown() const { return frames_; }
+  // The next run of the show (from its start-up on) shows nothing before `start`: the frames are
+  // flipped and counted but reach neither the sink nor the window. With `loadingScreen`, the
+  // start-up's own frames are shown all the same.
+  void showFrom(const StartPoint& start, bool loadingScreen);
+  // Shows nothing until the next showFrom: the end of a run that a jump leaves.
+  void hideUntilNextRun();
+  bool showing() const { return showing_; }
+
+  long frameNumber() const { return frames_; }  // flips so far, shown or not: the last frame's number
+  long framesShown() const { return shown_; }
   // The display page the RGB-layer registers name (rows of 640 bytes), or null if they name
   // nothing inside the display window.
   const uint16_t* shownPage() const;
 
  protected:
+  // The first frame to show has been flipped (after frames that were not shown): a board that
+  // played them in lock-step goes on in real time from here.
+  virtual void startedShowing() {}
   // Level of the vertical-sync signal. A read that would only be repeated may wait (or let
   // virtual time pass) until the level changes.
   virtual bool readSync() = 0;
   // Held buttons as ButtonState bits (port C in bits 0..15, port D in bits 16..31).
   virtual uint32_t heldButtons() = 0;
+  // Every page flip, before the frame sink sees it: the page now on show (null: black).
+  virtual void pageShown(const uint16_t*) {}
 
  private:
   void pageFlipped();
@@ -41,6 +57,11 @@ class RegisterModel : public RegisterBus {
   FrameSink* sink_;
   long frameLimit_;
   long frames_ = 0;
+  long shown_ = 0;
+  StartPoint start_;
+  bool waiting_ = false;       // for start_: nothing shown yet
+  bool loadingScreen_ = false; // while waiting, the start-up's frames are shown
+  bool showing_ = true;        // the last flip was shown
   bool decoderRunning_ = false;
   std::atomic<uint16_t> regs_[REGISTER_WINDOW_BYTES / 2] = {};
 };

@@ -1,6 +1,9 @@
 #include "raster/texfill.h"
 
+#include <type_traits>
+
 #include "raster/polyjob.h"
+#include "raster/texrows.h"
 #include "raster/traverse.h"
 
 namespace {
@@ -110,7 +113,46 @@ struct AffinePainter {
     if (r < l) return;
     Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));
   }
+  // fillTextured's halves all at once, through one record (on the console, its ARM loop).
+  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
+    requires(!kClipped && std::is_same_v<Op, StoreTexel>)
+  {
+    TexturedRows s{left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
+                   static_cast<uint32_t>(dVdx), tex};
+#ifdef AFTERGLOW_ARM_ASM
+    fillTexturedRowsArm(row, &s);
+#else
+    fillTexturedRows(row, s);
+#endif
+    left = s.left;
+    right = s.right;
+    u = s.u;
+    v = s.v;
+  }
 };
+
+}  // namespace
+
+void fillTexturedRows(uint16_t* row, TexturedRows& s) {
+  for (; row != s.end; row += PAGE_WIDTH) {
+    int32_t l = s.left >> 8;
+    const int32_t r = s.right >> 8;
+    uint32_t u8 = s.u << 8, v = s.v;
+    if (l < 0) {
+      // An edge rounded down past column 0 would write the end of the row above.
+      u8 += static_cast<uint32_t>(-l) * s.du8;
+      v += static_cast<uint32_t>(-l) * s.dv;
+      l = 0;
+    }
+    if (r >= l) StoreTexel::span(row + l, r - l + 1, s.texture, u8, v, s.du8, s.dv);
+    s.left = wrapAdd(s.left, s.leftStep);
+    s.right = wrapAdd(s.right, s.rightStep);
+    s.u += s.rowDu;
+    s.v += s.rowDv;
+  }
+}
+
+namespace {
 
 template <bool kClipped, class Op>
 void fillAffine(const uint16_t* tex) {

@@ -27,6 +27,8 @@ using Coord = std::conditional_t<kClipped, int64_t, int32_t>;
 //   void skipRows(Coord k):    the left edge moves k rows at once (rows above the page)
 //   void nextRow():            the left edge moves one row
 //   void span(uint16_t* row, Coord l, Coord r): one row's span, columns l..r from the edges
+//   optionally void rows(uint16_t* row, uint16_t* end, Coord& left, Coord& right, Coord sl, Coord sr):
+//                              the whole half at once, as the spans and steps above would do it
 //
 // kClipped: rows outside the page are stepped over without drawing (the edges move exactly as if
 // they had been walked one by one), and the walk stops at the page's bottom. Without it the corners
@@ -47,6 +49,10 @@ inline void walkHalf(Painter& p, C ya, C yb, C& left, C& right, C sl, C sr) {
   }
   uint16_t* row = drawState.targetPage->pixels + ya * PAGE_WIDTH;
   uint16_t* const end = drawState.targetPage->pixels + yb * PAGE_WIDTH;
+  if constexpr (requires { p.rows(row, end, left, right, sl, sr); }) {
+    p.rows(row, end, left, right, sl, sr);  // the painter walks the rows itself
+    return;
+  }
   for (; row != end; row += PAGE_WIDTH) {
     p.span(row, left >> 8, right >> 8);
     left += sl;

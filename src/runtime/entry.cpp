@@ -1,12 +1,18 @@
 #include "runtime/entry.h"
 
 #include "audio/music.h"
+#include "engine3d/sceneobject.h"
+#include "engine3d/transforms.h"
+#include "fx2d/assets.h"
+#include "fx2d/colour.h"
+#include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "platform/board.h"
 #include "runtime/hardware.h"
 #include "runtime/pageutil.h"
 #include "runtime/startup.h"
 #include "script/demostate.h"
+#include "script/setup.h"
 #include "script/timeline.h"
 
 void runFrameLoop(Page* frame) {
@@ -50,6 +56,18 @@ int runShow() {
   shutDown(&frame);
   startLauncher();
   return 0;
+}
+
+void resetShowState() {
+  resetDemoState();
+  resetDrawState();
+  resetTimeline();
+  transformSet = TransformSet{};
+  for (uint8_t& done : partSetUpDone) done = 0;
+  // Start-up appends a mesh to slot 7 and leaves these to the parts, which draw into them.
+  clearBytes(sceneObjects, sizeof sceneObjects);
+  clearBytes(texture9, TEXTURE_TEXELS * 2);
+  clearBytes(shadeRamps, sizeof shadeRamps);
 }
 
 void startLauncher() {

@@ -12,6 +12,11 @@ int runShow();
 // only if that fails (always on the PC boards).
 void startLauncher();
 
+// Puts back what a run of the show changes and start-up does not set again, so that runShow may
+// run again in the same process (the PC's and the web page's replays and jumps). The console
+// runs the show once and never calls it.
+void resetShowState();
+
 // The two halves of runShow after start-up, for the boards' tests.
 void runFrameLoop(Page* frame);
 void shutDown(Page* frame);

@@ -27,7 +27,7 @@ void openHardware() {
   clearBytes(hw.page0, DISPLAY_PAGE_BYTES);
   hw.page1 = hw.displayWindow + DISPLAY_PAGE1_OFFSET;
   clearBytes(hw.page1, DISPLAY_PAGE_BYTES);
-  hw.registers->write16(REG_LAYER_CONTROL, 0x04AB);
+  hw.registers->write16(REG_LAYER_CONTROL, LAYER_RGB_ON);
   hw.registers->write16(REG_RGB_STRIDE, PAGE_WIDTH * 2);
 }
 
@@ -84,7 +84,7 @@ void setCpuClock(unsigned mhz) {
   const uint32_t m = (static_cast<uint32_t>(mhz) * 3000000u) / 7372800u;  // crystal / pre-divider 3
   const uint16_t v = static_cast<uint16_t>(((m - 8) & 0xFF) << 8 | 0x0004);
   const uint32_t savedMask = r.read32(REG_INTERRUPT_MASK);
-  r.write32(REG_INTERRUPT_MASK, 0xFF8FFFE7);
+  r.write32(REG_INTERRUPT_MASK, INTERRUPTS_DURING_CLOCK_CHANGE);
   r.write16(REG_MAIN_PLL, v);
   while (r.read16(REG_CLOCK_STATUS) & CLOCK_CHANGING) {
   }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-// Physical addresses of the windows (the display window's pages are at +0x100000 and +0x180000).
+#include "platform/board.h"
+
+// Physical addresses of the windows (the display pages' offsets in theirs: platform/board.h).
 constexpr uint32_t REGISTER_WINDOW_PHYSICAL = 0xC0000000;
 constexpr uint32_t REGISTER_WINDOW_BYTES = 0x10000;
 constexpr uint32_t DISPLAY_WINDOW_PHYSICAL = 0x02800000;
@@ -35,6 +37,20 @@ constexpr uint32_t REG_COPROCESSOR_RESET = 0x3B48;  // bit 7: held in reset; bit
 constexpr uint16_t VSYNC_BIT = 0x0010;            // of REG_GPIO_B
 constexpr uint16_t CLOCK_CHANGING = 0x0001;       // of REG_CLOCK_STATUS
 constexpr uint16_t COPROCESSOR_CLOCK = 0x0001;    // of REG_CLOCK_ENABLE
-constexpr uint16_t COPROCESSOR_HELD = 0x0080;     // of REG_COPROCESSOR_RESET
-constexpr uint16_t PAGE0_ADDRESS_HIGH = 0x0290;  // physical 0x02900000
-constexpr uint16_t PAGE1_ADDRESS_HIGH = 0x0298;  // physical 0x02980000
+constexpr uint32_t INTERRUPTS_DURING_CLOCK_CHANGE = 0xFF8FFFE7;  // REG_INTERRUPT_MASK while the PLL moves
+constexpr uint16_t LAYER_RGB_ON = 0x04AB;         // REG_LAYER_CONTROL: the 16-bit RGB layer shown
+
+// REG_COPROCESSOR_RESET: held or running, with the memory bank its window maps (bank 3 is
+// physical 0x03000000).
+constexpr uint16_t COPROCESSOR_HELD = 0x0080;
+constexpr uint16_t COPROCESSOR_BANK = COPROCESSOR_WINDOW_PHYSICAL >> 24;
+static_assert(COPROCESSOR_BANK <= 3 && COPROCESSOR_WINDOW_PHYSICAL % (1u << 24) == 0);
+constexpr uint16_t COPROCESSOR_HOLD = COPROCESSOR_HELD | COPROCESSOR_BANK;
+constexpr uint16_t COPROCESSOR_RUN = COPROCESSOR_BANK;
+
+// The high halves of the display pages' physical addresses, as REG_RGB_*_HIGH take them (the low
+// halves are 0).
+constexpr uint16_t PAGE0_ADDRESS_HIGH = (DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE0_OFFSET) >> 16;
+constexpr uint16_t PAGE1_ADDRESS_HIGH = (DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE1_OFFSET) >> 16;
+static_assert((DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE0_OFFSET) % (1u << 16) == 0 &&
+              (DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE1_OFFSET) % (1u << 16) == 0);

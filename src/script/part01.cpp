@@ -28,6 +28,7 @@ constexpr int PLACEMENT_ROWS = sizeof PLACEMENTS / sizeof PLACEMENTS[0];
 }  // namespace
 
 void framePart1(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(0);
   setTargetPage(page);
   TransformSet& transforms = *currentTransforms;
@@ -45,15 +46,12 @@ void framePart1(Page* page) {
   drawCurrentObject(PLACEMENTS[cueRow(demoState.cue, PLACEMENT_ROWS)]);
 
   drawLetterbox(22, 219, 237);  // rows 238 and 239 keep what the page held
-  drawScrollingBands((musicPosition() >> 11) % PAGE_WIDTH);
+  drawScrollingBands((t >> 11) % PAGE_WIDTH);
 
   // The loading screen shrinks band by band; rows 236..239 of the snapshot are black.
   if (demoState.cue == 0) {
-    wipeBands(demoState.snapshot.pixels, static_cast<int32_t>(musicPosition() >> 15) * 640);
+    wipeBands(demoState.snapshot.pixels, static_cast<int32_t>(t >> 15) * 640);
   }
-  if (demoState.cue == 5) {
-    const uint32_t t = musicPosition();
-    // Every frame of the part redraws rows 0..237 before reading them: the flash can wait for the copy.
-    if (t > 1760000) brightenOnPresent(static_cast<uint16_t>((t - 1760000) >> 12));
-  }
+  // Every frame of the part redraws rows 0..237 before reading them: the flash can wait for the copy.
+  if (demoState.cue == 5 && t > 1760000) brightenOnPresent(static_cast<uint16_t>((t - 1760000) >> 12));
 }

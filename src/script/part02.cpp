@@ -46,6 +46,7 @@ constexpr uint32_t PART2_START = partStart(2);
 }  // namespace
 
 void framePart2(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(1);
   setUpPart(2);
   setTargetPage(page);
@@ -53,7 +54,7 @@ void framePart2(Page* page) {
   const DemoState& d = demoState;
   blitPageIndexed(picture9, shadeLevel(9, (noiseTexture[d.tick] + d.phase + 7) >> 2));
 
-  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
+  const int32_t w = swingOffset(t);
   drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
   blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.countA), captionRamp4);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
@@ -66,5 +67,5 @@ void framePart2(Page* page) {
   selectObject(0);
   drawCurrentObject(row.place);
 
-  if (row.opensWithFlash) flashOnPresentSince(PART2_START, 10, 63);
+  if (row.opensWithFlash) flashOnPresentSince(t, PART2_START, 10, 63);
 }

@@ -37,6 +37,7 @@ constexpr uint32_t PART3_START = partStart(3);
 }  // namespace
 
 void framePart3(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(1);
   setUpPart(3);
   selectObject(5);
@@ -46,13 +47,13 @@ void framePart3(Page* page) {
   blitPageIndexed(picture10, shadeLevel(10, noiseTexture[d.tick] + d.phase));
   setTextureA(texture3);
 
-  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
-  const uint16_t e = static_cast<uint16_t>((musicPosition() >> 10) % 360);
+  const int32_t w = swingOffset(t);
+  const uint16_t e = static_cast<uint16_t>((t >> 10) % 360);
   const Part3Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   const int32_t depth = (d.countB % 256) * 256 + row.depth;
 
   drawBarsV(row.barsColumn, 0x3985, w, 1);
-  drawBarsH(row.barsRow, 0x3985, 26 - w, 1);
+  drawBarsH(row.barsRow, 0x3985, SWING_STEPS - w, 1);
   blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e,
                   captionRamp5);
   blitBandBlend(scrollStrip, SCROLL_STRIP_WIDTH, SCROLL_STRIP_HEIGHT, 0, static_cast<uint16_t>(row.bandRow), e, 0,
@@ -66,5 +67,5 @@ void framePart3(Page* page) {
   // Feedback: the screen from row 45 on, shrunk, onto the object's texture for the next frame.
   copyHalfNoBlue(page, 160, 22, 3, texture3, 160, 3, 96, 76, 256);
 
-  if (d.cue == 0) flashOnPresentSince(PART3_START, 10, 63);
+  if (d.cue == 0) flashOnPresentSince(t, PART3_START, 10, 63);
 }

@@ -83,6 +83,7 @@ void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
 }  // namespace
 
 void framePart4(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(1);
   setUpPart(4);
   setTargetPage(page);
@@ -92,8 +93,8 @@ void framePart4(Page* page) {
   setTextureA(texture0);
   drawTunnel(currentTransforms->matrix[0], texture0, d.countB, 25);
 
-  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
-  const uint16_t s = static_cast<uint16_t>((musicPosition() >> 11) % 22);
+  const int32_t w = swingOffset(t);
+  const uint16_t s = static_cast<uint16_t>((t >> 11) % 22);
   setTextureA(texture4);
 
   const int row = cueRow(d.cue, ROW_COUNT);
@@ -106,7 +107,7 @@ void framePart4(Page* page) {
 
   blitViewOr(panorama, PANORAMA_WIDTH, static_cast<uint16_t>(d.countC + view.panoramaColumn), d.countD,
              shadeLevel(13, d.phase));
-  drawScrollingBands((musicPosition() >> 10) % PAGE_WIDTH);
+  drawScrollingBands((t >> 10) % PAGE_WIDTH);
 
-  if (d.cue == 0) flashOnPresentSince(PART4_START, 10, 63);
+  if (d.cue == 0) flashOnPresentSince(t, PART4_START, 10, 63);
 }

@@ -19,6 +19,7 @@ constexpr int32_t EDGES_5 = 1230;
 }  // namespace
 
 void framePart5(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(0);
   setUpPart(5);
   selectObject(3);
@@ -33,5 +34,5 @@ void framePart5(Page* page) {
   drawCurrentObject(223, 77, d.countB * 256 - 100000, 6);
 
   // The cue sequencer moves pathOrigin to each cue's position; the flash is brighter from cue 1 on.
-  flashSince(pathOrigin, 10, d.cue <= 0 ? 32 : 56);
+  flashSince(t, pathOrigin, 10, d.cue <= 0 ? 32 : 56);
 }

@@ -51,6 +51,7 @@ void paintScreenTexture(const Page* page, int countA) {
 }  // namespace
 
 void framePart6(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(1);
   setUpPart(6);
   selectObject(6);
@@ -62,15 +63,15 @@ void framePart6(Page* page) {
   blitPageIndexed(picture8, shadeLevel(8, noiseTexture[d.tick] + d.phase));
 
   setTextureA(texture5);
-  const int32_t w = static_cast<int32_t>((musicPosition() >> 12) % 26);
+  const int32_t w = swingOffset(t);
   const Part6Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawBarsV(row.barsColumn, 0x39C6, w, 1);
-  drawBarsH(row.barsRow, 0x39C6, 26 - w, 1);
+  drawBarsH(row.barsRow, 0x39C6, SWING_STEPS - w, 1);
   drawBarsV(row.barsColumn, 0x4207, 26 - w, 0);
   drawBarsH(row.barsRow, 0x4207, w, 0);
 
   cameraPath = &cameraPaths[row.path];
   drawCurrentObject(row.place.x, row.place.y, (d.countB % 256) * 256 + row.place.d, row.place.s);
 
-  if (d.cue == 0) flashSince(PART6_START, 10, 63);
+  if (d.cue == 0) flashSince(t, PART6_START, 10, 63);
 }

@@ -11,6 +11,7 @@
 #include "script/setup.h"
 
 void framePart7(Page* page) {
+  const uint32_t t = musicPosition();  // the frame's one time
   setOrbitMode(0);
   setUpPart(7);
   selectObject(2);
@@ -30,5 +31,5 @@ void framePart7(Page* page) {
     return;
   }
   drawCurrentObject(225, 100, d.countB * 512 - 128000, 6);
-  flashSince(pathOrigin, 8, 56);
+  flashSince(t, pathOrigin, 8, 56);
 }

@@ -1,6 +1,5 @@
 #include "script/partdraw.h"
 
-#include "audio/music.h"
 #include "engine3d/pipeline.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
@@ -13,13 +12,11 @@ void drawCurrentObject(int32_t x, int32_t y, int32_t d, int32_t s) {
   drawObject(*currentObject, *currentTransforms, x, y, d, s);
 }
 
-void flashSince(uint32_t origin, int shift, uint32_t top) {
-  const uint32_t t = musicPosition();
+void flashSince(uint32_t t, uint32_t origin, int shift, uint32_t top) {
   if (t > origin) brightenPage(flashAmount(t, origin, shift, top));
 }
 
-void flashOnPresentSince(uint32_t origin, int shift, uint32_t top) {
-  const uint32_t t = musicPosition();
+void flashOnPresentSince(uint32_t t, uint32_t origin, int shift, uint32_t top) {
   if (t > origin) brightenOnPresent(flashAmount(t, origin, shift, top));
 }
 

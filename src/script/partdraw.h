@@ -1,4 +1,5 @@
-// Pieces the frame functions of the parts share: placing the current object, decaying flashes,
+// Pieces the frame functions of the parts share (each reads the music clock once, at its top, and
+// hands that time to them): placing the current object, decaying flashes,
 // the letterbox and the scrolling bands, and the look-up of a part's row of cue parameters.
 #pragma once
 
@@ -26,11 +27,16 @@ inline uint16_t flashAmount(uint32_t t, uint32_t origin, int shift, uint32_t top
   return static_cast<uint16_t>(top - (fade < top ? fade : top));
 }
 
-// brightenPage(flashAmount(...)) with the clock read now, when t > origin.
-void flashSince(uint32_t origin, int shift, uint32_t top);
+// brightenPage(flashAmount(...)) when t > origin.
+void flashSince(uint32_t t, uint32_t origin, int shift, uint32_t top);
 // The same through brightenOnPresent: for the parts whose every frame redraws the whole picture
 // before reading it, and whose last frame nothing reads.
-void flashOnPresentSince(uint32_t origin, int shift, uint32_t top);
+void flashOnPresentSince(uint32_t t, uint32_t origin, int shift, uint32_t top);
+
+// The swinging lines and bars of parts 2, 3, 4 and 6: an offset 0..SWING_STEPS - 1 that moves one
+// step every 4,096 units of the music clock t.
+constexpr int32_t SWING_STEPS = 26;
+inline int32_t swingOffset(uint32_t t) { return static_cast<int32_t>((t >> 12) % SWING_STEPS); }
 
 // Dark full-width rows 0..topLast and bottomFirst..bottomLast, with two brighter rows edging each
 // bar (rows 23, 24, 217, 218).

@@ -10,7 +10,7 @@
 #include "runtime/hardware.h"
 #include "script/demostate.h"
 
-uint8_t partSetUpDone[11];
+uint8_t partSetUpDone[PART_COUNT];
 
 namespace {
 
@@ -137,7 +137,7 @@ void setUpPart10() {
   demoState.countA = 140;
 }
 
-void (*const partSetUps[11])() = {
+void (*const partSetUps[PART_COUNT])() = {
     nullptr, setUpPart1, setUpPart2, setUpPart3, setUpPart4, setUpPart5,
     setUpPart6, setUpPart7, setUpPart8, setUpPart9, setUpPart10,
 };
@@ -145,7 +145,7 @@ void (*const partSetUps[11])() = {
 }  // namespace
 
 void setUpPart(int p) {
-  if (p < 1 || p > 10 || partSetUpDone[p]) return;
+  if (p < 1 || p >= PART_COUNT || partSetUpDone[p]) return;
   commonSteps();
   partSetUps[p]();
   partSetUpDone[p] = 1;

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
-// Once-only flags, index 0..10; flag p = 1 once part p has been set up. They start at 0 and
-// nothing clears them: each part is set up once a run.
-extern uint8_t partSetUpDone[11];
+#include "script/cues.h"
 
-// Sets up part p (1..10) the first time it is called for p; any later call, and any p
-// outside 1..10, does nothing.
+// Once-only flags, one a part; flag p = 1 once part p has been set up. They start at 0 and
+// nothing clears them: each part is set up once a run.
+extern uint8_t partSetUpDone[PART_COUNT];
+
+// Sets up part p (1 to PART_COUNT - 1; part 0 is start-up's) the first time it is called for p;
+// any later call, and any other p, does nothing.
 void setUpPart(int p);

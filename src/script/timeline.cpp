@@ -11,6 +11,7 @@
 namespace {
 
 uint32_t lastPosition = 0;
+int lastPart = 0;
 
 // Adds `add`, wrapping in the counter's own width, and stores `reset` when the result is above `limit`.
 template <class T>
@@ -19,9 +20,10 @@ void stepAbove(T& value, int add, int limit, int reset) {
   if (value > limit) value = static_cast<T>(reset);
 }
 
-// Frame k of a vertex-animation table of n vertices, written over vertices first .. first + n - 1.
-void vertexFrame(SceneObject& object, const int16_t* table, int n, int k, int first) {
-  setVertexFrame(object, table + 3 * n * k, n, first);
+// Frame k of a vertex-animation table, written over vertices first .. first + n - 1 (n: the
+// table's vertices).
+void vertexFrame(SceneObject& object, const VertexAnimation& a, int k, int first) {
+  setVertexFrame(object, a.frame(k), a.vertices, first);
 }
 
 void stepPart0() {
@@ -34,8 +36,8 @@ void stepPart0() {
 void stepPart1() {
   DemoState& d = demoState;
   stepAbove(d.countB, 8, 255, 0);
-  stepAbove(d.animFrame, 1, 79, 0);
-  vertexFrame(sceneObjects[10], animPart1, 194, d.animFrame, 1);
+  stepAbove(d.animFrame, 1, ANIM_PART1.frames - 1, 0);
+  vertexFrame(sceneObjects[10], ANIM_PART1, d.animFrame, 1);
 }
 
 void stepPart2() {
@@ -45,8 +47,8 @@ void stepPart2() {
   d.tick = static_cast<uint16_t>(d.tick + 1);
   stepAbove(d.countB, 2, 255, 0);
   stepAbove(d.countA, 1, 359, 0);
-  d.animFrame = (d.animFrame + 1) % 36;
-  vertexFrame(sceneObjects[0], animPart2, 791, d.animFrame, 1);
+  d.animFrame = (d.animFrame + 1) % ANIM_PART2.frames;
+  vertexFrame(sceneObjects[0], ANIM_PART2, d.animFrame, 1);
 }
 
 void stepPart3() {
@@ -64,14 +66,14 @@ void stepPart4() {
   stepAbove(d.countB, 2, 255, 0);
   stepAbove(d.countC, 1, 12, 0);
   stepAbove(d.countD, 1, 15, 3);
-  stepAbove(d.p4FrameA, 1, 47, 0);
-  d.animFrame = (d.animFrame + 5) % 64;
-  stepAbove(d.p4FrameB, 1, 79, 0);
-  stepAbove(d.p4FrameC, 1, 79, 0);
-  vertexFrame(*currentObject, animPart4Body, 331, d.animFrame, 1);
-  vertexFrame(*currentObject, animPart4A, 35, d.p4FrameA, 59);
-  vertexFrame(*currentObject, animPart4B, 20, d.p4FrameB, 285);
-  vertexFrame(*currentObject, animPart4C, 20, d.p4FrameC, 305);
+  stepAbove(d.p4FrameA, 1, ANIM_PART4A.frames - 1, 0);
+  d.animFrame = (d.animFrame + 5) % ANIM_PART4_BODY.frames;
+  stepAbove(d.p4FrameB, 1, ANIM_PART4B.frames - 1, 0);
+  stepAbove(d.p4FrameC, 1, ANIM_PART4C.frames - 1, 0);
+  vertexFrame(*currentObject, ANIM_PART4_BODY, d.animFrame, 1);
+  vertexFrame(*currentObject, ANIM_PART4A, d.p4FrameA, 59);
+  vertexFrame(*currentObject, ANIM_PART4B, d.p4FrameB, 285);
+  vertexFrame(*currentObject, ANIM_PART4C, d.p4FrameC, 305);
 }
 
 void stepPart5() {
@@ -89,8 +91,8 @@ void stepPart5() {
   } else {
     raiseVertices(sceneObjects[3], 20);
   }
-  stepAbove(d.animFrame, 1, 47, 0);
-  vertexFrame(sceneObjects[1], animPart5, 1026, d.animFrame, 1);
+  stepAbove(d.animFrame, 1, ANIM_PART5.frames - 1, 0);
+  vertexFrame(sceneObjects[1], ANIM_PART5, d.animFrame, 1);
 }
 
 void stepPart6() {
@@ -107,18 +109,18 @@ void stepPart7() {
   d.tick = static_cast<uint16_t>(d.tick + 1);
   d.countB += 2;
   if (d.countB > 255) d.countB = d.cue > 0 ? 255 : 0;
-  d.animFrame = (d.animFrame + 3) % 64;
+  d.animFrame = (d.animFrame + 3) % ANIM_PART7.frames;
   stepAbove(d.countA, 3, 1728, 1728);
-  vertexFrame(*currentObject, animPart7, 114, d.animFrame, 43);
-  vertexFrame(*currentObject, animPart7, 114, (d.animFrame + 19) % 64, 159);
+  vertexFrame(*currentObject, ANIM_PART7, d.animFrame, 43);
+  vertexFrame(*currentObject, ANIM_PART7, (d.animFrame + 19) % ANIM_PART7.frames, 159);
 }
 
 void stepPart8() {
   DemoState& d = demoState;
   stepAbove(d.phase, 1, 23, 20);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  stepAbove(d.animFrame, 5, 119, 0);
-  vertexFrame(*currentObject, animPart8, 1202, d.animFrame, 1);
+  stepAbove(d.animFrame, 5, ANIM_PART8.frames - 1, 0);
+  vertexFrame(*currentObject, ANIM_PART8, d.animFrame, 1);
 }
 
 void stepPart9() {
@@ -219,6 +221,7 @@ void drawCurrentPart(Page* frame) {
 void runTimeline(uint32_t position) {
   lastPosition = position;
   int part = demoState.part;
+  lastPart = part;
   if (part < 0 || part >= PART_COUNT) return;
   if (part > 0) animateTransforms(position >> 9);
   partSteps[part]();
@@ -226,3 +229,9 @@ void runTimeline(uint32_t position) {
 }
 
 uint32_t timelinePosition() { return lastPosition; }
+int timelinePart() { return lastPart; }
+
+void resetTimeline() {
+  lastPosition = 0;
+  lastPart = 0;
+}

@@ -8,6 +8,7 @@
 
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
+#include "raster/texrows.h"
 #include "raster/tunnelfill.h"
 #include "runtime/page.h"
 
@@ -26,6 +27,7 @@ uint32_t nextWord() {  // xorshift32
 Page pages[2];
 uint8_t indices[256 * 256];
 uint16_t shades[64 * 256];
+uint16_t texels[256 * 256];
 RayHit grid[RAY_ROWS * RAY_COLUMNS];
 
 // The first pixel where the two pages differ, or -1.
@@ -96,6 +98,52 @@ bool checkBrighten() {
   return true;
 }
 
+int32_t inRange(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1)); }
+
+// Halves of every height up to 60 rows, with edges that cross, start left of the page or end at
+// its last column, and any texture position and steps.
+bool checkTexturedRows(int halves) {
+  for (int h = 0; h < halves; ++h) {
+    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
+    TexturedRows s{};
+    for (;;) {  // edges whose right end stays on the page on every row
+      s.left = inRange(-4000, 82000);
+      s.right = inRange(-4000, 82000);
+      s.leftStep = inRange(-3000, 3000);
+      s.rightStep = inRange(-3000, 3000);
+      if (h % 4 == 0) s.right = s.left + inRange(0, 2000);  // short spans, the usual kind
+      const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
+      if ((s.right < 320 * 256 && lastRight < 320 * 256)) break;
+    }
+    s.u = nextWord();
+    s.v = nextWord();
+    s.rowDu = nextWord();
+    s.rowDv = nextWord();
+    s.du8 = nextWord();
+    s.dv = nextWord();
+    s.texture = texels;
+    TexturedRows a = s;
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
+    a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
+    fillTexturedRows(pages[0].pixels + top * PAGE_WIDTH, s);
+    fillTexturedRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+    const long at = firstDifference();
+    if (at >= 0 || a.left != s.left || a.right != s.right || a.u != s.u || a.v != s.v) {
+      std::printf("armcheck: textured rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+                  static_cast<long>(top));
+      if (at >= 0) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                    pages[0].pixels[at]);
+      } else {
+        std::printf("the edges or the texture position are left wrong\n");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -105,6 +153,10 @@ int main() {
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
   std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
+  constexpr int HALVES = 400;
+  if (!checkTexturedRows(HALVES)) return 1;
+  std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;

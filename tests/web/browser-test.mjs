@@ -3,7 +3,10 @@
 //    line for line, and the canvas at one frame of every part equals the native screenshot;
 //  - real time, with sound allowed by a flag: after a click the music clock advances with the
 //    audio callback and the picture changes; Enter ends the show on a black frame that offers to
-//    play again, and a click plays it again.
+//    play again, and a click plays it again;
+//  - started elsewhere: #part8 (lock-step, and in real time after the loading screen) shows part
+//    8's first frame equal to the native screenshot and, lock-step, the native trace from there
+//    on; the key 3 jumps to part 3's first frame; #part10 gives the catch-up time of the last part.
 // It prints the figures of the run: the page's size, the time from the click to the first frame,
 // the frame rate and the show's work per frame, and ends with "web: N passed, N failed".
 //
@@ -21,7 +24,8 @@ if (!nativeProgram || !pageFolder) {
   console.error('usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]');
   process.exit(2);
 }
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm'];
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm', 'favicon.png', 'preview.png'];
+const VISITOR_FILES = PAGE_FILES.filter((name) => name !== 'preview.png');  // the preview goes to link previews only
 const PAGE_BUDGET = 5 * 1024 * 1024;  // bytes over the wire, compressed
 const SHOW_TIMEOUT_MS = 300000;       // the whole lock-step show (about 6 s here)
 const REAL_TIME_MS = 4000;            // played in real time before Enter
@@ -44,7 +48,7 @@ function blackHash() {
 
 // The page folder over HTTP on a free loopback port, as a static host would serve it.
 function serve(folder) {
-  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
     const file = path.join(folder, name);
@@ -70,16 +74,24 @@ function nativeRun(work) {
     framesOfPart.get(part).push(frame);
   }
   const shots = [...framesOfPart.values()].map((frames) => frames[Math.floor(frames.length / 2)]);
+  // The first frame each part draws: its first line at cue 0 (the frame before, which switched to
+  // it, was still drawn by the part before).
+  const firstOfPart = {};
+  for (const line of trace) {
+    const [frame, , part, cue] = line.split(' ').map(Number);
+    if (cue === 0 && !(part in firstOfPart)) firstOfPart[part] = frame;
+  }
   const args = ['--headless'];
-  for (const f of shots) args.push('--screenshot', `${f}:${path.join(work, `frame${f}.png`)}`);
+  for (const f of [...shots, firstOfPart[8]]) args.push('--screenshot', `${f}:${path.join(work, `frame${f}.png`)}`);
   execFileSync(nativeProgram, args);
-  const pngs = Object.fromEntries(shots.map((f) => [f, fs.readFileSync(path.join(work, `frame${f}.png`)).toString('base64')]));
-  return { trace, parts: [...framesOfPart.keys()], shots, pngs };
+  const pngs = Object.fromEntries([...shots, firstOfPart[8]].map((f) =>
+    [f, fs.readFileSync(path.join(work, `frame${f}.png`)).toString('base64')]));
+  return { trace, parts: [...framesOfPart.keys()], shots, pngs, firstOfPart };
 }
 
 function pageSize() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of PAGE_FILES) {
+  for (const name of VISITOR_FILES) {
     const data = fs.readFileSync(path.join(pageFolder, name));
     raw += data.length;
     gzip += zlib.gzipSync(data, { level: 9 }).length;
@@ -89,6 +101,22 @@ function pageSize() {
 }
 
 const mb = (bytes) => (bytes / 1048576).toFixed(2) + ' MiB';
+
+// Whether the page kept the canvas after `frame` and it equals the native screenshot (base64 PNG).
+function shotEquals(page, png, frame) {
+  return page.evaluate(async (png, frame) => {
+    const blob = new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' });
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(320, 240);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const want = context.getImageData(0, 0, 320, 240).data;
+    const shot = afterglow.shots[frame];
+    if (!shot) return false;
+    const got = Uint8Array.from(atob(shot), (c) => c.charCodeAt(0));
+    return got.length === want.length && got.every((v, i) => v === want[i]);
+  }, png, frame);
+}
 
 async function lockStep(browser, base, native) {
   const page = await browser.newPage();
@@ -111,19 +139,7 @@ async function lockStep(browser, base, native) {
 
   const differing = [];
   for (const frame of native.shots) {
-    const same = await page.evaluate(async (png, frame) => {
-      const blob = new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' });
-      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const canvas = new OffscreenCanvas(320, 240);
-      const context = canvas.getContext('2d');
-      context.drawImage(bitmap, 0, 0);
-      const want = context.getImageData(0, 0, 320, 240).data;
-      const shot = afterglow.shots[frame];
-      if (!shot) return false;
-      const got = Uint8Array.from(atob(shot), (c) => c.charCodeAt(0));
-      return got.length === want.length && got.every((v, i) => v === want[i]);
-    }, native.pngs[frame], frame);
-    if (!same) differing.push(frame);
+    if (!(await shotEquals(page, native.pngs[frame], frame))) differing.push(frame);
   }
   check('canvas equals the native screenshots', differing.length === 0,
     differing.length ? `frames ${differing.join(' ')} differ` : `frames ${native.shots.join(' ')}`);
@@ -174,6 +190,62 @@ async function realTime(browser, base) {
   return run;
 }
 
+// Started elsewhere: #part8 lock-step and in real time, a jump by key, and the last part's
+// catch-up time (the figure the page reports: from its first unshown frame to the first shown).
+async function startAnywhere(browser, base, native) {
+  const first8 = native.firstOfPart[8], first3 = native.firstOfPart[3];
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${base}/index.html?headless&shots=${first8}#part8`);
+  await page.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 250 });
+  const run = await page.evaluate(() => ({ trace: afterglow.trace, catchUpMs: afterglow.catchUpMs }));
+  const rest = native.trace.slice(first8 - 1);
+  const same = run.trace.length === rest.length && run.trace.every((line, i) => line === rest[i]);
+  check('#part8 (lock-step): the trace is the native trace from part 8\'s first frame on', same && errors.length === 0,
+    errors.join('; ') || `first line '${run.trace[0]}', native '${rest[0]}', ${run.trace.length} lines`);
+  check('#part8 (lock-step): its first frame equals the native screenshot', await shotEquals(page, native.pngs[first8], first8),
+    `frame ${first8}`);
+  await page.close();
+
+  const live = await browser.newPage();
+  live.on('pageerror', (e) => errors.push(e.message));
+  await live.goto(`${base}/index.html#part8`);
+  await live.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  await live.click('#panel');
+  // In real time the canvas shows each picture when its sound is heard: its trace line (with the
+  // picture's hash) is what the flip showed.
+  const lineOf = (trace, frame) => trace.find((line) => line.startsWith(frame + ' '));
+  await live.waitForFunction((f) => window.afterglow.trace.some((line) => line.startsWith(f + ' ')),
+    { timeout: 60000, polling: 100 }, first8);
+  const shown = await live.evaluate(() => ({ trace: afterglow.trace, catchUpMs: afterglow.catchUpMs, first: afterglow.clickToFirstFrameMs }));
+  const loading = shown.trace.filter((line) => line.split(' ')[2] === '0').length;
+  const after = shown.trace[loading];  // the first line after the loading screen's
+  check('#part8 (real time): the loading screen, then part 8\'s first frame, the native one',
+    lineOf(shown.trace, first8) === native.trace[first8 - 1] && after === native.trace[first8 - 1] && loading > 10 &&
+      errors.length === 0,
+    errors.join('; ') || `${loading} loading frames, then '${after}' after ${shown.catchUpMs.toFixed(0)} ms of catch-up`);
+  await sleep(500);
+  await live.keyboard.press('3');
+  await live.waitForFunction((f) => window.afterglow.trace.some((line) => line.startsWith(f + ' ')),
+    { timeout: 60000, polling: 100 }, first3);
+  const jumped = await live.evaluate(() => afterglow.trace[0]);
+  check('the key 3 jumps to part 3\'s first frame, the native one', jumped === native.trace[first3 - 1] && errors.length === 0,
+    errors.join('; ') || `first line '${jumped}'`);
+  await sleep(1000);
+  const link = await live.evaluate(() => document.getElementById('moment').href);
+  check('a link to this moment while playing', /#t=\d+\.\d$/.test(link), link);
+  await live.close();
+
+  const last = await browser.newPage();
+  await last.goto(`${base}/index.html?headless&frames=1#part10`);
+  await last.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 100 });
+  const ten = await last.evaluate(() => ({ catchUpMs: afterglow.catchUpMs, first: afterglow.clickToFirstFrameMs, line: afterglow.trace[0] }));
+  check('#part10 (lock-step) shows part 10\'s first frame', ten.line === native.trace[native.firstOfPart[10] - 1], ten.line);
+  await last.close();
+  return { part10: ten, part8: shown };
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'afterglow-web-'));
 const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -189,9 +261,13 @@ try {
   const native = nativeRun(work);
   const steps = await lockStep(browser, base, native);
   const live = await realTime(browser, base);
+  const started = await startAnywhere(browser, base, native);
   console.log(`figures: first frame ${live.first.toFixed(0)} ms after the click; ` +
     `${live.fps ? live.fps.toFixed(1) : '?'} frames/s in real time, ${live.work.toFixed(2)} ms of work a frame; ` +
-    `lock-step show ${(steps.elapsedMs / 1000).toFixed(1)} s (${steps.workMsPerFrame.toFixed(2)} ms a frame)`);
+    `lock-step show ${(steps.elapsedMs / 1000).toFixed(1)} s (${steps.workMsPerFrame.toFixed(2)} ms a frame); ` +
+    `catch-up to the last part ${(started.part10.catchUpMs / 1000).toFixed(2)} s (its first frame ` +
+    `${(started.part10.first / 1000).toFixed(2)} s after the start, start-up included), to part 8 in real time ` +
+    `${(started.part8.catchUpMs / 1000).toFixed(2)} s`);
 } catch (e) {
   check('browser test ran', false, e.stack || String(e));
 } finally {

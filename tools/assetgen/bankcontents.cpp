@@ -60,7 +60,7 @@ void addGeometry(BankFile& bank) {
   bank.set("bankFaceCoords6Second", faceCoordTable(meshes.mesh6Second));
 
   for (const KeyTable& table : geometry.keyTables)
-    for (size_t k = 0; k < table.keys.size(); ++k) bank.set(table.name, int(k), keyFrameBytes(table.keys[k]));
+    for (size_t k = 0; k < table.keys.size(); ++k) bank.set(table.recipe->keys, int(k), keyFrameBytes(table.keys[k]));
 
   std::vector<std::vector<BankPathKey>> paths = buildCameraPaths();
   for (size_t k = 0; k < paths.size(); ++k) bank.set("bankCameraPath", int(k), cameraPathBytes(paths[k]));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "fx2d/animrecipe.h"
 #include "mesh.h"
 
 struct BankMeshes {
@@ -19,19 +20,14 @@ struct BankMeshes {
 // One vertex-animation table's key frames: n vertices x (x, y, z, 0) each.
 using KeyFrame = std::vector<std::array<int16_t, 3>>;
 struct KeyTable {
-  std::string name;  // the array's name in fx2d/banklist.def, e.g. "bankKeysPart7"
-  int vertexCount;
+  const AnimRecipe* recipe;  // its name in fx2d/banklist.def, its size and scale
   std::vector<KeyFrame> keys;
 };
 Bytes keyFrameBytes(const KeyFrame& key);
 
-// How a table's values become positions: value * mul >> shift, plus add (per axis).
-struct KeyScale {
-  int mul, shift;
-  double addX, addY, addZ;
-};
-// Key values whose scaled positions are the given ones (rounded, checked to fit 16 bits).
-KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const KeyScale& scale);
+// Key values whose positions after start-up's scale (value * multiplier >> shift, plus the
+// offset) are the given ones: rounded, checked to fit 16 bits and to be the recipe's count.
+KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const AnimRecipe& recipe);
 
 struct BankGeometry {
   BankMeshes meshes;

@@ -14,8 +14,11 @@ Bytes keyFrameBytes(const KeyFrame& key) {
   return out;
 }
 
-KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const KeyScale& scale) {
-  double factor = double(scale.mul) / double(1 << scale.shift);
+KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const AnimRecipe& recipe) {
+  if (int(positions.size()) != recipe.vertices)
+    throw std::runtime_error(std::string(recipe.keys) + ": " + std::to_string(positions.size()) + " positions, not " +
+                             std::to_string(recipe.vertices));
+  double factor = double(recipe.multiplier) / double(1 << recipe.shift);
   auto value = [&](double p, double add) {
     double k = std::nearbyint((p - add) / factor);
     if (k < -32768 || k > 32767) throw std::runtime_error("key frame value outside 16 bits");
@@ -23,6 +26,6 @@ KeyFrame keyFrameFor(const std::vector<GenVertex>& positions, const KeyScale& sc
   };
   KeyFrame key;
   for (const GenVertex& v : positions)
-    key.push_back({value(v.x, scale.addX), value(v.y, scale.addY), value(v.z, scale.addZ)});
+    key.push_back({value(v.x, recipe.offsetX), value(v.y, recipe.offsetY), value(v.z, recipe.offsetZ)});
   return key;
 }

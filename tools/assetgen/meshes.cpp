@@ -100,7 +100,8 @@ Mesh blobMesh(int levels, int segments, const std::function<Vec(double, double)>
 
 // ---------------------------------------------------------------------------------------------
 // Slot 0: a trefoil knot tube (113 rings x 7 sides = 791 vertices), textured; the part-2 table
-// makes it breathe. Drawn at its load scale 80 on the loading screen, from the table in part 2.
+// makes it breathe. Drawn at its load scale (the start-up recipe's) on the loading screen, from
+// the table in part 2.
 
 Vec trefoil(double t, double major, double minor) {
   double a = 2 * PI * t;
@@ -123,7 +124,7 @@ Knot knotSlot0() {
   k.mesh = shape(2.0, 1.0, 0.42, 0.0);
   Mesh second = shape(2.15, 0.85, 0.42, 0.45);
   for (GenVertex v : second.vertices) k.key2.push_back(position(v));
-  scaleMesh(k.mesh, 256.0 / loadScale(0));  // file units: start-up scales by 80
+  scaleMesh(k.mesh, 256.0 / loadScale(0));  // file units, which start-up's load scale makes these
   return k;
 }
 
@@ -231,7 +232,7 @@ Mesh slot2() {
   scaleMesh(core, 1 / coreScale);
   setGroup(core, 1);
   Mesh piece = spindle();
-  const double lift = startupStep(SLOT_TRANSLATE_GROUP, 2).move.z;  // start-up moves group 0 by 417
+  const double lift = startupStep(SLOT_TRANSLATE_GROUP, 2).move.z;  // start-up then moves group 0 along z
   transformMesh(piece, [lift](Vec p) { return p - Vec{0, 0, lift}; });
   Mesh m = core;
   m.append(piece);
@@ -240,7 +241,7 @@ Mesh slot2() {
 
 // ---------------------------------------------------------------------------------------------
 // Slot 3: a diamond lattice on a cylinder, 15 strands x 42 rows, for part 5's endless rise: rows
-// lie exactly 130 apart after the load scale (62), so a drop of 1,040 is eight rows. Its only
+// lie exactly 130 apart after the recipe's load scale, so a drop of 1,040 is eight rows. Its only
 // face is the degenerate (-1, -1, -1).
 
 const int LATTICE_STRANDS = 15, LATTICE_ROWS = 42;
@@ -250,7 +251,7 @@ Mesh slot3() {
   for (int i = 0; i < LATTICE_ROWS; ++i)
     for (int j = 0; j < LATTICE_STRANDS; ++j) {
       double a = 2 * PI * (j + 0.5 * i) / LATTICE_STRANDS;
-      double y = -3220 + 130 * i - startupStep(SLOT_TRANSLATE_GROUP, 3).move.y;  // start-up then moves it down 500
+      double y = -3220 + 130 * i - startupStep(SLOT_TRANSLATE_GROUP, 3).move.y;  // start-up then moves it down
       double r = 700;
       const int scale = loadScale(3);
       m.addVertex(unscaleInt(r * std::cos(a), scale), unscaleInt(y, scale), unscaleInt(r * std::sin(a), scale));
@@ -461,8 +462,9 @@ Mesh slot5() {
 // Slot 6: a display (1,180 faces: a screen framed in lit amber, a lit back and a bulging rim),
 // four keyed lettering plates (group 2) and a ring around both (group 1).
 
-// Show units of each mesh after start-up: first = ((m + (0,-50,0)) * 135/256 + (0,-750,0)) * 300/256,
-// second = m * 300/256 * 36/256, third = (m * 320/256 + (0,100,0)) * 300/256.
+// Show units of each mesh after start-up's recipe for the slot: the first mesh is moved, scaled
+// at load, moved again and scaled with the rest; the second scaled as its group and with the
+// rest; the third scaled as its group, moved and scaled with the rest.
 const double S6_LOAD = loadScale(6, 0) / 256.0, S6_ALL = loadScale(6, 1) / 256.0;
 const double S6_FIRST = S6_LOAD * S6_ALL, S6_SECOND = S6_ALL * (startupStep(SLOT_SCALE_GROUP, 6, 1).value / 256.0),
              S6_THIRD = startupStep(SLOT_SCALE_GROUP, 6, 0).value / 256.0 * S6_ALL;
@@ -602,7 +604,7 @@ Mesh slot7() {
 
 // ---------------------------------------------------------------------------------------------
 // Slot 8: a chrome ring with a rounded triangular cross-section that turns a third of a turn
-// round the loop; start-up scales it by 550.
+// round the loop; drawn at the start-up recipe's load scale.
 
 Mesh slot8() {
   const double scale = loadScale(8) / 256.0;
@@ -614,8 +616,8 @@ Mesh slot8() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Slot 9: the closing emblem, a sun: a core, a ring and twelve rays, flat lit; start-up scales it
-// by 280.
+// Slot 9: the closing emblem, a sun: a core, a ring and twelve rays, flat lit; drawn at the
+// start-up recipe's load scale.
 
 Mesh slot9() {
   const double scale = loadScale(9) / 256.0;
@@ -638,7 +640,7 @@ Mesh slot9() {
 
 // ---------------------------------------------------------------------------------------------
 // Slot 10: a ridged chrome core (194 vertices, 2 keys) and a gyroscope cage of three lit rings,
-// appended twice (scaled 192 and 212) to turn against each other.
+// appended twice (at the two group scales of the start-up recipe) to turn against each other.
 
 Vec coreAt(int key, double th, double ph) {
   double r = key == 0 ? 430 * (1 + 0.12 * std::cos(8 * ph) * std::sin(th))
@@ -647,7 +649,7 @@ Vec coreAt(int key, double th, double ph) {
 }
 
 Mesh cage() {
-  const double size = 980;  // the larger copy is scaled 212/256
+  const double size = 980;  // before the recipe's group scales
   Mesh m;
   for (int k = 0; k < 3; ++k) {
     Mesh r = torus(size, 46, 32, 4, 1);
@@ -690,9 +692,9 @@ BankGeometry buildGeometry() {
   // Slot 0.
   Knot knot = knotSlot0();
   m.slot[0] = knot.mesh;
-  const KeyScale part2{5, 5, 0, 0, 0};
-  g.keyTables.push_back({"bankKeysPart2", 791,
-                         {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2), keyFrameFor(positions(knot.key2), part2)}});
+  const AnimRecipe& part2 = animrecipe::PART2;
+  g.keyTables.push_back({&part2, {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2),
+                                  keyFrameFor(positions(knot.key2), part2)}});
 
   // Slot 1.
   {
@@ -703,8 +705,8 @@ BankGeometry buildGeometry() {
     Mesh blob = blobMesh(32, 32, at(0), 0);
     scaleMesh(blob, 1 / load);
     m.slot[1] = blob;
-    const KeyScale part5{75, 5, 0, 0, 0};
-    KeyTable t{"bankKeysPart5", 1026, {keyFrameFor(scaled(loaded(blob), loadScale(1)), part5)}};
+    const AnimRecipe& part5 = animrecipe::PART5;
+    KeyTable t{&part5, {keyFrameFor(scaled(loaded(blob), loadScale(1)), part5)}};
     for (int key = 1; key < 4; ++key) t.keys.push_back(keyFrameFor(positions(blobPositions(32, 32, at(key))), part5));
     g.keyTables.push_back(t);
   }
@@ -712,8 +714,8 @@ BankGeometry buildGeometry() {
   // Slot 2.
   m.slot[2] = slot2();
   {
-    const KeyScale part7{25, 6, 0, 0, 1055};
-    KeyTable t{"bankKeysPart7", 114, {}};
+    const AnimRecipe& part7 = animrecipe::PART7;
+    KeyTable t{&part7, {}};
     for (int key = 0; key < 4; ++key) t.keys.push_back(keyFrameFor(positions(spindleRing(key)), part7));
     g.keyTables.push_back(t);
   }
@@ -725,13 +727,12 @@ BankGeometry buildGeometry() {
   {
     Squid s = slot4();
     m.slot[4] = s.mesh;
-    const KeyScale body{3, 5, 0, 0, 0}, limb{31, 8, 0, -130, 70};
-    KeyTable tb{"bankKeysPart4Body", 331, {}}, ta{"bankKeysPart4A", 35, {}}, tB{"bankKeysPart4B", 20, {}},
-        tC{"bankKeysPart4C", 20, {}};
-    for (const auto& k : s.body) tb.keys.push_back(keyFrameFor(positions(k), body));
-    for (const auto& k : s.fins) ta.keys.push_back(keyFrameFor(positions(k), body));
-    for (const auto& k : s.tentacleB) tB.keys.push_back(keyFrameFor(positions(k), limb));
-    for (const auto& k : s.tentacleC) tC.keys.push_back(keyFrameFor(positions(k), limb));
+    KeyTable tb{&animrecipe::PART4_BODY, {}}, ta{&animrecipe::PART4A, {}}, tB{&animrecipe::PART4B, {}},
+        tC{&animrecipe::PART4C, {}};
+    for (const auto& k : s.body) tb.keys.push_back(keyFrameFor(positions(k), *tb.recipe));
+    for (const auto& k : s.fins) ta.keys.push_back(keyFrameFor(positions(k), *ta.recipe));
+    for (const auto& k : s.tentacleB) tB.keys.push_back(keyFrameFor(positions(k), *tB.recipe));
+    for (const auto& k : s.tentacleC) tC.keys.push_back(keyFrameFor(positions(k), *tC.recipe));
     for (KeyTable* t : {&tb, &ta, &tB, &tC}) g.keyTables.push_back(*t);
   }
 
@@ -753,9 +754,9 @@ BankGeometry buildGeometry() {
     Mesh core = blobMesh(12, 16, [](double th, double ph) { return coreAt(0, th, ph); }, 0);
     m.slot[10] = core;
     m.mesh10Second = cage();
-    const KeyScale part1{3, 2, 0, 0, 0};
+    const AnimRecipe& part1 = animrecipe::PART1;
     g.keyTables.push_back(
-        {"bankKeysPart1", 194,
+        {&part1,
          {keyFrameFor(loaded(core), part1),
           keyFrameFor(positions(blobPositions(12, 16, [](double th, double ph) { return coreAt(1, th, ph); })), part1)}});
   }
@@ -764,8 +765,8 @@ BankGeometry buildGeometry() {
   {
     Mesh morph = blobMesh(30, 40, [](double th, double ph) { return morphAt(0, th, ph); }, 0);
     m.slot[11] = morph;
-    const KeyScale part8{5, 2, 0, 0, 0};
-    KeyTable t{"bankKeysPart8", 1202, {keyFrameFor(loaded(morph), part8)}};
+    const AnimRecipe& part8 = animrecipe::PART8;
+    KeyTable t{&part8, {keyFrameFor(loaded(morph), part8)}};
     for (int key = 1; key < 3; ++key)
       t.keys.push_back(keyFrameFor(
           positions(blobPositions(30, 40, [key](double th, double ph) { return morphAt(key, th, ph); })), part8));

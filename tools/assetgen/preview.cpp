@@ -223,20 +223,12 @@ bool writeMeshPreviews(const std::string& dir, const BankGeometry& g) {
 
 // Key frames as positions: the table values through the table's scale.
 std::vector<Vec> keyPositions(const KeyFrame& key, const std::string& table) {
-  struct Scale {
-    const char* name;
-    double f, ax, ay, az;
-  };
-  const Scale scales[] = {{"bankKeysPart7", 25.0 / 64, 0, 0, 1055}, {"bankKeysPart4Body", 3.0 / 32, 0, 0, 0},
-                          {"bankKeysPart4A", 3.0 / 32, 0, 0, 0},    {"bankKeysPart4B", 31.0 / 256, 0, -130, 70},
-                          {"bankKeysPart4C", 31.0 / 256, 0, -130, 70}, {"bankKeysPart1", 0.75, 0, 0, 0},
-                          {"bankKeysPart8", 1.25, 0, 0, 0},         {"bankKeysPart5", 75.0 / 32, 0, 0, 0},
-                          {"bankKeysPart2", 5.0 / 32, 0, 0, 0}};
-  Scale s{};
-  for (const Scale& c : scales)
-    if (table == c.name) s = c;
+  AnimRecipe r{};
+  for (const AnimRecipe& c : animrecipe::ALL)
+    if (table == c.keys) r = c;
+  const double f = double(r.multiplier) / double(1 << r.shift);
   std::vector<Vec> out;
-  for (const auto& v : key) out.push_back({v[0] * s.f + s.ax, v[1] * s.f + s.ay, v[2] * s.f + s.az});
+  for (const auto& v : key) out.push_back({v[0] * f + r.offsetX, v[1] * f + r.offsetY, v[2] * f + r.offsetZ});
   return out;
 }
 
@@ -254,7 +246,7 @@ bool writeKeyPreviews(const std::string& dir, const BankGeometry& g) {
   for (const Target& t : targets) {
     const KeyTable* table = nullptr;
     for (const KeyTable& k : g.keyTables)
-      if (k.name == t.table) table = &k;
+      if (k.recipe->keys == std::string(t.table)) table = &k;
     if (!table) continue;
     const Mesh& mesh = g.meshes.slot[size_t(t.slot)];
     Image img(int(table->keys.size()) * cell, 2 * cell);

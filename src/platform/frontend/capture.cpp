@@ -1,5 +1,6 @@
 #include "platform/frontend/capture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "platform/frontend/picturepng.h"
+#include "platform/frontend/process.h"
 #include "platform/headless/virtualsound.h"
 #include "platform/picture.h"
 #include "platform/stop.h"
@@ -52,7 +54,10 @@ std::vector<std::string> soundArguments(const std::string& path) {
 }  // namespace
 
 Capture::~Capture() {
-  waitFfmpeg(encoder_);  // the outputs themselves are removed by their own destructors
+  // A run that never finished (an output failed at the start): ffmpeg's input closes first, so
+  // that it ends, and then it is waited for. The outputs are removed by their own destructors.
+  video_.discard();
+  waitFfmpeg(encoder_);
   recordVirtualSound(nullptr);
   progress_.end();
 }
@@ -90,7 +95,7 @@ bool Capture::open(const Options& o, std::string& error) {
   }
   if (!o.record.empty() && !openRecording(o, error)) return false;
   if (sound_ && !recordVirtualSound(sound_)) {
-    error = sound_->failure();
+    error = wav_.failed() ? wav_.failure() : soundScratch_.failure();
     return false;
   }
   if (o.headless && isatty(fileno(stderr))) progress_.start(stderr, o.frames, record_);
@@ -111,13 +116,20 @@ bool Capture::openRecording(const Options& o, std::string& error) {
     const std::string ext = extensionOf(record_);
     if (o.headless) {
       if (!recording_.open(record_, error, ext) || !encoded_.openScratch(record_, ".video" + ext, error)) return false;
-      if (!sound_) {
+      if (sound_ && wav_.writesFile()) {
+        muxSound_ = &wav_;  // the complete --wav file itself
+      } else {
+        // A sound file of the recording's own; a --wav that is not a file (a pipe, /dev/null)
+        // gets the same bytes.
         if (!soundScratch_.openScratch(record_, ".sound.wav", error)) return false;
-        sound_ = &soundScratch_;
-      } else if (!sound_->seekable()) {
-        error = "afterglow: --record " + record_ + " takes its sound from --wav, which must then be a file, not '" +
-                sound_->name() + "'";
-        return false;
+        muxSound_ = &soundScratch_;
+        if (sound_) {
+          soundTee_.first = &wav_;
+          soundTee_.second = &soundScratch_;
+          sound_ = &soundTee_;
+        } else {
+          sound_ = &soundScratch_;
+        }
       }
     } else if (!encoded_.open(record_, error, ext)) {
       return false;
@@ -156,6 +168,23 @@ void Capture::frameShown(long frame, const uint16_t* page) {
 void Capture::writeY4mFrame(const uint16_t* page) {
   videoFrame_->convert(page);
   if (!video_.write("FRAME\n", 6) || !video_.write(videoFrame_->data(), videoFrame_->bytes())) requestStop();
+  else ++videoFrames_;
+}
+
+// Why ffmpeg ended without its file: a signal while it finished (waitFfmpeg then ends it), or
+// its own failure, which it has said above.
+std::string Capture::ffmpegFailed() const {
+  if (stopSignalsReceived() > signalsAtFinish_)
+    return "afterglow: stopped while ffmpeg finished '" + record_ + "'; the outputs are removed";
+  return "afterglow: ffmpeg could not write '" + record_ + "' (its message is above, if any)";
+}
+
+bool Capture::SoundTee::writeAt(long offset, const void* data, size_t bytes) {
+  bool ok = true;
+  for (ByteSink* s : {first, second}) {
+    if (s->seekable()) ok = s->writeAt(offset, data, bytes) && ok;
+  }
+  return ok;
 }
 
 // The video file and the complete sound file into the recording. The sound file's sample s
@@ -168,7 +197,7 @@ bool Capture::muxRecording(std::string& error) {
   char delay[40];
   std::snprintf(delay, sizeof delay, "%s%lld.%06lld", micros < 0 ? "-" : "",
                 static_cast<long long>(std::llabs(micros) / 1000000), static_cast<long long>(std::llabs(micros) % 1000000));
-  std::vector<std::string> args = {"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", sound_->currentPath(),
+  std::vector<std::string> args = {"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", muxSound_->currentPath(),
                                    "-c:v", "copy"};
   for (const std::string& a : soundArguments(record_)) args.push_back(a);
   args.push_back(recording_.currentPath());
@@ -176,8 +205,37 @@ bool Capture::muxRecording(std::string& error) {
   FfmpegRun mux;
   if (!startFfmpeg(args, false, record_, mux, error)) return false;
   if (waitFfmpeg(mux)) return true;
-  error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  error = ffmpegFailed();
   return false;
+}
+
+// ffmpeg can end with status 0 and a broken file, when the disk fills as it writes the end of
+// it: the file is read back, and it must hold every frame written (and the sound, if it has one).
+// A file that is not a regular one (a pipe, a device) cannot be read back.
+bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string& error) const {
+  if (!file.writesFile()) return true;
+  const std::string broken = "afterglow: cannot write '" + record_ + "': ffmpeg ended without finishing it (";
+  struct stat st;
+  if (stat(file.currentPath().c_str(), &st) != 0 || st.st_size == 0) {
+    error = broken + "the file is empty; a full disk?)";
+    return false;
+  }
+  RecordingContents found;
+  if (!probeRecording(file.currentPath(), found)) {
+    error = broken + "ffprobe cannot read it; a full disk?)";
+    return false;
+  }
+  if (!found.probed) return true;  // no ffprobe: the size is all we know
+  if (found.videoFrames != videoFrames_) {
+    error = broken + std::to_string(found.videoFrames) + " of " + std::to_string(videoFrames_) +
+            " frames; a full disk?)";
+    return false;
+  }
+  if (withSound && !found.sound) {
+    error = broken + "no sound; a full disk?)";
+    return false;
+  }
+  return true;
 }
 
 std::vector<OutputFile*> Capture::outputs() {
@@ -186,35 +244,50 @@ std::vector<OutputFile*> Capture::outputs() {
   return all;
 }
 
-bool Capture::finish(std::string& error) {
+int Capture::finish(std::string& error) {
   error.clear();
+  signalsAtFinish_ = stopSignalsReceived();
   progress_.say(record_.empty() ? std::string() : "finishing " + record_);
   recordVirtualSound(nullptr);
   trace_.close();
   // The pipe closes first: ffmpeg then finishes the file it encodes.
   const bool encoding = encoder_.pid >= 0;
   if (encoding) video_.close();
-  if (encoding && !waitFfmpeg(encoder_) && !video_.failed())
-    error = "afterglow: ffmpeg could not write '" + record_ + "' (its message is above)";
+  // ffmpeg's failure comes first: a pipe breaks only because it went away.
+  if (encoding && !waitFfmpeg(encoder_)) error = ffmpegFailed();
   for (OutputFile* f : outputs()) {
     if (error.empty() && f->failed()) error = f->failure();
   }
-  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
-    if (!s->written && error.empty())
-      error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot of frame " +
-              std::to_string(s->frame);
-  }
-  if (error.empty() && recording_.isOpen()) muxRecording(error);
-  if (encoding) video_.discard();               // the pipe
-  if (recording_.isOpen()) encoded_.discard();  // the video alone, now muxed with the sound
+  const bool muxed = recording_.isOpen();
+  if (error.empty() && muxed) muxRecording(error);
+  if (error.empty() && encoding) checkRecording(muxed ? recording_ : encoded_, muxed, error);
+  if (encoding) video_.discard();  // the pipe
+  if (muxed) encoded_.discard();   // the video alone, now muxed with the sound
   soundScratch_.discard();
-  // All or nothing: a failed run leaves none of its outputs behind.
+  // A failure: all or nothing, a failed run leaves none of its outputs behind.
+  if (!error.empty()) {
+    for (OutputFile* f : outputs()) f->discard();
+    screenshots_.clear();
+    progress_.end();
+    return FAILED;
+  }
+  // A run that ended before a screenshot's frame keeps every output that is whole.
+  std::string missed;
+  for (const std::unique_ptr<Screenshot>& s : screenshots_) {
+    if (s->written) continue;
+    s->file.discard();
+    missed += (missed.empty() ? "" : ", ") + std::to_string(s->frame);
+  }
   for (OutputFile* f : outputs()) {
     std::string e;
-    if (!error.empty()) f->discard();
-    else if (!f->commit(e)) error = e;
+    if (!f->commit(e) && error.empty()) error = e;
   }
   screenshots_.clear();
   progress_.end();
-  return error.empty();
+  if (!error.empty()) return FAILED;
+  if (missed.empty()) return 0;
+  const bool one = missed.find(',') == std::string::npos;
+  error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot" +
+          (one ? " of frame " : "s of frames ") + missed + " (the other outputs are complete)";
+  return MISSED_SCREENSHOT;
 }

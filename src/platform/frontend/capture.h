@@ -24,9 +24,13 @@ class Capture : public FrameSink {
   bool open(const Options& options, std::string& error);
   void frameShown(long frame, const uint16_t* page) override;
   // Completes the outputs and renames them into place; a video with sound is muxed now that the
-  // sound is complete. False with a message if something could not be written; then none of the
-  // outputs is left behind.
-  bool finish(std::string& error);
+  // sound is complete, and a recording is checked (its frames) before it is kept. The exit
+  // status: 0; FAILED with a message if something could not be written, and then none of the
+  // outputs is left behind; MISSED_SCREENSHOT with a message when the run ended before a
+  // screenshot's frame, and then every other output is kept.
+  static constexpr int FAILED = 1;
+  static constexpr int MISSED_SCREENSHOT = 3;
+  int finish(std::string& error);
 
  private:
   struct Screenshot {
@@ -34,9 +38,20 @@ class Capture : public FrameSink {
     OutputFile file;
     bool written = false;
   };
+  // The sound to two places: the user's --wav when it is not a file (a pipe, /dev/null), and the
+  // recording's own copy, which the mux reads. The header is completed where it can be.
+  struct SoundTee final : ByteSink {
+    ByteSink* first = nullptr;  // decides whether the header says "streamed"
+    ByteSink* second = nullptr;
+    bool write(const void* data, size_t bytes) override { return first->write(data, bytes) && second->write(data, bytes); }
+    bool writeAt(long offset, const void* data, size_t bytes) override;
+    bool seekable() const override { return first->seekable(); }
+  };
 
   bool openRecording(const Options& options, std::string& error);
   bool muxRecording(std::string& error);
+  bool checkRecording(const OutputFile& file, bool withSound, std::string& error) const;
+  std::string ffmpegFailed() const;
   void writeY4mFrame(const uint16_t* page);
   std::vector<OutputFile*> outputs();
 
@@ -48,7 +63,9 @@ class Capture : public FrameSink {
   OutputFile recording_;     // a video with sound: the muxed result
   OutputFile wav_;           // --wav
   OutputFile soundScratch_;  // the sound of a video with sound when there is no --wav
-  OutputFile* sound_ = nullptr;
+  ByteSink* sound_ = nullptr;     // where the virtual sound device's WAV goes
+  OutputFile* muxSound_ = nullptr;  // the complete WAV file the mux reads
+  SoundTee soundTee_;
   FfmpegRun encoder_;
   std::unique_ptr<VideoFrame> videoFrame_;
   Progress progress_;
@@ -59,4 +76,6 @@ class Capture : public FrameSink {
   int64_t soundLeadSum_ = 0;
   long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
+  long videoFrames_ = 0;  // frames written whole into the video
+  long signalsAtFinish_ = 0;
 };

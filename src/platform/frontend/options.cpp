@@ -79,6 +79,11 @@ std::string applyNoSound(const std::string&, Options& o) {
   return "";
 }
 
+std::string applySyncReport(const std::string&, Options& o) {
+  o.syncReport = true;
+  return "";
+}
+
 std::string applyHeadless(const std::string&, Options& o) {
   o.headless = true;
   return "";
@@ -170,6 +175,17 @@ std::string applyPause(const std::string& v, Options& o) {
   return "";
 }
 
+std::string applyStart(const std::string& v, Options& o) {
+  std::string reason;
+  if (!parseStartPoint(v, o.start, reason)) return ": " + reason;
+  return "";
+}
+
+std::string applyLoop(const std::string&, Options& o) {
+  o.loop = true;
+  return "";
+}
+
 constexpr unsigned BOTH = PROGRAM_PC | PROGRAM_TWIN;
 
 // Every option. To add one: a row here (the help and the parser follow), its field in Options
@@ -179,6 +195,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--scale", "N", PROGRAM_PC, ANY_RUN, applyScale, "window scale, integer 1..16, default 3"},
     {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applyNoSound,
      "no audio device; the music clock follows the system timer"},
+    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySyncReport,
+     "window: at the end, print how far the pictures came before their sound (median and worst, in ms)"},
     {"--headless", nullptr, BOTH, ANY_RUN, applyHeadless,
      "no window, no audio device; deterministic lock-step clock (one displayed frame per 1/60 s of "
      "virtual time)"},
@@ -200,6 +218,10 @@ constexpr OptionInfo OPTIONS[] = {
     {"--pause", "FRAME:SYNCS", BOTH, HEADLESS_RUN, applyPause,
      "after FRAME frames, hold the show in the vertical-sync wait for SYNCS syncs with the sound paused, "
      "as Space does in a window (repeatable)"},
+    {"--start", "WHEN", BOTH, ANY_RUN, applyStart,
+     "start showing at a part (part6 or p6) or a music time (83.5 or 1:23.5): after the start-up the "
+     "show plays unseen and unheard in lock-step up to that frame, then goes on exactly as a whole run"},
+    {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applyLoop, "play the show again from its start-up each time it ends, until START"},
     {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
     {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
 };
@@ -216,10 +238,16 @@ constexpr HelpFrame PC_HELP = {
     "Usage: afterglow [options]\n"
     "Plays the Afterglow demo in a window (scale 3), with sound. Options change only the\n"
     "surroundings of the show, never the show itself.\n",
-    "A frame is one page flip; frame 1 is the first flip of the run. On a terminal, a headless\n"
-    "run shows its progress on one line of stderr.\n"
+    "A frame is one page flip; frame 1 is the first flip of the run. With --start, frames keep\n"
+    "their numbers in the whole show (--screenshot, --hold, --pause, the trace), and --frames\n"
+    "counts the frames shown. Starting elsewhere (and the keys 1-9, 0 and Home) changes the\n"
+    "order of what is seen, never the frames themselves. On a terminal, a headless run shows\n"
+    "its progress on one line of stderr.\n"
+    "Exit status: 0 done; 1 an output failed (none is kept); 2 a bad command line; 3 the run\n"
+    "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
-    "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder.\n"
+    "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
+    "1-9 = part 1-9, 0 = part 10, Home = the start of the show.\n"
     "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
 };
 
@@ -229,7 +257,8 @@ constexpr HelpFrame TWIN_HELP = {
     "The console build of Afterglow on the headless board: no window, no sound device, a\n"
     "deterministic lock-step clock (one displayed frame per 1/60 s of virtual time). Made to run\n"
     "under qemu-arm -cpu ti925t; its trace equals the PC's headless trace line for line.\n",
-    "Screenshots, recordings and the window are the PC program's (build/afterglow).\n",
+    "With --start, frames keep their numbers in the whole show and --frames counts the frames\n"
+    "shown. Screenshots, recordings and the window are the PC program's (build/afterglow).\n",
 };
 
 const HelpFrame& helpFrame(Program program) { return program == PROGRAM_TWIN ? TWIN_HELP : PC_HELP; }
@@ -324,9 +353,10 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
       return fail(std::string(option->name) + " works only with --headless");
   }
   if (o.record.empty() && (o.recordScale != 1 || o.recordPad1080)) return fail("--record-scale needs --record");
+  if (o.headless && o.syncReport) return fail("--sync-report measures a window: not with --headless");
   return PARSE_RUN;
 }
 
 HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
 
-HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr}; }
+HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/boardsettings.h"
+#include "platform/startpoint.h"
 
 struct ScreenshotRequest {
   long frame;  // written after this flip (frame 1 is the first flip)
@@ -19,6 +20,7 @@ struct Options {
   bool fullscreen = false;
   int scale = 3;
   bool noSound = false;
+  bool syncReport = false;  // window: at the end, how far each picture came before its sound
   bool headless = false;
   long frames = 0;  // 0: until the show ends
   std::vector<ButtonHold> holds;
@@ -29,6 +31,8 @@ struct Options {
   bool recordPad1080 = false;  // scale 4 centred on a 1440x1080 black frame
   std::vector<PauseRequest> pauses;
   std::string wav;
+  StartPoint start;   // --start: the frames before it are played unseen
+  bool loop = false;  // --loop: the show again from its start-up each time it ends
 };
 
 // The programs that read this command line.

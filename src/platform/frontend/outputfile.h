@@ -29,6 +29,8 @@ class OutputFile final : public ByteSink {
   void adopt(int fd, const std::string& name);
 
   bool isOpen() const { return fd_ >= 0; }
+  // Written under a temporary name: a regular file, which can be read back.
+  bool writesFile() const { return !temp_.empty(); }
   // All bytes, or false.
   bool write(const void* data, size_t bytes) override;
   // Rewrites bytes at an offset (a header completed at the end); false where the output cannot
@@ -52,7 +54,8 @@ class OutputFile final : public ByteSink {
 
  private:
   friend void removeUnfinishedOutputs();
-  bool openTemp(const std::string& path, const std::string& suffix, std::string& error);
+  bool openTemp(const std::string& path, const std::string& folder, const std::string& target,
+                const std::string& suffix, std::string& error);
   void unlist();
 
   int fd_ = -1;

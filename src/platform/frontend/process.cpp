@@ -19,7 +19,12 @@ void runHooks() {
   while (hookCount > 0) hooks[--hookCount]();
 }
 
-void onStopSignal(int) { requestStop(); }
+volatile std::sig_atomic_t signalsReceived = 0;
+
+void onStopSignal(int) {
+  signalsReceived = signalsReceived + 1;
+  requestStop();
+}
 
 }  // namespace
 
@@ -41,6 +46,8 @@ void stopOnSignals() {
   action.sa_flags = SA_RESTART;  // a write in progress completes; the show stops at its next frame
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
 }
+
+long stopSignalsReceived() { return signalsReceived; }
 
 
 void beforeExitTeardown(void (*hook)()) {

@@ -6,9 +6,13 @@
 // X connection opened later takes its number and receives what was meant for stdin/out/err.
 void makeStandardDescriptorsSafe();
 
-// Headless: SIGINT, SIGTERM and SIGHUP ask the run to stop (requestStop); the show then ends
-// through its own shutdown, as START would, and every output is finished.
+// SIGINT, SIGTERM and SIGHUP ask the run to stop (requestStop); the show then ends through its
+// own shutdown, as START would, and every output is finished. Installed before the window opens,
+// so the window's library leaves them alone.
 void stopOnSignals();
+// How many of those signals have come so far: a wait that the stop itself must not cut short
+// (ffmpeg finishing the recording) ends on the next one.
+long stopSignalsReceived();
 
 // Work that must be done before exit handlers tear down the program's statics, when exit() is
 // called while the show runs (Xlib calls it when the X server goes away): stopping our threads,

@@ -10,9 +10,35 @@
 #include "platform/frontend/process.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
+#include "runtime/hardware.h"
 #include "runtime/entry.h"
+#include "script/demostate.h"
 
 namespace {
+
+// START as the board reads it now: held, or read as held (a frame limit, a signal).
+bool startHeld(Board& board) { return (board.registers().read16(REG_GPIO_C) & BUTTON_START) == 0; }
+
+// Runs the show, and again after a jump (the window's keys 1-9, 0 and Home) or, with --loop,
+// from its start-up after it has ended by itself. A window shows each start-up's loading screen
+// but a jump's; headless shows only the frames from the start point on.
+template <class B>
+void runShows(B& board, const Options& options) {
+  const bool loadingScreen = !options.headless;
+  board.beginRun(options.start, loadingScreen);
+  for (;;) {
+    runShow();
+    StartPoint next;
+    if (board.takeJump(next)) {
+      resetShowState();
+      board.beginRun(next, false);
+      continue;
+    }
+    if (!options.loop || !demoState.finished || startHeld(board)) return;
+    resetShowState();
+    board.beginRun(StartPoint{}, loadingScreen);
+  }
+}
 
 int fail(const std::string& error) {
   std::fprintf(stderr, "%s\n", oneLine(error).c_str());
@@ -24,12 +50,12 @@ int fail(const std::string& error) {
 int runProgram(const Options& options) {
   std::string error;
   Capture capture;
+  stopOnSignals();
   if (options.headless) {
-    stopOnSignals();
     if (!capture.open(options, error)) return fail(error);
     HeadlessBoard headless(headlessSettings(options), &capture);
     setBoard(&headless);
-    runShow();
+    runShows(headless, options);
     headless.finish();
     setBoard(nullptr);
   } else {
@@ -40,11 +66,12 @@ int runProgram(const Options& options) {
     if (!capture.open(options, error)) return fail(error);
     beforeExitTeardown(HostBoard::stopRunningAgents);  // runs before the outputs are removed
     setBoard(&host);
-    runShow();
+    runShows(host, options);
     setBoard(nullptr);
   }
-  if (!capture.finish(error)) return fail(error);
-  return 0;
+  const int status = capture.finish(error);
+  if (status != 0) std::fprintf(stderr, "%s\n", oneLine(error).c_str());
+  return status;
 }
 
 int afterglowMain(int argc, const char* const argv[]) {

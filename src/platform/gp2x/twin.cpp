@@ -52,6 +52,7 @@ int main(int argc, char* argv[]) {
   {
     HeadlessBoard headless(headlessSettings(options), &trace);
     setBoard(&headless);
+    headless.beginRun(options.start);
     runShow();
     headless.finish();
     setBoard(nullptr);

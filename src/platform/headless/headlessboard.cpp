@@ -1,6 +1,6 @@
 #include "platform/headless/headlessboard.h"
 
-#include "platform/headless/virtualsound.h"
+#include "platform/stop.h"
 
 HeadlessBoard::HeadlessBoard(const HeadlessSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
@@ -16,6 +16,11 @@ SoundDevice* HeadlessBoard::openSound(const char*) {
   return openVirtualSound();
 }
 
+void HeadlessBoard::beginRun(const StartPoint& start, bool) {
+  registers_.showFrom(start, false);
+  keepVirtualSound(start.kind == StartPoint::SHOW_START);
+}
+
 bool HeadlessBoard::startAgent(AgentId id, AgentStep step) {
   agents_.start(id, step);
   return true;
@@ -26,6 +31,7 @@ void HeadlessBoard::stopAgent(AgentId id) { agents_.stop(id); }
 void HeadlessBoard::sleepMilliseconds(unsigned) { agents_.runUntilIdle(); }
 
 void HeadlessBoard::finish() {
+  keepVirtualSound(true);
   if (soundOpen_) closeVirtualSound();
   soundOpen_ = false;
   recordVirtualSound(nullptr);  // the WAV, if any, belongs to the captures
@@ -42,11 +48,11 @@ void HeadlessBoard::verticalSync() {
 // while the agents run on and the sound device plays nothing, so the show does not move.
 void HeadlessBoard::holdIfPaused() {
   for (auto p = pauses_.begin(); p != pauses_.end();) {
-    if (registers_.framesShown() < p->afterFrame) {
+    if (registers_.frameNumber() < p->afterFrame) {
       ++p;
       continue;
     }
-    for (long k = 0; k < p->syncs; ++k) {
+    for (long k = 0; k < p->syncs && !stopRequested(); ++k) {  // a signal ends a long pause too
       ++syncs_;
       agents_.runUntilIdle();
     }
@@ -69,7 +75,7 @@ bool HeadlessBoard::Registers::readSync() {
 
 uint32_t HeadlessBoard::Registers::heldButtons() {
   uint32_t held = 0;
-  const long shown = framesShown();
+  const long shown = frameNumber();
   for (const ButtonHold& h : board_.holds_) {
     if (shown >= h.from && shown <= h.to) held |= h.button;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/agents.h"
+#include "platform/headless/virtualsound.h"
 #include "platform/board.h"
 #include "platform/boardsettings.h"
 #include "platform/registermodel.h"
@@ -26,6 +27,10 @@ class HeadlessBoard : public Board {
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
   long virtualFrames() const { return syncs_; }  // vertical syncs so far
+  // The next run of the show shows (and keeps the sound of) the frames from `start` on; its
+  // start-up's frames are not shown, whatever `loadingScreen` says.
+  void beginRun(const StartPoint& start, bool loadingScreen = false);
+  bool takeJump(StartPoint&) const { return false; }  // no keys here
   void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
@@ -34,6 +39,7 @@ class HeadlessBoard : public Board {
     Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { keepVirtualSound(true); }
     bool readSync() override;
     uint32_t heldButtons() override;
 

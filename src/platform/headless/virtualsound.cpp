@@ -25,6 +25,7 @@ class VirtualSound : public SoundDevice {
   uint8_t queue[QUEUE_BYTES];
   size_t queued = 0;
   ByteSink* wav = nullptr;
+  bool keep = true;
   uint32_t wavBytes = 0;
 
   int configure(unsigned long request, int* value) override {
@@ -55,7 +56,7 @@ class VirtualSound : public SoundDevice {
     std::memcpy(played, queue, n);
     std::memmove(queue, queue + n, queued - n);
     queued -= n;
-    if (!wav) return;
+    if (!wav || !keep) return;
     if (wav->write(played, FRAME_BYTES)) wavBytes += FRAME_BYTES;
     else requestStop();  // a full disk ends the run; the failure is reported at its end
   }
@@ -108,6 +109,16 @@ SoundDevice* openVirtualSound() {
   device.queued = 0;
   device.bufferBytes = 2 * 2048;
   return &device;
+}
+
+void keepVirtualSound(bool keep) { device.keep = keep; }
+
+size_t takeVirtualSoundQueue(uint8_t* out, size_t room) {
+  const size_t n = device.queued < room ? device.queued : room;
+  std::memcpy(out, device.queue, n);
+  std::memmove(device.queue, device.queue + n, device.queued - n);
+  device.queued -= n;
+  return n;
 }
 
 void virtualSoundPlayFrame() { device.playFrame(); }

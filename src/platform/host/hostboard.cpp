@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/headless/virtualsound.h"
 #include "platform/host/hostsound.h"
+#include "platform/stop.h"
 #include "runtime/hardware.h"
+#include "script/timeline.h"
 
 extern const char* const afterglowVersion;
 
@@ -21,6 +24,10 @@ constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
 // The board whose agents run.
 HostBoard* runningBoard = nullptr;
 
+int64_t micros(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
 void agentLoop(std::atomic<bool>* running, AgentStep step) {
   while (running->load(std::memory_order_acquire)) {
     if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -33,10 +40,12 @@ HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
     : display_(new uint8_t[DISPLAY_WINDOW_BYTES]()),
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, settings.frames),
-      settings_(settings) {}
+      settings_(settings),
+      pictures_(new PictureDelay()) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
+  if (settings_.syncReport) reportLead();
   if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
@@ -89,7 +98,50 @@ bool HostBoard::open(std::string& error) {
   return true;
 }
 
-SoundDevice* HostBoard::openSound(const char*) { return openHostSound(settings_.noSound); }
+SoundDevice* HostBoard::openSound(const char*) {
+  return lockStep_ ? catchUpSound_.open() : openHostSound(settings_.noSound);
+}
+
+void HostBoard::beginRun(const StartPoint& start, bool loadingScreen) {
+  registers_.showFrom(start, loadingScreen);
+  lockStep_ = start.kind != StartPoint::SHOW_START;
+  lockStepShown_ = Clock::now();
+  registers_.level_ = false;
+  pictures_->flush();  // what the last run left waiting is shown at once
+  jumpPending_ = false;
+  startLatched_ = false;
+}
+
+bool HostBoard::takeJump(StartPoint& start) {
+  if (!jumpPending_) return false;
+  start = jump_;
+  return true;
+}
+
+void HostBoard::jump(const StartPoint& start) {
+  jump_ = start;
+  jumpPending_ = true;
+  startLatched_ = true;
+  registers_.hideUntilNextRun();  // the picture stays until the next run shows its first frame
+}
+
+// The first frame to show: from here on real time, with the agents as threads and the real
+// sound device playing on from where the lock-step device was.
+void HostBoard::goLive() {
+  if (!lockStep_) return;
+  lockStep_ = false;
+  if (catchUpSound_.isOpen()) catchUpSound_.goLive(openHostSound(settings_.noSound));
+  for (int id = 0; id < AGENT_COUNT; ++id) {
+    const AgentStep step = cooperative_.step(static_cast<AgentId>(id));
+    if (!step) continue;
+    cooperative_.stop(static_cast<AgentId>(id));
+    startAgent(static_cast<AgentId>(id), step);
+  }
+  start_ = Clock::now();
+  shownSync_ = -1;
+  registers_.reportedSync_ = -1;
+  registers_.lastRead_ = false;
+}
 
 void HostBoard::stopAgents() {
   for (int id = 0; id < AGENT_COUNT; ++id) stopAgent(static_cast<AgentId>(id));
@@ -100,6 +152,10 @@ void HostBoard::stopRunningAgents() {
 }
 
 bool HostBoard::startAgent(AgentId id, AgentStep step) {
+  if (lockStep_) {
+    cooperative_.start(id, step);
+    return true;
+  }
   runningBoard = this;
   Agent& a = agents_[id];
   if (a.running.load()) return true;
@@ -116,6 +172,7 @@ bool HostBoard::startAgent(AgentId id, AgentStep step) {
 }
 
 void HostBoard::stopAgent(AgentId id) {
+  cooperative_.stop(id);
   Agent& a = agents_[id];
   a.running.store(false, std::memory_order_release);
   if (!a.thread.joinable()) return;
@@ -127,6 +184,10 @@ void HostBoard::stopAgent(AgentId id) {
 }
 
 void HostBoard::sleepMilliseconds(unsigned ms) {
+  if (lockStep_) {
+    cooperative_.runUntilIdle();
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -143,17 +204,43 @@ void HostBoard::catchUp(long sync) {
   if (sync <= shownSync_) return;
   shownSync_ = sync;
   handleEvents();
+  pictures_->advance(micros(syncTime(sync)), heardPosition());
   show();
+}
+
+int64_t HostBoard::heardPosition() const { return heardMusicPosition(hostSoundUnheardBytes); }
+
+void HostBoard::reportLead() const {
+  const LeadFigures shown = pictures_->shownLead(), flipped = pictures_->flipLead();
+  const auto ms = [](int64_t micros) { return static_cast<long long>(micros / 1000); };
+  std::fprintf(stderr,
+               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames; "
+               "shown as flipped: %lld ms, worst %lld ms\n",
+               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, ms(flipped.medianMicros),
+               ms(flipped.worstMicros));
 }
 
 HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLimit)
     : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
+
+void HostBoard::Registers::pageShown(const uint16_t* page) {
+  // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
+  // keep their places on the display's beat.
+  HostBoard& b = board_;
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)), b.heardPosition());
+}
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
 // once, so a fast frame cannot see the same sync twice. A read that would repeat a low level
 // (a polling loop) sleeps until the next sync instead of spinning.
 bool HostBoard::Registers::readSync() {
   HostBoard& b = board_;
+  if (b.lockStep_) {  // as on the headless board: each wait sees exactly one sync
+    const bool now = level_;
+    if (!now) b.lockStepSync();
+    level_ = !now;
+    return now;
+  }
   if (b.paused_) b.holdWhilePaused();
   const Clock::time_point now = Clock::now();
   long k = b.syncIndex(now);
@@ -205,6 +292,21 @@ uint32_t HostBoard::Registers::heldButtons() {
     }
   }
   return held;
+}
+
+// One sync of the lock-step clock: the sound device plays its frame and the agents run. Frames
+// not shown take no real time; the loading screen before them shows at the window's pace.
+void HostBoard::lockStepSync() {
+  virtualSoundPlayFrame();
+  cooperative_.runUntilIdle();
+  const Clock::time_point now = Clock::now();
+  if (now - lastEvents_ >= EVENT_INTERVAL) handleEvents();
+  if (!registers_.showing()) return;
+  std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
+  lockStepShown_ = Clock::now();
+  pictures_->flush();  // no sound to wait for: each frame at once
+  pictures_->advance(0, NOTHING_HEARD);
+  show();
 }
 
 void HostBoard::handleEvents() {
@@ -259,6 +361,10 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     screenshot();
   } else if (k == SDLK_SPACE) {
     paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
+  } else if (k == SDLK_HOME) {
+    jump(StartPoint{});
+  } else if (k >= SDLK_0 && k <= SDLK_9) {
+    jump({StartPoint::PART, k == SDLK_0 ? 10u : static_cast<uint32_t>(k - SDLK_0)});
   }
 }
 
@@ -271,12 +377,13 @@ void HostBoard::holdWhilePaused() {
   pauseHostSound(true);
   showTitle();
   show();
-  while (paused_ && !startLatched_) {
+  while (paused_ && !startLatched_ && !stopRequested()) {  // a signal ends the show while paused too
     std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
     handleEvents();
   }
   paused_ = false;
   start_ += Clock::now() - from;
+  pictures_->paused(micros(Clock::now()) - micros(from));
   pauseHostSound(false);
   showTitle();
   show();
@@ -304,7 +411,7 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!settings_.writePicture(name, registers_.shownPage(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!settings_.writePicture(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
 }
 
@@ -312,7 +419,8 @@ void HostBoard::screenshot() {
 // renderer's output (pixels, not window points: correct on HiDPI screens), centred on black.
 void HostBoard::show() {
   if (!texture_) return;
-  const uint16_t* page = registers_.shownPage();
+  // The frame due now; while frames are not shown, the last one shown stays.
+  const uint16_t* page = pictures_->shown();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

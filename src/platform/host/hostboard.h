@@ -9,8 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/agents.h"
 #include "platform/board.h"
+#include "platform/headless/catchupsound.h"
 #include "platform/boardsettings.h"
+#include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -42,6 +45,15 @@ class HostBoard : public Board {
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
 
+  // The next run of the show shows the frames from `start` on (and with `loadingScreen`, the
+  // start-up's). Up to there it runs on the headless board's lock-step clock, agents and
+  // sound device, shown at most the loading screen; at the first frame shown it goes on in
+  // real time with the real sound device. Call it before each run, with no agent running.
+  void beginRun(const StartPoint& start, bool loadingScreen);
+  // A key asked for a jump (1-9, 0, Home): it ended the run as START would, and the next run
+  // should start here. False when the run ended otherwise.
+  bool takeJump(StartPoint& start);
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -50,11 +62,15 @@ class HostBoard : public Board {
     Registers(HostBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override;
+    void pageShown(const uint16_t* page) override;
 
    private:
+    friend class HostBoard;
     HostBoard& board_;
+    bool level_ = false;      // lock-step: the level the next read returns
     long reportedSync_ = -1;  // the last sync whose high level a read returned
     bool lastRead_ = false;
   };
@@ -74,11 +90,17 @@ class HostBoard : public Board {
   void screenshot();
   void holdWhilePaused();
   void showTitle();
+  int64_t heardPosition() const;
+  void reportLead() const;
+  void lockStepSync();
+  void goLive();
+  void jump(const StartPoint& start);
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   HostSettings settings_;
+  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -91,4 +113,11 @@ class HostBoard : public Board {
   Clock::time_point lastEvents_;
   int screenshots_ = 0;
   Agent agents_[AGENT_COUNT];
+  // Catching up: the lock-step clock's agents and sound device, until the first frame shown.
+  bool lockStep_ = false;
+  CooperativeAgents cooperative_;
+  CatchUpSound catchUpSound_;
+  Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
+  bool jumpPending_ = false;
+  StartPoint jump_;
 };

@@ -24,6 +24,7 @@ class SdlSound : public SoundDevice {
  public:
   std::atomic<SDL_AudioDeviceID> id{0};  // the main thread pauses it while the audio thread writes
   size_t bufferBytes = 2 * 2048;
+  long latencyBytes = 0;  // SDL's own buffer: what it has taken from the queue and plays now
 
   int configure(unsigned long request, int* value) override {
     if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
@@ -52,6 +53,7 @@ class SilentSound : public SoundDevice {
   Clock::time_point start;
   int64_t written = 0;  // bytes since start
   bool playing = false;
+  bool open = false;
   bool paused = false;
   Clock::time_point pausedAt;
 
@@ -92,6 +94,12 @@ class SilentSound : public SoundDevice {
   void close() override {
     const std::lock_guard<std::mutex> hold(lock);
     playing = false;
+    open = false;
+  }
+
+  long unheard() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return open ? static_cast<long>(queued(now())) : -1;
   }
 
   void pause(bool on) {
@@ -131,6 +139,7 @@ SoundDevice* openSilent() {
   std::fprintf(stderr, "afterglow: no sound; the music clock follows the system timer\n");
   const std::lock_guard<std::mutex> hold(silentSound.lock);
   silentSound.playing = false;
+  silentSound.open = true;
   silentSound.bufferBytes = 2 * 2048;
   return &silentSound;
 }
@@ -156,8 +165,15 @@ SoundDevice* openHostSound(bool silent) {
   if (id == 0) return openSilent();
   sdlSound.id = id;
   sdlSound.bufferBytes = 2 * 2048;
+  sdlSound.latencyBytes = static_cast<long>(have.size);
   SDL_PauseAudioDevice(id, 0);
   return &sdlSound;
+}
+
+long hostSoundUnheardBytes() {
+  const SDL_AudioDeviceID id = sdlSound.id.load();
+  if (id != 0) return static_cast<long>(SDL_GetQueuedAudioSize(id)) + sdlSound.latencyBytes;
+  return silentSound.unheard();
 }
 
 void pauseHostSound(bool paused) {

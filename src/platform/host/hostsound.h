@@ -7,5 +7,9 @@
 // Never null: falls back to the silent device, saying so in one line on stderr.
 SoundDevice* openHostSound(bool silent);
 
+// Bytes written to the open device and not heard yet: its queue and its latency (SDL's device
+// buffer); -1 while no device is open.
+long hostSoundUnheardBytes();
+
 // Pauses (or resumes) the open device: it plays nothing and takes no more blocks meanwhile.
 void pauseHostSound(bool paused);

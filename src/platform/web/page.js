@@ -1,7 +1,20 @@
-// The page around the show: loads the WebAssembly build, opens on a "click to start" screen (a
-// browser starts sound only after a gesture), runs the show in real time with Web Audio, and offers
-// to play it again at the end. Each play runs a fresh instance of the compiled module, since the
-// show builds its static tables once per run.
+// The page around the show: loads the WebAssembly build (showing how much of it has come),
+// opens on a "click to start" screen (a browser starts sound only after a gesture), runs the
+// show in real time with Web Audio, pauses (Space, a tap, a hidden tab) and offers to play it
+// again at the end. Each play runs a fresh instance of the compiled module, since the show
+// builds its static tables once per run.
+//
+// In real time each picture is shown when its sound is heard: the board keeps the frames the
+// sound's way to the speaker covers (webAnimationFrame), and the page tells it, at each
+// animation frame, which music position is being heard, from the audio blocks' playback times
+// and the output's own timestamp (getOutputTimestamp, or outputLatency where that is missing).
+//
+// The address's hash chooses where the show starts and whether it loops: #part6 (or #p6), #t=83.5
+// (or #t=1:23.5) and #loop, joined by '&' (#part6&loop). Up to the start point the show plays in
+// lock-step, drawn but not shown, after the loading screen; a note shows how far it has come when
+// that takes more than about half a second. Keys 1-9, 0 and Home jump to parts 1-9, part 10 and
+// the start by the same catch-up, in a fresh instance. "Link to this moment" offers the address
+// of the music time on screen, while playing or paused and on the end screen.
 //
 // ?headless[&frames=N][&shots=F1,F2,...]: the deterministic mode. It starts at once, without sound,
 // lock-step like the headless board, and reports every frame's trace line (and the canvas's pixels
@@ -11,37 +24,81 @@
 (function () {
   const WIDTH = 320;
   const HEIGHT = 240;
+  const MUSIC_UNITS_PER_SECOND = 88200;  // the music clock: two a stereo frame at 44,100 Hz
+  const NO_POSITION = -2147483648;       // webmain.cpp: no sound device open
   const BUTTON = { START: 0, VOLUP: 1, VOLDOWN: 2 };  // webmain.cpp's WebButton
   const KEYS = {
     Enter: BUTTON.START, Escape: BUTTON.START,
     '+': BUTTON.VOLUP, '=': BUTTON.VOLUP, PageUp: BUTTON.VOLUP,
     '-': BUTTON.VOLDOWN, PageDown: BUTTON.VOLDOWN,
   };
+  // Jump keys: where each one starts the show, as the hash would say it.
+  const JUMPS = { Home: '', 0: 'part10' };
+  for (let n = 1; n <= 9; n++) JUMPS[n] = 'part' + n;
+  const UNITS_PER_SECOND = 88200;  // the music clock
+  const NOTE_AFTER_MS = 500;        // a catch-up this long gets a progress note
+  const YIELD_EVERY_MS = 25;        // while catching up, the page yields to the browser this often
+
+  // The hash: its start point (in --start's words, '' for the start) and whether to loop.
+  function readHash() {
+    const out = { start: '', loop: false };
+    for (const item of location.hash.replace(/^#/, '').split('&')) {
+      if (item === 'loop') out.loop = true;
+      else if (/^(part|p)\d+$/.test(item)) out.start = item;
+      else if (item.startsWith('t=')) out.start = decodeURIComponent(item.slice(2));
+    }
+    return out;
+  }
 
   const params = new URLSearchParams(location.search);
   const lockStep = params.has('headless');
   const frameLimit = Math.max(0, parseInt(params.get('frames') || '0', 10) || 0);
+  const hash = readHash();
+  window.addEventListener('hashchange', () => Object.assign(hash, readHash()));
   const shotFrames = new Set((params.get('shots') || '').split(',').filter((s) => s).map(Number));
+  // A touch screen without a mouse: taps rather than keys.
+  const touch = matchMedia('(hover: none) and (pointer: coarse)').matches;
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const panel = document.getElementById('panel');
+  const note = document.getElementById('note');
+  const moment = document.getElementById('moment');
+  const notice = document.getElementById('notice');
+  const fullscreenButton = document.getElementById('fullscreen');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: lockStep });
   const image = context.createImageData(WIDTH, HEIGHT);
+
+  const TEXT = touch ? {
+    start: 'tap to start', again: 'play again', paused: 'paused', resume: 'tap to resume',
+    hint: 'a tap pauses \u00b7 \u26f6 fullscreen',
+    againHint: 'tap to play again', pausedHint: 'tap to go on',
+  } : {
+    start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
+    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 F11 or double-click: fullscreen',
+    againHint: 'click or Enter to play again', pausedHint: 'Space or a click goes on \u00b7 Enter or Esc ends',
+  };
 
   // What the page reports; the browser test reads it.
   const report = window.afterglow = {
     mode: lockStep ? 'lock-step' : 'real time',
     state: 'loading',   // loading, ready, playing, ended, failed
+    paused: false,      // while playing: held by Space, a tap or a hidden tab
     frames: 0,          // frames shown in this play
+    plays: 0,
     trace: [],          // one trace line per frame: "frame position part cue hash"
     shots: {},          // lock-step: frame -> the canvas's RGBA pixels (base64) after that frame
+    loadedBytes: 0,     // of afterglow.wasm, and its size if the server says
+    totalBytes: null,
     clickToFirstFrameMs: null,
+    catchUpMs: null,    // the last catch-up: from its first unshown frame to the first shown
     framesPerSecond: null,
     workMsPerFrame: null,  // the show's own time per frame, between two waits
     audio: null,           // sample rate and block of the audio callback, or 'none'
+    sound: null,           // null while it plays; otherwise why it is off
     musicBlocks: 0,        // audio blocks that carried music
     underruns: 0,          // audio blocks that ran short after the music began
+    lead: null,            // ms the pictures came before their sound: as shown, and at their flips
     elapsedMs: null,
     error: null,
   };
@@ -49,39 +106,106 @@
   let compiled = null;  // the WebAssembly module, compiled once
   let next = null;      // a promise of the instance for the next play
   let show = null;      // the running instance
-  let audio = null;     // the AudioContext, made on the first click and kept
+  let audio = null;     // the AudioContext, made on the first gesture and kept
   let audioNode = null;
   let silentPump = null;
   let playStart = 0;
+  let startWanted = false;  // a click while loading: play once loaded
+  let lastPanelClick = -1e9;
   const held = new Map();  // key code -> button
+  let jumpTo = null;       // after a jump key: where the next instance starts
+  let position = 0;        // the music position of the frame on screen
 
-  // Integer scaling in device pixels, centred on black.
+  // Integer scaling in device pixels, centred on black, placed on whole device pixels.
   function fit() {
     const dpr = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(innerWidth * dpr / WIDTH, innerHeight * dpr / HEIGHT)));
+    const across = Math.round(innerWidth * dpr), down = Math.round(innerHeight * dpr);
+    const scale = Math.max(1, Math.floor(Math.min(across / WIDTH, down / HEIGHT)));
+    const left = Math.max(0, Math.floor((across - WIDTH * scale) / 2));
+    const top = Math.max(0, Math.floor((down - HEIGHT * scale) / 2));
+    stage.style.left = (left / dpr) + 'px';
+    stage.style.top = (top / dpr) + 'px';
     stage.style.width = (WIDTH * scale / dpr) + 'px';
     stage.style.height = (HEIGHT * scale / dpr) + 'px';
     stage.style.setProperty('--unit', (scale / dpr) + 'px');
+    report.scale = scale;
   }
 
-  function showPanel(kind, text) {
+  function showPanel(kind, text, hint) {
     panel.className = kind;
     panel.querySelector('.go').textContent = text;
+    panel.querySelector('.hint').textContent = hint;
     panel.hidden = false;
   }
 
-  function fail(message) {
-    report.state = 'failed';
-    report.error = String(message);
-    showPanel('end', 'cannot play here: ' + report.error);
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
   }
 
+  // A failure as the visitor should read it: what happened and what to do.
+  function explain(error) {
+    const message = String(error && error.message || error);
+    if (location.protocol === 'file:') {
+      return ['this page needs a web server',
+        'Browsers load WebAssembly only over HTTP. In this folder run  python3 -m http.server 8000  ' +
+        'and open http://localhost:8000/'];
+    }
+    if (typeof WebAssembly !== 'object') {
+      return ['this browser cannot play it', 'It has no WebAssembly. A current Firefox, Chrome, Edge or Safari can.'];
+    }
+    if (error && error.loading) {
+      return ['the show did not load', `${message}. Check the connection (and that every file of the page is on the server), then reload.`];
+    }
+    return ['the show stopped', `${message}. Reload the page to try again.`];
+  }
+
+  function fail(error) {
+    report.state = 'failed';
+    report.error = String(error && error.message || error);
+    const [headline, detail] = explain(error);
+    showPanel('error', headline, detail);
+  }
+
+  function loadError(text) {
+    const e = new Error(text);
+    e.loading = true;
+    return e;
+  }
+
+  const megabytes = (n) => (n / 1048576).toFixed(1) + ' MB';
+
+  function progress() {
+    const { loadedBytes: loaded, totalBytes: total } = report;
+    const amount = total && loaded <= total ? `${megabytes(loaded)} of ${megabytes(total)}` : megabytes(loaded);
+    panel.querySelector('.go').textContent = `loading\u2026 ${amount}`;
+  }
+
+  // The .wasm, counted as it comes, compiled while it loads (whatever type the host gives it).
   async function compile() {
+    if (location.protocol === 'file:') throw loadError('opened from a file');
+    let response;
     try {
-      return await WebAssembly.compileStreaming(fetch('afterglow.wasm'));
-    } catch (e) {  // a host that serves .wasm with another type
-      const response = await fetch('afterglow.wasm');
-      return WebAssembly.compile(await response.arrayBuffer());
+      response = await fetch('afterglow.wasm');
+    } catch (e) {
+      throw loadError(`afterglow.wasm could not be fetched (${e.message})`);
+    }
+    if (!response.ok) throw loadError(`afterglow.wasm: the server answered ${response.status}`);
+    const length = Number(response.headers.get('Content-Length'));
+    report.totalBytes = response.headers.get('Content-Encoding') || !length ? null : length;
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        report.loadedBytes += chunk.byteLength;
+        progress();
+        controller.enqueue(chunk);
+      },
+    }));
+    const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+    try {
+      return WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(wasm)
+        : await WebAssembly.compile(await wasm.arrayBuffer());
+    } catch (e) {
+      throw e instanceof TypeError ? loadError(`afterglow.wasm did not arrive whole (${e.message})`) : e;
     }
   }
 
@@ -94,15 +218,98 @@
     wake();
   };
 
+  // "Link to this moment": this page's address with the music time on screen, a tenth of a
+  // second down so that it starts at or just before it.
+  function updateMoment() {
+    const tenths = Math.floor(position * 10 / UNITS_PER_SECOND);
+    const link = location.href.replace(/#.*$/, '') + '#t=' + (tenths / 10).toFixed(1) + (hash.loop ? '&loop' : '');
+    if (moment.href !== link) moment.href = link;
+    moment.hidden = lockStep || position === 0;
+  }
+
+  // Catching up: yields only now and then, and after half a second says how far it has come.
+  let catchUpFrom = null;
+  let lastYield = 0;
+  function catchingUp(progress, now, resume) {
+    if (catchUpFrom === null) catchUpFrom = now;
+    if (now - lastYield < YIELD_EVERY_MS) {
+      resume();  // at once: no unwinding into the browser
+      return;
+    }
+    lastYield = now;
+    if (now - catchUpFrom > NOTE_AFTER_MS) {
+      note.textContent = 'catching up\u2026 ' + Math.floor(progress / 10) + '%';
+      note.hidden = false;
+    }
+    wakeAfterYield = resume;
+    channel.port2.postMessage(0);
+  }
+
   // Frame-time bookkeeping: the show's work between two waits, and the rate of shown frames.
   let resumedAt = 0;
   let workMs = 0;
   let workFrames = 0;
   let rateFrom = null;
 
+  // Paused: the next animation frame is kept here, and the show waits in its vertical sync.
+  let paused = false;
+  let pausedBy = null;  // 'key', 'tap', 'hidden'
+  let pausedAt = 0;
+  let heldFrame = null;
+
+  function draw(rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+  }
+
+  // The last audio blocks: when each is heard (seconds on the audio clock), and the music
+  // position of its first sample and its stereo frames of music. The position heard at a moment
+  // lies in the last block begun by then.
+  const blocks = [];
+  let soundOpen = false;  // the sound device is open: the blocks follow the music
+
+  function audioClockAt(now) {
+    if (!audioNode) return now / 1000;  // the silent pump's blocks are timed on the page's clock
+    const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+    if (stamp && stamp.contextTime > 0 && stamp.performanceTime > 0) {
+      return stamp.contextTime + (now - stamp.performanceTime) / 1000;
+    }
+    return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
+  }
+
+  function heardAt(now) {
+    if (!soundOpen || blocks.length === 0) return null;
+    const clock = audioClockAt(now);
+    let block = blocks[0];
+    for (const b of blocks) if (b.at <= clock) block = b;
+    const played = Math.min((clock - block.at) * MUSIC_UNITS_PER_SECOND, 2 * block.frames);
+    return Math.round(block.start + played);
+  }
+
+  function blockTaken(instance, at, got) {
+    const start = instance._webAudioBlockStart();
+    soundOpen = start !== NO_POSITION;
+    if (!soundOpen) return;
+    blocks.push({ at, start, frames: got });
+    if (blocks.length > 16) blocks.shift();
+  }
+
+  // Real time: the picture due at this animation frame.
+  function animationFrame(instance, now) {
+    const heard = heardAt(now);
+    const bytes = instance._webAnimationFrame(Math.round(now), heard === null ? 0 : heard, heard === null ? 0 : 1);
+    if (bytes && jumpTo === null) draw(instance.HEAPU8.subarray(instance._webPicture(), instance._webPicture() + bytes));
+  }
+
+  function updateLead(instance) {
+    const ms = (shown, field) => instance._webLead(shown, field) / 1000;
+    report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2),
+      atFlipMedianMs: ms(0, 1), atFlipWorstMs: ms(0, 2) };
+  }
+
   const hooks = {
     // The vertical sync: real time waits for the browser's next frame; lock-step only yields.
-    waitForFrame(wake) {
+    waitForFrame(wake, catchUp) {
       const now = performance.now();
       if (resumedAt) {
         workMs += now - resumedAt;
@@ -112,25 +319,45 @@
         resumedAt = performance.now();
         wake();
       };
+      if (catchUp >= 0) {
+        catchingUp(catchUp, now, resume);
+        return;
+      }
+      if (catchUpFrom !== null) {
+        report.catchUpMs = now - catchUpFrom;
+        catchUpFrom = null;
+        note.hidden = true;
+      }
       if (lockStep) {
         wakeAfterYield = resume;
         channel.port2.postMessage(0);
-      } else {
-        requestAnimationFrame(resume);
+        return;
       }
+      const instance = show;
+      requestAnimationFrame(function frame(time) {
+        if (paused) {
+          heldFrame = frame;
+          return;
+        }
+        animationFrame(instance, time);
+        resume();
+      });
     },
 
     frameShown(frame, rgba, line) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+      if (jumpTo !== null) return;  // the end of a run a jump leaves: the picture stays
+      if (rgba) draw(rgba);
       const now = performance.now();
       report.frames = frame;
       report.trace.push(line.trimEnd());
-      if (frame === 1) report.clickToFirstFrameMs = now - playStart;
+      position = Number(line.split(' ')[1]);
+      if (frame % 15 === 0) updateMoment();
+      if (report.trace.length === 1) report.clickToFirstFrameMs = now - playStart;
       if (frame === 60) rateFrom = { frame, now };
       if (rateFrom && frame % 60 === 0 && frame > rateFrom.frame) {
         report.framesPerSecond = (frame - rateFrom.frame) * 1000 / (now - rateFrom.now);
         report.workMsPerFrame = workMs / workFrames;
+        if (!lockStep) updateLead(show);
       }
       if (shotFrames.has(frame)) {
         const pixels = context.getImageData(0, 0, WIDTH, HEIGHT).data;
@@ -153,15 +380,24 @@
     });
   }
 
-  // Without Web Audio the same blocks are taken, unheard, at the sound's own pace.
-  function startSilentPump(instance, frames) {
+  // Without Web Audio the same blocks are taken, unheard, at the sound's own pace; it stops
+  // while paused and goes on from where it stopped.
+  function startSilentPump(instance, frames, why) {
     report.audio = 'none';
-    const begun = performance.now();
-    let taken = 0;
-    silentPump = setInterval(() => {
-      const due = Math.floor((performance.now() - begun) * 44.1 / frames);
-      for (; taken < due; taken++) instance._webAudioRender();
-    }, 10);
+    report.sound = why;
+    showNotice(`sound off: ${why}`);
+    const pump = { timer: null, begun: 0, taken: 0 };
+    pump.start = () => {
+      pump.begun = performance.now() - pump.taken * frames / 44.1;
+      pump.timer = setInterval(() => {
+        const now = performance.now();
+        const due = Math.floor((now - pump.begun) * 44.1 / frames);
+        for (; pump.taken < due; pump.taken++) blockTaken(instance, now / 1000, instance._webAudioRender());
+      }, 10);
+    };
+    pump.stop = () => clearInterval(pump.timer);
+    silentPump = pump;
+    if (!paused) pump.start();
   }
 
   // Sound: a ScriptProcessor on the main thread, where the show lives. Each callback lets the
@@ -170,14 +406,17 @@
     const frames = instance._webAudioBlockFrames();
     const blockAt = instance._webAudioBlock() >> 1;
     if (!audio) {
-      startSilentPump(instance, frames);
+      startSilentPump(instance, frames, 'this browser has no Web Audio');
       return;
     }
     report.audio = { sampleRate: audio.sampleRate, blockFrames: frames };
+    report.sound = null;
+    showNotice('');
     let begun = false;
     audioNode = audio.createScriptProcessor(frames, 0, 2);
     audioNode.onaudioprocess = (event) => {
       const got = instance._webAudioRender();
+      blockTaken(instance, event.playbackTime || audio.currentTime, got);
       const block = instance.HEAP16;
       const left = event.outputBuffer.getChannelData(0);
       const right = event.outputBuffer.getChannelData(1);
@@ -192,45 +431,74 @@
       if (begun && got < frames) report.underruns += 1;
     };
     audioNode.connect(audio.destination);
-    // A browser that keeps the sound suspended would hold the music clock: play on unheard.
+    // A browser that keeps the sound suspended would hold the music clock: play on unheard
+    // (a click turns the sound on again).
     setTimeout(() => {
-      if (audio.state !== 'running' && show === instance && audioNode) {
+      if (audio.state !== 'running' && show === instance && audioNode && !paused) {
         disconnectAudio();
-        startSilentPump(instance, frames);
+        startSilentPump(instance, frames, 'the browser keeps it suspended; click to turn it on');
       }
     }, 1000);
   }
 
+  // The old node's handler holds the whole instance: clear it, or every play keeps its memory.
   function disconnectAudio() {
-    if (audioNode) audioNode.disconnect();
+    if (audioNode) {
+      audioNode.onaudioprocess = null;
+      audioNode.disconnect();
+    }
     audioNode = null;
-    clearInterval(silentPump);
+    if (silentPump) silentPump.stop();
     silentPump = null;
+    blocks.length = 0;
+    soundOpen = false;
   }
 
-  async function play() {
+  // A gesture may bring suspended sound back: then the blocks go to the speakers again.
+  function soundBack() {
+    if (!show || !silentPump || !audio || paused) return;
+    audio.resume().then(() => {
+      if (audio.state !== 'running' || !show || !silentPump) return;
+      const instance = show;
+      disconnectAudio();
+      connectAudio(instance);
+    }, () => {});
+  }
+
+  function makeAudio() {
+    if (lockStep || audio) return;
+    try {
+      audio = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
+      audio.resume().catch(() => {});
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  // Plays the show in the next instance, from `start` (in --start's words, '' for the start);
+  // after a jump, without the loading screen.
+  let ended = 0;  // 1 when the last play ended by itself
+  async function play(start = hash.start, afterJump = false) {
     if (report.state !== 'ready') return;
     report.state = 'playing';
+    report.plays += 1;
     playStart = performance.now();
-    if (!lockStep && !audio) {
-      try {
-        audio = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
-        audio.resume();
-      } catch (e) {
-        audio = null;
-      }
-    }
+    makeAudio();
     panel.hidden = true;
+    const instance = show = await next;
     try {
-      show = await next;
-      if (!lockStep) connectAudio(show);
+      if (!lockStep) connectAudio(instance);
       report.frames = 0;
       report.trace = [];
+      position = 0;
+      report.lead = null;
       resumedAt = workMs = workFrames = 0;
       rateFrom = null;
-      await show.ccall('webRun', 'number', ['number', 'number'], [lockStep ? 1 : 0, frameLimit], { async: true });
+      ended = await instance.ccall('webRun', 'number', ['number', 'number', 'string', 'number'],
+        [lockStep ? 1 : 0, frameLimit, start, lockStep || afterJump ? 0 : 1], { async: true });
     } catch (e) {
       disconnectAudio();
+      show = null;
       fail(e);
       return;
     }
@@ -238,17 +506,86 @@
     held.clear();
     show = null;
     report.elapsedMs = performance.now() - playStart;
+    if (!lockStep) {
+      updateLead(instance);
+      // The frames still waiting for their sound: the last one is shown at the next frame.
+      await new Promise(requestAnimationFrame);
+      animationFrame(instance, performance.now());
+    }
     report.state = 'ended';
     if (lockStep) return;
+    showNotice('');
     next = newInstance();
     await next;
     report.state = 'ready';
-    showPanel('end', 'play again');
+    // A jump, or a loop after the show ended by itself: straight on in the next instance.
+    const jumped = jumpTo !== null;
+    const again = jumped ? jumpTo : hash.loop && ended ? '' : null;
+    jumpTo = null;
+    note.hidden = true;
+    if (again !== null) {
+      play(again, jumped);
+      return;
+    }
+    updateMoment();
+    showPanel('end', TEXT.again, TEXT.againHint);
+  }
+
+  function pause(by) {
+    if (!show || paused || lockStep) return;
+    paused = true;
+    pausedBy = by;
+    pausedAt = performance.now();
+    report.paused = true;
+    if (audioNode) audio.suspend().catch(() => {});
+    if (silentPump) silentPump.stop();
+    document.title = 'Afterglow (paused)';
+    showPanel('pause', TEXT.paused, TEXT.pausedHint);
+  }
+
+  // Resumes where it stopped; if the browser will not start the sound again without a gesture,
+  // it asks for a click.
+  async function resume() {
+    if (!paused) return;
+    if (audioNode && audio.state !== 'running') {
+      await Promise.race([audio.resume().catch(() => {}), new Promise((r) => setTimeout(r, 500))]);
+      if (audio.state !== 'running') {
+        pausedBy = 'gesture';
+        showPanel('pause', TEXT.resume, TEXT.pausedHint);
+        return;
+      }
+    }
+    if (!paused || !show) return;
+    paused = false;
+    pausedBy = null;
+    report.paused = false;
+    show._webPaused(Math.round(performance.now() - pausedAt));
+    if (silentPump) silentPump.start();
+    document.title = 'Afterglow';
+    panel.hidden = true;
+    if (heldFrame) {
+      const frame = heldFrame;
+      heldFrame = null;
+      requestAnimationFrame(frame);
+    }
+  }
+
+  function togglePause(by) {
+    if (paused) resume();
+    else pause(by);
+  }
+
+  // A jump key: the running show ends as START would, behind its last picture, and the next
+  // instance catches up to the chosen part.
+  function jump(start) {
+    if (!show || jumpTo !== null) return;
+    jumpTo = start;
+    show._webButton(BUTTON.START, 1);
   }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
   }
 
   function release(code) {
@@ -257,9 +594,58 @@
     if (show && button !== undefined && ![...held.values()].includes(button)) show._webButton(button, 0);
   }
 
+  // The panel: start, play again, resume; a click while loading starts the show once it has.
+  function panelClicked() {
+    lastPanelClick = performance.now();
+    if (report.state === 'loading') {
+      startWanted = true;
+      makeAudio();  // inside the gesture, so the sound may start later
+      panel.querySelector('.hint').textContent = 'it starts as soon as it has loaded';
+      return;
+    }
+    if (paused) resume();
+    else play();
+  }
+
+  // A click on the picture while it plays: a tap pauses; a click may turn the sound on.
+  function stageClicked(event) {
+    if (event.target !== canvas || !show) return;
+    if (touch) togglePause('tap');
+    else soundBack();
+  }
+
   window.addEventListener('resize', fit);
-  stage.addEventListener('dblclick', toggleFullscreen);
-  panel.addEventListener('click', play);
+  stage.addEventListener('dblclick', (event) => {
+    // The second click of a double-click on "click to start" lands on the picture: not fullscreen.
+    if (touch || performance.now() - lastPanelClick < 800 || event.target === fullscreenButton) return;
+    toggleFullscreen();
+  });
+  panel.addEventListener('click', panelClicked);
+  stage.addEventListener('click', stageClicked);
+  notice.addEventListener('click', soundBack);
+  // A click copies the link (right-click offers the browser's own "copy link" too).
+  moment.addEventListener('click', (event) => {
+    event.preventDefault();
+    if (navigator.clipboard) navigator.clipboard.writeText(moment.href).catch(() => {});
+    moment.classList.add('copied');
+    setTimeout(() => moment.classList.remove('copied'), 1500);
+  });
+  fullscreenButton.addEventListener('click', (event) => {
+    event.stopPropagation();
+    toggleFullscreen();
+  });
+  fullscreenButton.hidden = lockStep || !document.documentElement.requestFullscreen;
+  // The button stays out of the picture while it plays, until the pointer moves.
+  let awakeTimer = null;
+  stage.addEventListener('pointermove', () => {
+    stage.classList.add('awake');
+    clearTimeout(awakeTimer);
+    awakeTimer = setTimeout(() => stage.classList.remove('awake'), 2500);
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) pause('hidden');
+    else if (paused && pausedBy === 'hidden') resume();
+  });
   window.addEventListener('keydown', (event) => {
     if (event.key === 'F11') {
       event.preventDefault();
@@ -268,12 +654,28 @@
     }
     if (lockStep) return;
     if (!show) {
-      if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) play();
+      if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) {
+        event.preventDefault();
+        panelClicked();
+      } else if (event.key in JUMPS && !event.repeat && report.state === 'ready') {
+        play(JUMPS[event.key]);
+      }
+      return;
+    }
+    if (event.key in JUMPS && !event.repeat) {
+      event.preventDefault();
+      jump(JUMPS[event.key]);
+      return;
+    }
+    if (event.key === ' ') {
+      event.preventDefault();
+      if (!event.repeat) togglePause('key');
       return;
     }
     const button = KEYS[event.key];
     if (button === undefined) return;
     event.preventDefault();
+    if (paused) resume();  // START and the volume act on the running show
     if (held.get(event.code) === button) return;
     held.set(event.code, button);
     show._webButton(button, 1);
@@ -283,13 +685,14 @@
 
   fit();
   if (lockStep) panel.hidden = true;
+  else showPanel('start', 'loading\u2026', TEXT.hint);
   compile().then((module) => {
     compiled = module;
     next = newInstance();
     return next;
   }).then(() => {
     report.state = 'ready';
-    if (lockStep) play();
-    else showPanel('start', 'click to start');
+    if (lockStep || startWanted) play();
+    else showPanel('start', TEXT.start, TEXT.hint);
   }, fail);
 })();

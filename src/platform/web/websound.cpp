@@ -54,6 +54,8 @@ SoundDevice* openWebSound() {
   return &device;
 }
 
+long webSoundQueuedBytes() { return device.isOpen ? static_cast<long>(device.queued) : -1; }
+
 int takeWebSoundBlock(int16_t (&block)[WEB_AUDIO_BLOCK_SAMPLES]) {
   const size_t n = device.queued < BLOCK_BYTES ? device.queued : BLOCK_BYTES;
   std::memcpy(block, device.queue, n);

@@ -98,8 +98,8 @@ Canvas hullWithMirror() {
       Vec3 lightDir = normalize({-0.6, -0.6, 0.55});
       double diff = std::max(0.0, dot(rn, lightDir));
       Vec3 half = normalize(lightDir + Vec3{0, 0, 1});
-      double spec = std::pow(std::max(0.0, dot(rn, half)), 24);
-      Vec3 ringCol = rgb(200, 140, 70) * (0.2 + 0.8 * diff) + rgb(255, 240, 210) * (0.8 * spec);
+      double specular = std::pow(std::max(0.0, dot(rn, half)), 24);
+      Vec3 ringCol = rgb(200, 140, 70) * (0.2 + 0.8 * diff) + rgb(255, 240, 210) * (0.8 * specular);
       Vec3 inner = r < 1.0 ? mirror : mix(mirror, ringCol, smoothstep(0.98, 1.04, r));
       inner = mix(inner, ringCol, ring);
       c.at(x, y) = mix(base, inner, inMirror);

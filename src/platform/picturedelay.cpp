@@ -1,0 +1,97 @@
+#include "platform/picturedelay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "audio/musicblock.h"
+
+namespace {
+
+int64_t unitsToMicros(int64_t units) { return units * 1'000'000 / MUSIC_UNITS_PER_SECOND; }
+
+}  // namespace
+
+int64_t heardMusicPosition(long (*unheardBytes)()) {
+  MusicBlock& b = *musicBlock;
+  for (int attempt = 0;; ++attempt) {
+    const int32_t full1 = loadWord(b.full1), full2 = loadWord(b.full2);
+    const uint32_t position = loadWord(b.position);
+    const long unheard = unheardBytes();
+    if (unheard < 0) return NOTHING_HEARD;
+    const bool moved = full1 != loadWord(b.full1) || full2 != loadWord(b.full2) || position != loadWord(b.position);
+    if (moved && attempt < 4) continue;
+    const int64_t buffered = ((full1 != 0) + (full2 != 0)) * static_cast<int64_t>(PCM_SAMPLES);
+    return static_cast<int64_t>(position) - buffered - unheard / 2;  // 4 bytes a stereo frame: 2 units
+  }
+}
+
+// A lead is measured once the music plays: a position past 0 and a device that hears it.
+void PictureDelay::record(int32_t* leads, long& count, uint32_t position, int64_t heard) {
+  if (position == 0 || heard == NOTHING_HEARD || heard <= 0 || count >= MEASURED_FRAMES) return;
+  const int64_t lead = static_cast<int64_t>(position) - heard;
+  leads[count++] = static_cast<int32_t>(std::clamp<int64_t>(lead, INT32_MIN, INT32_MAX));
+}
+
+void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now, int64_t heard) {
+  if (position > 0 && heard != NOTHING_HEARD) {
+    const int64_t lead = static_cast<int64_t>(position) - heard;
+    if (leadCount_ == LEAD_WINDOW) leadSum_ -= leads_[leadNext_];
+    else ++leadCount_;
+    leads_[leadNext_] = lead;
+    leadSum_ += lead;
+    leadNext_ = (leadNext_ + 1) % LEAD_WINDOW;
+    lead_ = std::max<int64_t>(0, leadSum_ / leadCount_);
+  }
+  record(flipLeads_, flipCount_, position, heard);
+
+  if (count_ == CAPACITY) {  // the oldest goes, and the picture moves on to the next one
+    oldest_ = (oldest_ + 1) % CAPACITY;
+    --count_;
+    shownIndex_ = oldest_;
+    record(shownLeads_, shownCount_, frames_[shownIndex_].position, heard);
+  }
+  Frame& f = frames_[(oldest_ + count_) % CAPACITY];
+  ++count_;
+  f.drawn = page != nullptr;
+  if (page) std::memcpy(f.pixels, page, sizeof f.pixels);
+  f.position = position;
+  f.due = now + unitsToMicros(lead_);
+}
+
+bool PictureDelay::advance(int64_t now, int64_t heard) {
+  int newest = -1;
+  for (int i = 0; i < count_; ++i) {
+    const int index = (oldest_ + i) % CAPACITY;
+    if (frames_[index].due <= now + HALF_FRAME_MICROS) newest = i;
+  }
+  if (newest < 0 || (oldest_ + newest) % CAPACITY == shownIndex_) return false;
+  oldest_ = (oldest_ + newest) % CAPACITY;
+  count_ -= newest;
+  shownIndex_ = oldest_;
+  record(shownLeads_, shownCount_, frames_[shownIndex_].position, heard);
+  return true;
+}
+
+void PictureDelay::paused(int64_t micros) {
+  for (int i = 0; i < count_; ++i) frames_[(oldest_ + i) % CAPACITY].due += micros;
+}
+
+void PictureDelay::flush() {
+  for (int i = 0; i < count_; ++i) frames_[(oldest_ + i) % CAPACITY].due = INT64_MIN / 2;
+}
+
+LeadFigures PictureDelay::figures(const int32_t* leads, long count) {
+  LeadFigures f;
+  f.frames = count;
+  if (count == 0) return f;
+  std::vector<int32_t> sorted(leads, leads + count);
+  std::nth_element(sorted.begin(), sorted.begin() + count / 2, sorted.end());
+  f.medianMicros = unitsToMicros(sorted[count / 2]);
+  int32_t worst = 0;
+  for (long i = 0; i < count; ++i) {
+    if (std::abs(static_cast<int64_t>(leads[i])) > std::abs(static_cast<int64_t>(worst))) worst = leads[i];
+  }
+  f.worstMicros = unitsToMicros(worst);
+  return f;
+}

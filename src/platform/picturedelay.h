@@ -1,0 +1,84 @@
+// Pictures on the beat for the boards whose sound is heard later than the music clock says: the
+// window and the browser. The clock the show draws by counts the samples the decoder has handed
+// out; they are heard only after the two PCM buffers, the device's queue and its latency. So
+// the board keeps the frames that time covers and shows each one when its sound is heard: a
+// frame is due the lead after its flip that the recent frames had over the sound heard at their
+// flips (their average, since the clock moves in steps of a whole buffer while the sound moves
+// smoothly), and each display shows the newest frame due within half a display frame. Flips
+// are timed by the display sync they were drawn after, so frames keep their places on the
+// display's beat however long each took to draw. The frames themselves and the music clock
+// stay exactly as they are: only the moment each frame is shown changes.
+//
+// Times are the board's own clock in microseconds; positions are the music clock's units
+// (88,200 a second). The figures are taken from the same timestamps: for each frame shown, its
+// music position less the position heard when it was shown (and, for comparison, when it was
+// flipped, which is when a board without the delay shows it).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/page.h"
+
+constexpr int64_t NOTHING_HEARD = INT64_MIN;  // no sound device open: nothing to wait for
+constexpr int64_t MUSIC_UNITS_PER_SECOND = 88'200;
+
+// The music position heard now: the music clock less what the decoder has handed out and the
+// device has not played yet, in the PCM buffers still to be written and in the device
+// (`unheardBytes`: its queue and latency, -1 with no device open: NOTHING_HEARD). The audio
+// side may move on meanwhile on another thread, so the reads are taken again until they agree.
+int64_t heardMusicPosition(long (*unheardBytes)());
+
+// Lead of the picture over its sound: positive when the picture comes first.
+struct LeadFigures {
+  long frames = 0;           // frames measured (with music playing)
+  int64_t medianMicros = 0;
+  int64_t worstMicros = 0;   // the largest lead either way, with its sign
+};
+
+class PictureDelay {
+ public:
+  static constexpr int CAPACITY = 40;        // frames kept: two thirds of a second at 60 a second
+  static constexpr int LEAD_WINDOW = 128;    // flips averaged for the delay: two seconds
+  static constexpr int MEASURED_FRAMES = 1 << 14;  // a whole show and then some
+  static constexpr int64_t HALF_FRAME_MICROS = 1'000'000 / 120;  // of a display at 60 a second
+
+  // A page flip after the display sync at `now`: the page (null: black) drawn at music position `position`, with the
+  // sound heard at `heard` (NOTHING_HEARD: no device open).
+  void flipped(const uint16_t* page, uint32_t position, int64_t now, int64_t heard);
+  // Moves on to the newest frame due at the display sync at `now`; true when that changes what is shown.
+  bool advance(int64_t now, int64_t heard);
+  // The page shown now: null before the first flip or for a black frame.
+  const uint16_t* shown() const { return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels; }
+  // The board was paused for `micros`: every frame waiting waits that much longer.
+  void paused(int64_t micros);
+  // Every frame flipped becomes due at once (the show has ended: nothing more will come).
+  void flush();
+
+  LeadFigures shownLead() const { return figures(shownLeads_, shownCount_); }
+  LeadFigures flipLead() const { return figures(flipLeads_, flipCount_); }
+
+ private:
+  struct Frame {
+    uint16_t pixels[PAGE_PIXELS];
+    bool drawn;
+    uint32_t position;
+    int64_t due;
+  };
+
+  static LeadFigures figures(const int32_t* leads, long count);
+  static void record(int32_t* leads, long& count, uint32_t position, int64_t heard);
+
+  Frame frames_[CAPACITY];
+  int oldest_ = 0;      // the ring of frames flipped and not yet passed by: oldest_ .. + count_
+  int count_ = 0;
+  int shownIndex_ = -1;
+  int64_t leads_[LEAD_WINDOW] = {};
+  int leadCount_ = 0;
+  int leadNext_ = 0;
+  int64_t leadSum_ = 0;
+  int64_t lead_ = 0;    // the recent average; kept when the device closes, so the last frames keep pace
+  int32_t shownLeads_[MEASURED_FRAMES];
+  long shownCount_ = 0;
+  int32_t flipLeads_[MEASURED_FRAMES];
+  long flipCount_ = 0;
+};

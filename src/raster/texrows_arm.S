@@ -1,0 +1,101 @@
+@ fillTextured's rows in ARMv4T code (ARM mode), for the console build; the portable
+@ fillTexturedRows (texfill.cpp) is the reference, and this gives the same pixels.
+@
+@ void fillTexturedRowsArm(uint16_t* row, TexturedRows* s)
+@
+@ The edges, the texture position and the steps along a row stay in registers for the whole
+@ half; the steps a row and the end come from the stack once a row, in one load. A span enters
+@ an eight-pixel unrolled loop part-way through (one computed jump), so a short span costs no
+@ loop of its own.
+
+        .syntax unified
+        .arch armv4t
+        .arm
+        .text
+
+        .equ PAGE_STRIDE, 640
+
+        @ TexturedRows: left, right, u, v, leftStep, rightStep, rowDu, rowDv, end, du8, dv, texture
+        .equ STEPS, 16                  @ leftStep .. end, five words
+        .equ ALONG, 36                  @ du8, dv, texture
+
+        @ The stack frame: the five words from STEPS, then s.
+        .equ RECORD, 20
+        .equ FRAME, 24
+
+@ One pixel. Registers: r5 du8, r6 dv, r7 texture, r8 0xFF00, r9 destination, r11 u << 8,
+@ r12 v, lr scratch.
+        .macro TEXEL
+        and     lr, r8, r12, lsr #8             @ texel row
+        orr     lr, lr, r11, lsr #24            @ and column
+        add     lr, r7, lr, lsl #1
+        ldrh    lr, [lr]
+        add     r11, r11, r5
+        add     r12, r12, r6
+        strh    lr, [r9], #2
+        .endm
+
+        .global fillTexturedRowsArm
+        .type   fillTexturedRowsArm, %function
+fillTexturedRowsArm:
+        push    {r4-r11, lr}
+        sub     sp, sp, #FRAME
+        str     r1, [sp, #RECORD]
+        add     lr, r1, #STEPS
+        ldmia   lr!, {r4-r8}
+        stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
+        ldmia   lr, {r5-r7}                     @ du8, dv, texture
+        ldmia   r1, {r1-r4}                     @ left, right, u, v
+        mov     r8, #0xFF00
+        @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
+.Lrow:
+        mov     lr, r1, asr #8                  @ l
+        rsbs    r10, lr, r2, asr #8             @ r - l
+        blt     .Lnext
+        mov     r11, r3, lsl #8
+        mov     r12, r4
+        cmp     lr, #0
+        blt     .Lleft
+.Lspan:
+        add     r9, r0, lr, lsl #1
+        @ r - l + 1 pixels: the first pass skips (l - r - 1) & 7 of the eight, then whole passes.
+        mvn     lr, r10
+        and     lr, lr, #7
+        add     r10, r10, #8
+        mov     r10, r10, lsr #3                @ passes
+        rsb     lr, lr, lr, lsl #3              @ seven instructions a pixel
+        add     pc, pc, lr, lsl #2
+        nop
+.Lpixels:
+        .rept 8
+        TEXEL
+        .endr
+        subs    r10, r10, #1
+        bne     .Lpixels
+.Lnext:
+        ldmia   sp, {r9-r12, lr}                @ leftStep, rightStep, rowDu, rowDv, end
+        add     r1, r1, r9
+        add     r2, r2, r10
+        add     r3, r3, r11
+        add     r4, r4, r12
+        add     r0, r0, #PAGE_STRIDE
+        cmp     r0, lr
+        bne     .Lrow
+        ldr     lr, [sp, #RECORD]
+        stmia   lr, {r1-r4}
+        add     sp, sp, #FRAME
+        pop     {r4-r11, lr}
+        bx      lr
+
+        @ The left edge lies left of column 0: start there, the texture moved on by -l pixels.
+.Lleft:
+        rsb     lr, lr, #0
+        mla     r11, lr, r5, r11
+        mla     r12, lr, r6, r12
+        mov     lr, #0
+        movs    r10, r2, asr #8
+        bpl     .Lspan
+        b       .Lnext
+        .size   fillTexturedRowsArm, . - fillTexturedRowsArm
+
+        .section .note.GNU-stack, "", %progbits

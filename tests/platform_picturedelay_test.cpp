@@ -1,0 +1,115 @@
+// The frames held back until their sound is heard: the delay follows the sound's lead, every
+// frame is shown once and in order at the display's pace, a pause holds them, and the figures
+// measure what the display did.
+#include "platform/picturedelay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int64_t SYNC_MICROS = 16'667;
+constexpr int64_t BLOCK_UNITS = 4096;  // the music clock moves one PCM buffer at a time
+
+// A page whose first pixel names the frame.
+struct Pages {
+  std::vector<uint16_t> pixels = std::vector<uint16_t>(PAGE_PIXELS);
+  const uint16_t* frame(long n) {
+    pixels[0] = static_cast<uint16_t>(n);
+    return pixels.data();
+  }
+};
+
+long shownFrame(const PictureDelay& d) { return d.shown() ? d.shown()[0] : -1; }
+
+int64_t heardAt(int64_t t) { return t * MUSIC_UNITS_PER_SECOND / 1'000'000; }
+
+// A display at 60 a second over a sound heard `leadUnits` after the music clock hands it out,
+// the clock moving in whole buffers. At each sync the board shows what is due, then the show
+// flips the next frame. Returns the frame on show after each sync.
+std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pauseAt = -1, int64_t pauseMicros = 0) {
+  Pages pages;
+  std::vector<long> shown;
+  int64_t shift = 0;  // the board's clock runs on through a pause; the sound does not
+  for (int k = 0; k < syncs; ++k) {
+    if (k == pauseAt) {
+      shift += pauseMicros;
+      d.paused(pauseMicros);
+    }
+    const int64_t t = k * SYNC_MICROS;  // the sound's own time
+    const int64_t heard = heardAt(t);
+    d.advance(t + shift, heard);
+    shown.push_back(shownFrame(d));
+    const uint32_t position = static_cast<uint32_t>((heard + leadUnits) / BLOCK_UNITS * BLOCK_UNITS);
+    d.flipped(pages.frame(k + 1), position, t + shift, heard);
+  }
+  return shown;
+}
+
+TEST(PictureDelay, EachFrameWaitsForItsSoundAndAllAreShownInOrder) {
+  struct Case {
+    int64_t leadUnits;
+    long waitSyncs;  // frames behind the newest flip, once settled
+  };
+  for (const Case c : {Case{6'000, 3}, Case{12'000, 7}, Case{18'000, 11}}) {
+    SCOPED_TRACE(c.leadUnits);
+    auto d = std::make_unique<PictureDelay>();
+    const std::vector<long> shown = play(*d, 900, c.leadUnits);
+    // Settled after the averaging window: each sync shows the next frame, waitSyncs behind.
+    for (int k = 300; k < 900; ++k) {
+      EXPECT_EQ(shown[k], k + 1 - c.waitSyncs) << "sync " << k;
+    }
+    const LeadFigures lead = d->shownLead(), atFlip = d->flipLead();
+    EXPECT_GT(lead.frames, 800);
+    EXPECT_LE(std::abs(lead.medianMicros), SYNC_MICROS);
+    // The clock's whole-buffer steps (46 ms) stay in the figure: half of one either way.
+    EXPECT_LE(std::abs(lead.worstMicros), 2 * SYNC_MICROS);
+    // Shown at their flips, the frames lead by the sound's lead less half a buffer on average.
+    EXPECT_NEAR(atFlip.medianMicros, (c.leadUnits - BLOCK_UNITS / 2) * 1'000'000 / MUSIC_UNITS_PER_SECOND, 12'000);
+  }
+}
+
+TEST(PictureDelay, WithoutSoundFramesShowAtTheNextSync) {
+  PictureDelay d;
+  Pages pages;
+  EXPECT_EQ(d.shown(), nullptr);
+  EXPECT_FALSE(d.advance(0, NOTHING_HEARD));
+  for (long k = 1; k <= 5; ++k) {
+    d.flipped(pages.frame(k), 0, k * SYNC_MICROS, NOTHING_HEARD);
+    EXPECT_TRUE(d.advance((k + 1) * SYNC_MICROS, NOTHING_HEARD));
+    EXPECT_EQ(shownFrame(d), k);
+  }
+  d.flipped(nullptr, 0, 7 * SYNC_MICROS, NOTHING_HEARD);  // a black frame
+  EXPECT_TRUE(d.advance(8 * SYNC_MICROS, NOTHING_HEARD));
+  EXPECT_EQ(d.shown(), nullptr);
+  EXPECT_EQ(d.shownLead().frames, 0);  // nothing heard: nothing measured
+}
+
+TEST(PictureDelay, PauseHoldsTheWaitingFrames) {
+  auto d = std::make_unique<PictureDelay>();
+  const std::vector<long> shown = play(*d, 600, 12'000, 400, 2'000'000);
+  // The frame on show before the pause is the one after it, and the frames then go on in order.
+  EXPECT_EQ(shown[400], shown[399] + 1);
+  for (int k = 401; k < 600; ++k) EXPECT_EQ(shown[k], shown[k - 1] + 1) << "sync " << k;
+  EXPECT_LE(std::abs(d->shownLead().medianMicros), SYNC_MICROS);
+}
+
+TEST(PictureDelay, FullRingAndEndOfShow) {
+  auto d = std::make_unique<PictureDelay>();
+  Pages pages;
+  const int64_t farAhead = 10 * MUSIC_UNITS_PER_SECOND;  // every frame would wait ten seconds
+  for (long k = 1; k <= PictureDelay::CAPACITY + 5; ++k) {
+    d->flipped(pages.frame(k), static_cast<uint32_t>(farAhead + k), k * SYNC_MICROS, 1);
+    d->advance(k * SYNC_MICROS, 1);
+  }
+  // The oldest frames gave way to the newest, each shown in turn as it went: the picture
+  // moves on, the ring's length behind.
+  EXPECT_EQ(shownFrame(*d), 6);
+  d->flush();  // the show has ended: the last frame is due at once
+  EXPECT_TRUE(d->advance(0, NOTHING_HEARD));
+  EXPECT_EQ(shownFrame(*d), PictureDelay::CAPACITY + 5);
+}
+
+}  // namespace
