@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fx2d/drawstate.h"
+#include "fx2d/turnedwalk.h"
 
 namespace {
 
@@ -80,38 +81,18 @@ void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_
   }
 }
 
-// Turned blits walk the page row by row; page column i reads source row a + i, so the source
-// pointer of each page row starts one column of the source further on.
 void blitTurnedBlend(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy, uint16_t a,
                      uint16_t b, const uint16_t* palette) {
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(a) * stride + b;
-  for (int n = 0; n < PAGE_HEIGHT; ++n) {
-    const uint8_t* col = s;
-    for (int i = 0; i < width; ++i) {
-      const uint8_t v = *col;
-      d[i] = blendHalfKeyed(v, palette[v], d[i]);
-      col += stride;
-    }
-    d += PAGE_WIDTH;
-    ++s;
-  }
+  walkTurned<PAGE_WIDTH, 1>(d, s, width, stride, PAGE_HEIGHT, HalfKeyedRule{palette});
 }
 
 void blitTurnedBlendReversed(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy,
                              uint16_t a, uint16_t b, const uint16_t* palette) {
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + (static_cast<ptrdiff_t>(a) + 1) * stride + b;
-  for (int n = 0; n < PAGE_HEIGHT; ++n) {
-    const uint8_t* col = s;
-    for (int i = 0; i < width; ++i) {
-      const uint8_t v = *col;
-      d[i] = blendHalfKeyed(v, palette[v], d[i]);
-      col += stride;
-    }
-    d += PAGE_WIDTH;
-    --s;
-  }
+  walkTurned<PAGE_WIDTH, -1>(d, s, width, stride, PAGE_HEIGHT, HalfKeyedRule{palette});
 }
 
 void blitSpriteBlend(const uint8_t* image, const uint16_t* palette, int32_t dx, int32_t dy, int32_t width,

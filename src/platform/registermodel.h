@@ -66,6 +66,22 @@ class RegisterModel : public RegisterBus {
   std::atomic<uint16_t> regs_[REGISTER_WINDOW_BYTES / 2] = {};
 };
 
+// The sync signal of the lock-step boards (headless, web): low between syncs and high for a moment
+// at each. A read returns the level now; then time moves on to the level's next change, through
+// the board's verticalSync at each falling read, since a polling loop would only read again. So
+// each wait sees exactly one sync, whichever way it waits.
+class LockStepRegisters : public RegisterModel {
+ public:
+  using RegisterModel::RegisterModel;
+
+ protected:
+  virtual void verticalSync() = 0;  // one frame of the board's time passes
+
+ private:
+  bool readSync() final;
+  bool level_ = false;
+};
+
 // Receives every displayed frame (one per page flip): captures, trace, window.
 class FrameSink {
  public:
