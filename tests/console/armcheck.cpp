@@ -8,6 +8,7 @@
 
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
+#include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
 #include "runtime/page.h"
@@ -100,21 +101,27 @@ bool checkBrighten() {
 
 int32_t inRange(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1)); }
 
-// Halves of every height up to 60 rows, with edges that cross, start left of the page or end at
-// its last column, and any texture position and steps.
+// Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
+// column, with the right end on the page on every row; short spans (the usual kind) every fourth.
+template <class Rows>
+void makeEdges(Rows& s, int32_t rows, int h) {
+  for (;;) {
+    s.left = inRange(-4000, 82000);
+    s.right = inRange(-4000, 82000);
+    s.leftStep = inRange(-3000, 3000);
+    s.rightStep = inRange(-3000, 3000);
+    if (h % 4 == 0) s.right = s.left + inRange(0, 2000);
+    const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
+    if ((s.right < 320 * 256 && lastRight < 320 * 256)) return;
+  }
+}
+
+// Halves of every height up to 60 rows, with any texture position and steps.
 bool checkTexturedRows(int halves) {
   for (int h = 0; h < halves; ++h) {
     const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
     TexturedRows s{};
-    for (;;) {  // edges whose right end stays on the page on every row
-      s.left = inRange(-4000, 82000);
-      s.right = inRange(-4000, 82000);
-      s.leftStep = inRange(-3000, 3000);
-      s.rightStep = inRange(-3000, 3000);
-      if (h % 4 == 0) s.right = s.left + inRange(0, 2000);  // short spans, the usual kind
-      const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
-      if ((s.right < 320 * 256 && lastRight < 320 * 256)) break;
-    }
+    makeEdges(s, rows, h);
     s.u = nextWord();
     s.v = nextWord();
     s.rowDu = nextWord();
@@ -144,6 +151,34 @@ bool checkTexturedRows(int halves) {
   return true;
 }
 
+bool checkFlatRows(int halves) {
+  for (int h = 0; h < halves; ++h) {
+    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
+    FlatRows s{};
+    makeEdges(s, rows, h);
+    s.colour = nextWord();  // the high half is not the colour's
+    FlatRows a = s;
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
+    a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
+    fillFlatRows(pages[0].pixels + top * PAGE_WIDTH, s);
+    fillFlatRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+    const long at = firstDifference();
+    if (at >= 0 || a.left != s.left || a.right != s.right) {
+      std::printf("armcheck: flat rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+                  static_cast<long>(top));
+      if (at >= 0) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                    pages[0].pixels[at]);
+      } else {
+        std::printf("the edges are left wrong\n");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -157,6 +192,8 @@ int main() {
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
+  if (!checkFlatRows(HALVES)) return 1;
+  std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
