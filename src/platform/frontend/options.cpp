@@ -69,23 +69,18 @@ constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", "
 
 std::string quoted(const std::string& value) { return "'" + value + "'"; }
 
-std::string applyFullscreen(const std::string&, Options& o) {
-  o.fullscreen = true;
+// A switch: its field set.
+template <bool Options::*kField>
+std::string applySwitch(const std::string&, Options& o) {
+  o.*kField = true;
   return "";
 }
 
-std::string applyNoSound(const std::string&, Options& o) {
-  o.noSound = true;
-  return "";
-}
-
-std::string applySyncReport(const std::string&, Options& o) {
-  o.syncReport = true;
-  return "";
-}
-
-std::string applyHeadless(const std::string&, Options& o) {
-  o.headless = true;
+// A file name, any but the empty one, into its field.
+template <std::string Options::*kField>
+std::string applyFile(const std::string& v, Options& o) {
+  if (v.empty()) return " needs a file name";
+  o.*kField = v;
   return "";
 }
 
@@ -131,12 +126,6 @@ std::string applyScreenshot(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyTrace(const std::string& v, Options& o) {
-  if (v.empty()) return " needs a file name";
-  o.trace = v;
-  return "";
-}
-
 std::string applyRecord(const std::string& v, Options& o) {
   if (v.empty()) return " needs a file name";
   if (onlyExtension(v, RECORD_FORMATS)) return " needs a file name before the extension, not " + quoted(v);
@@ -159,12 +148,6 @@ std::string applyRecordScale(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyWav(const std::string& v, Options& o) {
-  if (v.empty()) return " needs a file name";
-  o.wav = v;
-  return "";
-}
-
 std::string applyPause(const std::string& v, Options& o) {
   const size_t colon = v.find(':');
   long frame, syncs;
@@ -181,23 +164,19 @@ std::string applyStart(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyLoop(const std::string&, Options& o) {
-  o.loop = true;
-  return "";
-}
-
 constexpr unsigned BOTH = PROGRAM_PC | PROGRAM_TWIN;
 
 // Every option. To add one: a row here (the help and the parser follow), its field in Options
 // and, if a board reads it, in that board's settings; then the README's table.
 constexpr OptionInfo OPTIONS[] = {
-    {"--fullscreen", nullptr, PROGRAM_PC, ANY_RUN, applyFullscreen, "start fullscreen (F11 or Alt+Enter toggles)"},
+    {"--fullscreen", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::fullscreen>,
+     "start fullscreen (F11 or Alt+Enter toggles)"},
     {"--scale", "N", PROGRAM_PC, ANY_RUN, applyScale, "window scale, integer 1..16, default 3"},
-    {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applyNoSound,
+    {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::noSound>,
      "no audio device; the music clock follows the system timer"},
-    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySyncReport,
+    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::syncReport>,
      "window: at the end, print how far the pictures came before their sound (median and worst, in ms)"},
-    {"--headless", nullptr, BOTH, ANY_RUN, applyHeadless,
+    {"--headless", nullptr, BOTH, ANY_RUN, applySwitch<&Options::headless>,
      "no window, no audio device; deterministic lock-step clock (one displayed frame per 1/60 s of "
      "virtual time)"},
     {"--frames", "N", BOTH, ANY_RUN, applyFrames, "stop after N displayed frames (ends as START would)"},
@@ -206,7 +185,7 @@ constexpr OptionInfo OPTIONS[] = {
      "voldown, a, b, x, y, l, r, select or stick"},
     {"--screenshot", "FRAME:FILE.png", PROGRAM_PC, ANY_RUN, applyScreenshot,
      "write the displayed picture after flip FRAME (repeatable)"},
-    {"--trace", "FILE", BOTH, ANY_RUN, applyTrace,
+    {"--trace", "FILE", BOTH, ANY_RUN, applyFile<&Options::trace>,
      "one line per displayed frame: frame position part cue hash (hash: FNV-1a 64 of the picture's "
      "RGB565 words)"},
     {"--record", "FILE", PROGRAM_PC, ANY_RUN, applyRecord,
@@ -214,14 +193,16 @@ constexpr OptionInfo OPTIONS[] = {
     {"--record-scale", "N|1080p", PROGRAM_PC, ANY_RUN, applyRecordScale,
      "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
      "(1280x960) centred on a 1440x1080 black frame; needs --record"},
-    {"--wav", "FILE", BOTH, HEADLESS_RUN, applyWav, "the sound as the device played it (16-bit stereo, 44,100 Hz)"},
+    {"--wav", "FILE", BOTH, HEADLESS_RUN, applyFile<&Options::wav>,
+     "the sound as the device played it (16-bit stereo, 44,100 Hz)"},
     {"--pause", "FRAME:SYNCS", BOTH, HEADLESS_RUN, applyPause,
      "after FRAME frames, hold the show in the vertical-sync wait for SYNCS syncs with the sound paused, "
      "as Space does in a window (repeatable)"},
     {"--start", "WHEN", BOTH, ANY_RUN, applyStart,
      "start showing at a part (part6 or p6) or a music time (83.5 or 1:23.5): after the start-up the "
      "show plays unseen and unheard in lock-step up to that frame, then goes on exactly as a whole run"},
-    {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applyLoop, "play the show again from its start-up each time it ends, until START"},
+    {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::loop>,
+     "play the show again from its start-up each time it ends, until START"},
     {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
     {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
 };
