@@ -58,13 +58,19 @@ bool checkShadedBlocks(int grids) {
     makeGrid(g % 2 == 0);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
-    fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    const bool shaded = g % 4 < 2;
+    if (shaded) {
+      fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+      fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    } else {
+      fillTexturedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, texels);
+      fillTexturedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, texels);
+    }
     const long at = firstDifference();
     if (at >= 0) {
-      std::printf("armcheck: shaded tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
-                  g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                  pages[0].pixels[at]);
+      std::printf("armcheck: %s tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
+                  shaded ? "shaded" : "textured", g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH,
+                  pages[1].pixels[at], pages[0].pixels[at]);
       return false;
     }
   }
@@ -213,10 +219,10 @@ int main() {
   // Every texel and every table entry distinct enough that a wrong index shows.
   for (uint32_t i = 0; i < sizeof indices; ++i) indices[i] = static_cast<uint8_t>(nextWord());
   for (uint32_t i = 0; i < 64 * 256; ++i) shades[i] = static_cast<uint16_t>(i * 40503u);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
-  std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
-  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
+  std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
