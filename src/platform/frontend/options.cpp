@@ -292,7 +292,6 @@ std::string oneLine(std::string message) {
   return message;
 }
 
-
 ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message, Program program) {
   const HelpFrame& frame = helpFrame(program);
   auto fail = [&](const std::string& text) {
@@ -315,7 +314,8 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
     for (const OptionInfo& row : OPTIONS) {
       if (arg == row.name) option = &row;
     }
-    if (!option) return fail(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    if (!option && arg.rfind("-", 0) == 0) return fail("unknown option '" + arg + "'");
+    if (!option) return fail("unexpected argument '" + arg + "'");
     if (!(option->programs & program)) return fail(arg + ": not in the console's headless build");
     if (option->value && !hasValue) {  // the value follows as "=VALUE" or as the next argument
       if (i + 1 >= argc) return fail(arg + " needs a value: " + arg + " " + option->value);
@@ -340,6 +340,12 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
   return PARSE_RUN;
 }
 
-HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
+HeadlessSettings headlessSettings(const Options& o) {
+  return {.frames = o.frames, .holds = o.holds, .pauses = o.pauses};
+}
 
-HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }
+// The front end that has a PNG writer hands it to writePicture itself.
+HostSettings hostSettings(const Options& o) {
+  return {.frames = o.frames, .fullscreen = o.fullscreen, .scale = o.scale, .noSound = o.noSound,
+          .syncReport = o.syncReport};
+}
