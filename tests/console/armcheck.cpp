@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
 #include "raster/flatrows.h"
@@ -57,13 +58,19 @@ bool checkShadedBlocks(int grids) {
     makeGrid(g % 2 == 0);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
-    fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    const bool shaded = g % 4 < 2;
+    if (shaded) {
+      fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+      fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    } else {
+      fillTexturedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, texels);
+      fillTexturedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, texels);
+    }
     const long at = firstDifference();
     if (at >= 0) {
-      std::printf("armcheck: shaded tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
-                  g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                  pages[0].pixels[at]);
+      std::printf("armcheck: %s tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
+                  shaded ? "shaded" : "textured", g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH,
+                  pages[1].pixels[at], pages[0].pixels[at]);
       return false;
     }
   }
@@ -179,21 +186,51 @@ bool checkFlatRows(int halves) {
   return true;
 }
 
+// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
+// and even page columns, with indices of which about a third are 0.
+bool checkBandRows(int bands) {
+  constexpr int32_t STRIDE = 400;
+  static uint8_t image[STRIDE * 40];
+  static uint16_t ramp[256];
+  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (int b = 0; b < bands; ++b) {
+    const int32_t rows = inRange(0, 30), dx = inRange(0, 3) * 3, dy = inRange(0, PAGE_HEIGHT - 1 - rows);
+    const int32_t sx = inRange(0, STRIDE - PAGE_WIDTH), sy = inRange(0, 40 - rows);
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    const uint8_t* from = image + sy * STRIDE + sx;
+    blendBandRows(pages[0].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    blendBandRowsArm(pages[1].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: band rows, band %d (%ld rows at %ld, %ld): pixel (%ld, %ld) is %04x, not %04x\n", b,
+                  static_cast<long>(rows), static_cast<long>(dx), static_cast<long>(dy), at % PAGE_WIDTH,
+                  at / PAGE_WIDTH, pages[1].pixels[at], pages[0].pixels[at]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
   // Every texel and every table entry distinct enough that a wrong index shows.
   for (uint32_t i = 0; i < sizeof indices; ++i) indices[i] = static_cast<uint8_t>(nextWord());
   for (uint32_t i = 0; i < 64 * 256; ++i) shades[i] = static_cast<uint16_t>(i * 40503u);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
-  std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
-  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
+  std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
+  constexpr int BANDS = 40;
+  if (!checkBandRows(BANDS)) return 1;
+  std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
