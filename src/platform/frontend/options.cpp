@@ -194,7 +194,7 @@ constexpr OptionInfo OPTIONS[] = {
      "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
      "(1280x960) centred on a 1440x1080 black frame; needs --record"},
     {"--wav", "FILE", BOTH, HEADLESS_RUN, applyFile<&Options::wav>,
-     "the sound as the device played it (16-bit stereo, 44,100 Hz)"},
+     "the sound as the device played it (16-bit stereo, 44,100~Hz)"},
     {"--pause", "FRAME:SYNCS", BOTH, HEADLESS_RUN, applyPause,
      "after FRAME frames, hold the show in the vertical-sync wait for SYNCS syncs with the sound paused, "
      "as Space does in a window (repeatable)"},
@@ -248,13 +248,15 @@ constexpr size_t HELP_COLUMN = 31;  // where each option's help starts
 constexpr size_t HELP_WIDTH = 90;   // no line of it longer
 
 // The text's words (split at single spaces) in lines of at most HELP_WIDTH, each but the first
-// indented to HELP_COLUMN. No streams: the console build links no iostreams.
+// indented to HELP_COLUMN; a '~' is a space that never breaks. No streams: the console build
+// links no iostreams.
 std::string wrapped(const std::string& text) {
   std::string out, line;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find(' ', at);
     if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
+    std::string word = text.substr(at, end - at);
+    for (char& c : word) c = c == '~' ? ' ' : c;
     if (!line.empty() && HELP_COLUMN + line.size() + 1 + word.size() > HELP_WIDTH) {
       out += line + "\n" + std::string(HELP_COLUMN, ' ');
       line.clear();
@@ -290,7 +292,6 @@ std::string oneLine(std::string message) {
   return message;
 }
 
-
 ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message, Program program) {
   const HelpFrame& frame = helpFrame(program);
   auto fail = [&](const std::string& text) {
@@ -313,7 +314,8 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
     for (const OptionInfo& row : OPTIONS) {
       if (arg == row.name) option = &row;
     }
-    if (!option) return fail(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    if (!option && arg.rfind("-", 0) == 0) return fail("unknown option '" + arg + "'");
+    if (!option) return fail("unexpected argument '" + arg + "'");
     if (!(option->programs & program)) return fail(arg + ": not in the console's headless build");
     if (option->value && !hasValue) {  // the value follows as "=VALUE" or as the next argument
       if (i + 1 >= argc) return fail(arg + " needs a value: " + arg + " " + option->value);
@@ -338,6 +340,12 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
   return PARSE_RUN;
 }
 
-HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
+HeadlessSettings headlessSettings(const Options& o) {
+  return {.frames = o.frames, .holds = o.holds, .pauses = o.pauses};
+}
 
-HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }
+// The front end that has a PNG writer hands it to writePicture itself.
+HostSettings hostSettings(const Options& o) {
+  return {.frames = o.frames, .fullscreen = o.fullscreen, .scale = o.scale, .noSound = o.noSound,
+          .syncReport = o.syncReport};
+}
