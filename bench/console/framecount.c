@@ -596,7 +596,8 @@ static void cycleReport(FILE* out, uint64_t* v) {
   long insnWorstFrame = 0;
   for (long f = 1; f <= loopFrames(); ++f)
     if (frameOwner[f] && frameMain[f] > insnWorst) insnWorst = frameMain[f], insnWorstFrame = f;
-  fprintf(out, "(c/i: cycles an instruction of the median frame at the high bound)\n\ngoals\n");
+  fprintf(out, "(worst: the frame is the high bound's worst; c/i: cycles an instruction of the median frame at the\n"
+               "high bound)\n\ngoals\n");
   fprintf(out, "  every frame <= %.1f M cycles at the high bound: worst %.2f M (frame %ld, part %d): %s\n",
           FRAME_CYCLES / 1e6, millions(allWorst), allWorstFrame, frameOwner[allWorstFrame],
           allWorst <= FRAME_CYCLES ? "met" : "NOT MET");
@@ -614,6 +615,19 @@ static void cycleReport(FILE* out, uint64_t* v) {
     if (f < 0) break;
     functionLine(out, &functions[f].sum, functions[f].name, (double)frames);
     memset(&functions[f].sum, 0, sizeof functions[f].sum);
+  }
+  fprintf(out, "\ntop functions of each part on average in cycles (a frame, high bound; columns as above)\n");
+  for (int part = 1; part < MAX_PARTS; ++part) {
+    const long n = framesOf(part);
+    if (n == 0) continue;
+    sumFunctions(0, part);
+    fprintf(out, "  part %d (%ld frames):\n", part, n);
+    for (int k = 0; k < PART_TOP; ++k) {
+      const int f = takeTop(byCycles);
+      if (f < 0) break;
+      functionLine(out, &functions[f].sum, functions[f].name, (double)n);
+      memset(&functions[f].sum, 0, sizeof functions[f].sum);
+    }
   }
   fprintf(out, "\ntop functions of each part's worst frame in cycles (high bound; columns as above)\n");
   for (int part = 1; part < MAX_PARTS; ++part) {
@@ -643,8 +657,9 @@ static void cycleReport(FILE* out, uint64_t* v) {
   fprintf(out, "\nco-processor: the music decoder on the ARM940T model (4 KiB I and D caches, 64-way, 4 sets,\n");
   fprintf(out, "16-byte lines; no TLB; the window past its first 2 MiB uncached and unbuffered)\n");
   if (seconds > 0) {
-    fprintf(out, "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high)\n", seconds,
-            millions(decInsns), millions(coCycles[0]), millions(coCycles[1]));
+    fprintf(out, "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high), %.2f / %.2f c/i\n",
+            seconds, millions(decInsns), millions(coCycles[0]), millions(coCycles[1]),
+            decInsns ? (double)coCycles[0] / (double)decInsns : 0.0, decInsns ? (double)coCycles[1] / (double)decInsns : 0.0);
     for (int b = 0; b < BOUNDS; ++b) {
       const double perSecond = (double)coCycles[b] / seconds;
       fprintf(out, "  %s bound: %.2f M cycles a second of music on average, %.2f M in the worst second:\n",

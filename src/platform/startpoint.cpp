@@ -76,6 +76,13 @@ bool parseStartPoint(const std::string& text, StartPoint& out, std::string& reas
   return true;
 }
 
+int startPointProgress(const StartPoint& start) {
+  const uint64_t target = start.kind == StartPoint::PART ? partStart(static_cast<int>(start.value)) : start.value;
+  if (target == 0) return 999;
+  const uint64_t p = static_cast<uint64_t>(timelinePosition()) * 1000 / target;
+  return p > 999 ? 999 : static_cast<int>(p);
+}
+
 bool startPointReached(const StartPoint& start) {
   switch (start.kind) {
     case StartPoint::PART:

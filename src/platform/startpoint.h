@@ -20,3 +20,7 @@ bool parseStartPoint(const std::string& text, StartPoint& out, std::string& reas
 // Whether the frame being flipped now is at or past the start point: the timeline's last step
 // ran in that part (it drew the frame), or on a music position at or past that time.
 bool startPointReached(const StartPoint& start);
+
+// How far the show has come towards the start point, in per mille of its music position (999
+// at most): for a progress note.
+int startPointProgress(const StartPoint& start);

@@ -158,8 +158,12 @@ void Capture::frameShown(long frame, const uint16_t* page) {
   }
   lastFrame_ = frame;
   if (video_.isOpen()) writeY4mFrame(page);
+  // The video starts at the first frame shown, and the sound at the first sample kept (a run
+  // with --start keeps neither before its start point).
+  if (firstFrame_ == 0) firstFrame_ = frame;
+  const int64_t soundStart = static_cast<int64_t>(virtualSoundDiscardedBytes() / 2);
   if (timelinePosition() > 0) {
-    soundLeadSum_ += static_cast<int64_t>(frame - 1) * MUSIC_UNITS_PER_FRAME - timelinePosition();
+    soundLeadSum_ += static_cast<int64_t>(frame - firstFrame_) * MUSIC_UNITS_PER_FRAME - (timelinePosition() - soundStart);
     ++soundLeadFrames_;
   }
   progress_.frameShown(frame, demoState.part, timelinePosition());

@@ -76,6 +76,7 @@ class Capture : public FrameSink {
   int64_t soundLeadSum_ = 0;
   long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
+  long firstFrame_ = 0;  // the first frame shown: the video's first
   long videoFrames_ = 0;  // frames written whole into the video
   long signalsAtFinish_ = 0;
 };

@@ -26,6 +26,7 @@ class VirtualSound : public SoundDevice {
   size_t queued = 0;
   ByteSink* wav = nullptr;
   bool keep = true;
+  uint64_t discarded = 0;
   uint32_t wavBytes = 0;
 
   int configure(unsigned long request, int* value) override {
@@ -56,6 +57,7 @@ class VirtualSound : public SoundDevice {
     std::memcpy(played, queue, n);
     std::memmove(queue, queue + n, queued - n);
     queued -= n;
+    if (!keep) discarded += FRAME_BYTES;
     if (!wav || !keep) return;
     if (wav->write(played, FRAME_BYTES)) wavBytes += FRAME_BYTES;
     else requestStop();  // a full disk ends the run; the failure is reported at its end
@@ -107,11 +109,14 @@ SoundDevice* openVirtualSound() {
   device.isOpen = true;
   device.started = false;
   device.queued = 0;
+  device.discarded = 0;
   device.bufferBytes = 2 * 2048;
   return &device;
 }
 
 void keepVirtualSound(bool keep) { device.keep = keep; }
+
+uint64_t virtualSoundDiscardedBytes() { return device.discarded; }
 
 size_t takeVirtualSoundQueue(uint8_t* out, size_t room) {
   const size_t n = device.queued < room ? device.queued : room;

@@ -2,6 +2,8 @@
 // frame of the lock-step clock and can keep what it played as a WAV file.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/board.h"
 
 class ByteSink;
@@ -12,6 +14,9 @@ bool recordVirtualSound(ByteSink* wav);
 SoundDevice* openVirtualSound();
 // While off, what the device plays is not kept in the WAV: the frames a run does not show.
 void keepVirtualSound(bool keep);
+// What the device played and the WAV did not keep (bytes since it was opened): the WAV's first
+// sample is music position this / 2.
+uint64_t virtualSoundDiscardedBytes();
 // Hands over what was written and not yet played (at most `room` bytes, oldest first) and
 // empties the queue: a real device plays on from exactly there. The device stays open.
 size_t takeVirtualSoundQueue(uint8_t* out, size_t room);

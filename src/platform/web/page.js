@@ -9,6 +9,13 @@
 // animation frame, which music position is being heard, from the audio blocks' playback times
 // and the output's own timestamp (getOutputTimestamp, or outputLatency where that is missing).
 //
+// The address's hash chooses where the show starts and whether it loops: #part6 (or #p6), #t=83.5
+// (or #t=1:23.5) and #loop, joined by '&' (#part6&loop). Up to the start point the show plays in
+// lock-step, drawn but not shown, after the loading screen; a note shows how far it has come when
+// that takes more than about half a second. Keys 1-9, 0 and Home jump to parts 1-9, part 10 and
+// the start by the same catch-up, in a fresh instance. "Link to this moment" offers the address
+// of the music time on screen, while playing or paused and on the end screen.
+//
 // ?headless[&frames=N][&shots=F1,F2,...]: the deterministic mode. It starts at once, without sound,
 // lock-step like the headless board, and reports every frame's trace line (and the canvas's pixels
 // at the frames listed in shots) in window.afterglow for the browser test.
@@ -25,10 +32,29 @@
     '+': BUTTON.VOLUP, '=': BUTTON.VOLUP, PageUp: BUTTON.VOLUP,
     '-': BUTTON.VOLDOWN, PageDown: BUTTON.VOLDOWN,
   };
+  // Jump keys: where each one starts the show, as the hash would say it.
+  const JUMPS = { Home: '', 0: 'part10' };
+  for (let n = 1; n <= 9; n++) JUMPS[n] = 'part' + n;
+  const UNITS_PER_SECOND = 88200;  // the music clock
+  const NOTE_AFTER_MS = 500;        // a catch-up this long gets a progress note
+  const YIELD_EVERY_MS = 25;        // while catching up, the page yields to the browser this often
+
+  // The hash: its start point (in --start's words, '' for the start) and whether to loop.
+  function readHash() {
+    const out = { start: '', loop: false };
+    for (const item of location.hash.replace(/^#/, '').split('&')) {
+      if (item === 'loop') out.loop = true;
+      else if (/^(part|p)\d+$/.test(item)) out.start = item;
+      else if (item.startsWith('t=')) out.start = decodeURIComponent(item.slice(2));
+    }
+    return out;
+  }
 
   const params = new URLSearchParams(location.search);
   const lockStep = params.has('headless');
   const frameLimit = Math.max(0, parseInt(params.get('frames') || '0', 10) || 0);
+  const hash = readHash();
+  window.addEventListener('hashchange', () => Object.assign(hash, readHash()));
   const shotFrames = new Set((params.get('shots') || '').split(',').filter((s) => s).map(Number));
   // A touch screen without a mouse: taps rather than keys.
   const touch = matchMedia('(hover: none) and (pointer: coarse)').matches;
@@ -36,6 +62,8 @@
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const panel = document.getElementById('panel');
+  const note = document.getElementById('note');
+  const moment = document.getElementById('moment');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: lockStep });
@@ -47,7 +75,7 @@
     againHint: 'tap to play again', pausedHint: 'tap to go on',
   } : {
     start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
-    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 F11 or double-click: fullscreen',
+    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 F11 or double-click: fullscreen',
     againHint: 'click or Enter to play again', pausedHint: 'Space or a click goes on \u00b7 Enter or Esc ends',
   };
 
@@ -63,6 +91,7 @@
     loadedBytes: 0,     // of afterglow.wasm, and its size if the server says
     totalBytes: null,
     clickToFirstFrameMs: null,
+    catchUpMs: null,    // the last catch-up: from its first unshown frame to the first shown
     framesPerSecond: null,
     workMsPerFrame: null,  // the show's own time per frame, between two waits
     audio: null,           // sample rate and block of the audio callback, or 'none'
@@ -84,6 +113,8 @@
   let startWanted = false;  // a click while loading: play once loaded
   let lastPanelClick = -1e9;
   const held = new Map();  // key code -> button
+  let jumpTo = null;       // after a jump key: where the next instance starts
+  let position = 0;        // the music position of the frame on screen
 
   // Integer scaling in device pixels, centred on black. The stage is laid out in device pixels
   // and scaled down by the pixel ratio: CSS layout rounds sizes and places to 1/64 of a CSS
@@ -191,6 +222,33 @@
     wake();
   };
 
+  // "Link to this moment": this page's address with the music time on screen, a tenth of a
+  // second down so that it starts at or just before it.
+  function updateMoment() {
+    const tenths = Math.floor(position * 10 / UNITS_PER_SECOND);
+    const link = location.href.replace(/#.*$/, '') + '#t=' + (tenths / 10).toFixed(1) + (hash.loop ? '&loop' : '');
+    if (moment.href !== link) moment.href = link;
+    moment.hidden = lockStep || position === 0;
+  }
+
+  // Catching up: yields only now and then, and after half a second says how far it has come.
+  let catchUpFrom = null;
+  let lastYield = 0;
+  function catchingUp(progress, now, resume) {
+    if (catchUpFrom === null) catchUpFrom = now;
+    if (now - lastYield < YIELD_EVERY_MS) {
+      resume();  // at once: no unwinding into the browser
+      return;
+    }
+    lastYield = now;
+    if (now - catchUpFrom > NOTE_AFTER_MS) {
+      note.textContent = 'catching up\u2026 ' + Math.floor(progress / 10) + '%';
+      note.hidden = false;
+    }
+    wakeAfterYield = resume;
+    channel.port2.postMessage(0);
+  }
+
   // Frame-time bookkeeping: the show's work between two waits, and the rate of shown frames.
   let resumedAt = 0;
   let workMs = 0;
@@ -244,18 +302,18 @@
   function animationFrame(instance, now) {
     const heard = heardAt(now);
     const bytes = instance._webAnimationFrame(Math.round(now), heard === null ? 0 : heard, heard === null ? 0 : 1);
-    if (bytes) draw(instance.HEAPU8.subarray(instance._webPicture(), instance._webPicture() + bytes));
+    if (bytes && jumpTo === null) draw(instance.HEAPU8.subarray(instance._webPicture(), instance._webPicture() + bytes));
   }
 
   function updateLead(instance) {
     const ms = (shown, field) => instance._webLead(shown, field) / 1000;
-    report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2),
+    report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2), late: instance._webLead(1, 3),
       atFlipMedianMs: ms(0, 1), atFlipWorstMs: ms(0, 2) };
   }
 
   const hooks = {
     // The vertical sync: real time waits for the browser's next frame; lock-step only yields.
-    waitForFrame(wake) {
+    waitForFrame(wake, catchUp) {
       const now = performance.now();
       if (resumedAt) {
         workMs += now - resumedAt;
@@ -265,6 +323,15 @@
         resumedAt = performance.now();
         wake();
       };
+      if (catchUp >= 0) {
+        catchingUp(catchUp, now, resume);
+        return;
+      }
+      if (catchUpFrom !== null) {
+        report.catchUpMs = now - catchUpFrom;
+        catchUpFrom = null;
+        note.hidden = true;
+      }
       if (lockStep) {
         wakeAfterYield = resume;
         channel.port2.postMessage(0);
@@ -282,11 +349,14 @@
     },
 
     frameShown(frame, rgba, line) {
+      if (jumpTo !== null) return;  // the end of a run a jump leaves: the picture stays
       if (rgba) draw(rgba);
       const now = performance.now();
       report.frames = frame;
       report.trace.push(line.trimEnd());
-      if (frame === 1) report.clickToFirstFrameMs = now - playStart;
+      position = Number(line.split(' ')[1]);
+      if (frame % 15 === 0) updateMoment();
+      if (report.trace.length === 1) report.clickToFirstFrameMs = now - playStart;
       if (frame === 60) rateFrom = { frame, now };
       if (rateFrom && frame % 60 === 0 && frame > rateFrom.frame) {
         report.framesPerSecond = (frame - rateFrom.frame) * 1000 / (now - rateFrom.now);
@@ -409,7 +479,10 @@
     }
   }
 
-  async function play() {
+  // Plays the show in the next instance, from `start` (in --start's words, '' for the start);
+  // after a jump, without the loading screen.
+  let ended = 0;  // 1 when the last play ended by itself
+  async function play(start = hash.start, afterJump = false) {
     if (report.state !== 'ready') return;
     report.state = 'playing';
     report.plays += 1;
@@ -421,10 +494,12 @@
       if (!lockStep) connectAudio(instance);
       report.frames = 0;
       report.trace = [];
+      position = 0;
       report.lead = null;
       resumedAt = workMs = workFrames = 0;
       rateFrom = null;
-      await instance.ccall('webRun', 'number', ['number', 'number'], [lockStep ? 1 : 0, frameLimit], { async: true });
+      ended = await instance.ccall('webRun', 'number', ['number', 'number', 'string', 'number'],
+        [lockStep ? 1 : 0, frameLimit, start, lockStep || afterJump ? 0 : 1], { async: true });
     } catch (e) {
       disconnectAudio();
       show = null;
@@ -447,6 +522,16 @@
     next = newInstance();
     await next;
     report.state = 'ready';
+    // A jump, or a loop after the show ended by itself: straight on in the next instance.
+    const jumped = jumpTo !== null;
+    const again = jumped ? jumpTo : hash.loop && ended ? '' : null;
+    jumpTo = null;
+    note.hidden = true;
+    if (again !== null) {
+      play(again, jumped);
+      return;
+    }
+    updateMoment();
     showPanel('end', TEXT.again, TEXT.againHint);
   }
 
@@ -494,6 +579,14 @@
     else pause(by);
   }
 
+  // A jump key: the running show ends as START would, behind its last picture, and the next
+  // instance catches up to the chosen part.
+  function jump(start) {
+    if (!show || jumpTo !== null) return;
+    jumpTo = start;
+    show._webButton(BUTTON.START, 1);
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
@@ -534,6 +627,13 @@
   panel.addEventListener('click', panelClicked);
   stage.addEventListener('click', stageClicked);
   notice.addEventListener('click', soundBack);
+  // A click copies the link (right-click offers the browser's own "copy link" too).
+  moment.addEventListener('click', (event) => {
+    event.preventDefault();
+    if (navigator.clipboard) navigator.clipboard.writeText(moment.href).catch(() => {});
+    moment.classList.add('copied');
+    setTimeout(() => moment.classList.remove('copied'), 1500);
+  });
   fullscreenButton.addEventListener('click', (event) => {
     event.stopPropagation();
     toggleFullscreen();
@@ -561,7 +661,14 @@
       if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) {
         event.preventDefault();
         panelClicked();
+      } else if (event.key in JUMPS && !event.repeat && report.state === 'ready') {
+        play(JUMPS[event.key]);
       }
+      return;
+    }
+    if (event.key in JUMPS && !event.repeat) {
+      event.preventDefault();
+      jump(JUMPS[event.key]);
       return;
     }
     if (event.key === ' ') {

@@ -5,8 +5,10 @@
 #include "script/timeline.h"
 
 // Provided by the page (web.js): the show's stack is unwound until the page calls back, on the
-// next animation frame (real time) or at once after pending browser work (lock-step).
-extern "C" void webWaitForFrame();
+// next animation frame (real time) or at once after pending browser work (lock-step). While
+// frames are not shown, catchUp is how far the catch-up has come (per mille of the music up to
+// the start point), and the page yields only now and then; otherwise it is -1.
+extern "C" void webWaitForFrame(int catchUp);
 
 namespace {
 // The boards' windows: static, so the page's memory holds them from the start.
@@ -21,7 +23,22 @@ uint8_t* WebBoard::displayWindow() { return displayMemory; }
 uint8_t* WebBoard::coprocessorWindow() { return coprocessorMemory; }
 
 SoundDevice* WebBoard::openSound(const char*) {
-  return mode_ == WEB_LOCK_STEP ? openVirtualSound() : openWebSound();
+  if (mode_ == WEB_LOCK_STEP) return openVirtualSound();
+  return catchingUp_ ? catchUpSound_.open() : openWebSound();
+}
+
+void WebBoard::beginRun(const StartPoint& start, bool loadingScreen) {
+  start_ = start;
+  registers_.showFrom(start, loadingScreen);
+  catchingUp_ = mode_ == WEB_REAL_TIME && start.kind != StartPoint::SHOW_START;
+}
+
+// The first frame shown of a real-time run that caught up: the web sound device plays on from
+// where the lock-step device was.
+void WebBoard::goLive() {
+  if (!catchingUp_) return;
+  catchingUp_ = false;
+  if (catchUpSound_.isOpen()) catchUpSound_.goLive(openWebSound());
 }
 
 void WebBoard::setButton(ButtonState button, bool held) {
@@ -33,19 +50,19 @@ void WebBoard::setButton(ButtonState button, bool held) {
 // what was tapped then has been seen.
 void WebBoard::verticalSync() {
   tapped_ = 0;
-  if (mode_ == WEB_LOCK_STEP) virtualSoundPlayFrame();
-  webWaitForFrame();
+  if (mode_ == WEB_LOCK_STEP || catchingUp_) virtualSoundPlayFrame();
+  webWaitForFrame(registers_.showing() ? -1 : startPointProgress(start_));
   agents_.runUntilIdle();
 }
 
 bool WebBoard::animationFrame(int64_t now, int64_t heard) {
   frameTime_ = now;
-  heard_ = heard;
-  return pictures_.advance(now, heard);
+  pictures_.soundHeard(now, heard);
+  return pictures_.advance(now);
 }
 
 void WebBoard::Registers::pageShown(const uint16_t* page) {
-  if (board_.mode_ == WEB_REAL_TIME) board_.pictures_.flipped(page, timelinePosition(), board_.frameTime_, board_.heard_);
+  if (board_.mode_ == WEB_REAL_TIME) board_.pictures_.flipped(page, timelinePosition(), board_.frameTime_);
 }
 
 WebBoard::Registers::Registers(WebBoard& board, FrameSink* sink, long frameLimit)

@@ -12,6 +12,7 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
+#include "platform/headless/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "runtime/hardware.h"
@@ -40,6 +41,11 @@ class WebBoard : public Board {
   void setButton(ButtonState button, bool held);
   void runAgents() { agents_.runUntilIdle(); }
 
+  // The run shows the frames from `start` on (with `loadingScreen`, the start-up's too). In real
+  // time it runs up to there on the lock-step clock and sound device, and goes on in real time
+  // from the first frame shown. Call it before the run.
+  void beginRun(const StartPoint& start, bool loadingScreen);
+  bool catchingUp() const { return catchingUp_; }
   // Real time: the page's animation frame at `now` (microseconds) with the sound heard at
   // `heard`; the frames flipped until the next one count from it. True when the picture to show
   // has changed.
@@ -52,6 +58,7 @@ class WebBoard : public Board {
     Registers(WebBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
+    void startedShowing() override { board_.goLive(); }
     bool readSync() override;
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
     void pageShown(const uint16_t* page) override;
@@ -62,13 +69,16 @@ class WebBoard : public Board {
   };
 
   void verticalSync();
+  void goLive();
 
   WebMode mode_;
+  bool catchingUp_ = false;  // real time, before the first frame shown: on the lock-step clock
+  StartPoint start_;
+  CatchUpSound catchUpSound_;
   Registers registers_;
   CooperativeAgents agents_;
   uint32_t held_ = 0;
   uint32_t tapped_ = 0;  // pressed since the last vertical sync
   int64_t frameTime_ = 0;
-  int64_t heard_ = NOTHING_HEARD;
   PictureDelay pictures_;
 };

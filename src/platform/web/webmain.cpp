@@ -4,6 +4,8 @@
 // board. The page (page.js) calls these functions by name.
 #include <emscripten/emscripten.h>
 
+#include <string>
+
 #include "platform/picture.h"
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
@@ -57,10 +59,17 @@ enum WebButton { WEB_START = 0, WEB_VOLUP = 1, WEB_VOLDOWN = 2 };
 
 extern "C" {
 
-// Runs the whole show once (a page runs a fresh instance to play again). lockStep: the
-// deterministic mode; frameLimit 0 for the whole show.
-EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit) {
+// Runs the whole show once (a page runs a fresh instance to play again or to jump). lockStep:
+// the deterministic mode; frameLimit 0 for the whole show; start: where it starts to show, as
+// --start takes it ("part6", "83.5"; anything else is the start of the show); loadingScreen:
+// the start-up's frames show before the catch-up. Returns 1 when the show ended by itself, 0 on
+// START.
+EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit, const char* start, int loadingScreen) {
   static WebBoard web(lockStep ? WEB_LOCK_STEP : WEB_REAL_TIME, frameLimit, &canvas);
+  StartPoint from;
+  std::string reason;
+  if (!parseStartPoint(start, from, reason)) from = StartPoint{};
+  web.beginRun(from, loadingScreen != 0);
   canvas.drawAtFlip = lockStep != 0;
   played = running = &web;
   setBoard(&web);
@@ -68,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE int webRun(int lockStep, int frameLimit) {
   setBoard(nullptr);
   running = nullptr;
   played->pictures().flush();
-  return 0;
+  return demoState.finished;
 }
 
 // Real time, at each animation frame (nowMillis on the page's clock; heard, if hasHeard, the
@@ -87,12 +96,13 @@ EMSCRIPTEN_KEEPALIVE void webPaused(int millis) {
 }
 
 // The lead of the pictures over their sound (field 0: frames measured, 1: median, 2: worst, in
-// microseconds), as shown (shown 1) or as they would be shown at their flips (shown 0).
+// microseconds, 3: frames left out after a missed display frame), as shown (shown 1) or as they
+// would be shown at their flips (shown 0).
 EMSCRIPTEN_KEEPALIVE int webLead(int shown, int field) {
   if (!played) return 0;
   const LeadFigures f = shown ? played->pictures().shownLead() : played->pictures().flipLead();
-  const int64_t values[] = {f.frames, f.medianMicros, f.worstMicros};
-  return field >= 0 && field <= 2 ? static_cast<int>(values[field]) : 0;
+  const int64_t values[] = {f.frames, f.medianMicros, f.worstMicros, f.late};
+  return field >= 0 && field <= 3 ? static_cast<int>(values[field]) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void webButton(int button, int held) {
@@ -108,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE const int16_t* webAudioBlock() { return audioBlock; }
 // Returns the stereo frames of music in it (the rest is silence); webAudioBlockStart() is then
 // the music position of its first sample (INT32_MIN while the device is closed).
 EMSCRIPTEN_KEEPALIVE int webAudioRender() {
-  if (running) running->runAgents();
+  if (running && !running->catchingUp()) running->runAgents();  // catching up: lock-step only
   const int64_t start = heardMusicPosition(webSoundQueuedBytes);
   audioBlockStart = start == NOTHING_HEARD ? NO_POSITION : static_cast<int32_t>(start);
   return takeWebSoundBlock(audioBlock);
