@@ -11,8 +11,6 @@
 #include "fx2d/drawstate.h"
 #include "guardedpage.h"
 #include "raster/drawjob.h"
-#include "raster/flatfill.h"
-#include "raster/texfill.h"
 
 namespace {
 
@@ -20,24 +18,6 @@ GuardedPage frame;
 uint16_t texture[TEXTURE_TEXELS];
 Page plainPage;
 
-void flat() { fillFlat(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y); }
-void flatClipped() {
-  fillFlatClipped(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y);
-}
-void flatOr() { fillFlatOr(&polyJob.v[0].x, &polyJob.v[0].y, &polyJob.v[1].x, &polyJob.v[1].y, &polyJob.v[2].x, &polyJob.v[2].y); }
-
-struct Twins {
-  void (*plain)();
-  void (*clipped)();  // draws what plain draws on the page, or null
-};
-constexpr Twins FILLERS[] = {
-    {flat, flatClipped},
-    {flatOr, nullptr},
-    {fillTextured, fillTexturedClipped},
-    {fillTexturedBlend, fillTexturedBlendClipped},
-    {fillTexturedKeyed, fillTexturedKeyedClipped},
-    {fillPerspective, nullptr},
-};
 constexpr int SHIFT = 8;
 
 void (*const ROUTES[])() = {clipAndDrawJob, drawJobScissored, drawJob};
@@ -85,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PolyJob moved = job;
     for (JobVertex& v : moved.v) v.x += SHIFT;
     const bool movable = onPage(moved.v[0]) && onPage(moved.v[1]) && onPage(moved.v[2]);
-    for (const Twins& t : FILLERS) {
+    for (const FillerTwins& t : FILLER_TWINS) {
       run(t.plain, job);
       std::memcpy(&plainPage, &frame.page, sizeof plainPage);
-      if (t.clipped) {
+      if (t.sameOnPage) {
         run(t.clipped, job);
         if (std::memcmp(&plainPage, &frame.page, sizeof plainPage) != 0) std::abort();
       }

@@ -41,6 +41,8 @@ if ! "${namespace[@]}" true 2>/dev/null; then
 fi
 
 out=$(realpath -m build-console/system)
+# QEMU and the stand-in of a run that went wrong do not outlive the script.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -166,8 +168,8 @@ if [ ${#failures[@]} -gt 0 ]; then
   exit 1
 fi
 for name in show buttons; do
-  echo "  $name: $(cat "$out/$name/seconds") s; $(key "$name" flips) flips; sound $(cat "$out/$name/soundcheck.txt" | head -1)"
+  echo "  $name: $(cat "$out/$name/seconds") s; $(key "$name" flips) flips; sound:"
+  sed 's/^/    /' "$out/$name/soundcheck.txt"
 done
-echo "  buttons: $(grep '^volume' "$out/buttons/soundcheck.txt")"
 echo "  nodsp: $(cat "$out/nodsp/seconds") s; $(cat "$out/nodsp/stderr.txt")"
 echo "console system run: passed; pictures in $out (console-partN.png beside pc-partN.png)"

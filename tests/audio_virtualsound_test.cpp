@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/headless/catchupsound.h"
 #include "platform/headless/virtualsound.h"
 #include "platform/frontend/outputfile.h"
 
@@ -49,4 +50,40 @@ TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   EXPECT_EQ(played, want);
   const uint32_t dataBytes = wav[40] | wav[41] << 8 | wav[42] << 16 | static_cast<uint32_t>(wav[43]) << 24;
   EXPECT_EQ(dataBytes, 6u * 2940u);
+}
+
+// A run that catches up: the lock-step device takes the writes, then the real device gets what
+// it had not played yet, oldest first, and every write after that. Nothing is kept in the WAV
+// while it is off.
+TEST(VirtualSound, CatchingUpHandsTheUnplayedQueueToTheRealDevice) {
+  struct Real : SoundDevice {
+    std::vector<int16_t> got;
+    bool closed = false;
+    int configure(unsigned long, int*) override { return 0; }
+    long write(const void* data, size_t bytes) override {
+      const int16_t* s = static_cast<const int16_t*>(data);
+      got.insert(got.end(), s, s + bytes / 2);
+      return static_cast<long>(bytes);
+    }
+    void close() override { closed = true; }
+  } real;
+  keepVirtualSound(false);
+  CatchUpSound sound;
+  SoundDevice* dev = sound.open();
+  ASSERT_TRUE(sound.isOpen());
+  std::vector<int16_t> block(4096);
+  std::iota(block.begin(), block.end(), int16_t{1});
+  ASSERT_EQ(dev->write(block.data(), 8192), 8192);
+  virtualSoundPlayFrame();  // 735 stereo samples played, unheard
+  EXPECT_EQ(virtualSoundDiscardedBytes(), 2940u);
+  sound.goLive(&real);
+  keepVirtualSound(true);
+  const std::vector<int16_t> rest(block.begin() + 1470, block.end());
+  EXPECT_EQ(real.got, rest);
+  ASSERT_EQ(dev->write(block.data(), 8), 8);  // from now on the real device's
+  EXPECT_EQ(real.got.size(), rest.size() + 4);
+  virtualSoundPlayFrame();  // the lock-step device is closed: it plays nothing
+  dev->close();
+  EXPECT_TRUE(real.closed);
+  EXPECT_FALSE(sound.isOpen());
 }

@@ -145,7 +145,8 @@ TEST_F(Outputs, AFailedWriteEndsTheRunWithStatus1AndLeavesNothing) {
 
 TEST_F(Outputs, TwoOutputsNamingTheSameFileAreABadCommandLine) {
   const std::string folder = dir.substr(dir.rfind('/') + 1);
-  for (const std::string& args : {std::string("--trace t.txt --wav ./t.txt"),
+  symlink("later.txt", at("link.txt").c_str());  // a link to a file not there yet
+  for (const std::string& args : {std::string("--trace t.txt --wav ./t.txt"), std::string("--trace link.txt --wav later.txt"),
                                   std::string("--screenshot 3:a.png --screenshot 5:a.png"),
                                   "--record v.y4m --trace ../" + folder + "/v.y4m"}) {
     const Run r = run("--headless --frames 3 " + args);

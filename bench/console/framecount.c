@@ -123,6 +123,7 @@ struct Block {
   uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
   int endsWritingPc; /* the last instruction may write the PC: taken unless the next block follows */
+  struct ArmTiming edge[4]; /* its last two and first two instructions (NOPs where it has fewer) */
   struct MemoryInsn* memory;
 };
 #define CHUNK 4096
@@ -169,6 +170,7 @@ static uint64_t blockStart[BOUNDS], blockStall[BOUNDS]; /* the running block's t
 static struct Block* running;
 static uint64_t serial;      /* block executions so far */
 static uint64_t lastRun = ~0ull; /* the instruction run of the last memory access (see onMemory) */
+static unsigned tailLoads;        /* the running block's last two instructions that reached memory */
 
 /* The running totals. */
 static uint64_t total;        /* every instruction so far */
@@ -398,11 +400,18 @@ static void onBlock(unsigned int vcpu, void* data) {
   ++serial;
   struct Processor* before = cpu;
   const int mainBefore = !inDecoder;
-  if (running && running->endsWritingPc && b->vaddr != running->last + 4) {
-    for (int k = 0; k < BOUNDS; ++k) before->t[k].clock += ARM_TAKEN_PENALTY;
-    if (mainBefore)
-      for (int k = 0; k < BOUNDS; ++k) running->now.cycles[k] += ARM_TAKEN_PENALTY;
+  unsigned between = 0; /* a taken branch's refill, or the interlocks of a block that falls through */
+  if (running && b->vaddr != running->last + 4) {
+    if (running->endsWritingPc) between = ARM_TAKEN_PENALTY;
+  } else if (running && tailLoads) {
+    const struct ArmTiming t[4] = {running->edge[0], running->edge[1], b->edge[2], b->edge[3]};
+    for (int i = 0; i < 2; ++i)
+      if (tailLoads & (2u >> i)) between += armInterlock(t, i, 4) - armInterlock(t, i, 2);
   }
+  tailLoads = 0;
+  for (int k = 0; k < BOUNDS; ++k) before->t[k].clock += between;
+  if (running && mainBefore)
+    for (int k = 0; k < BOUNDS; ++k) running->now.cycles[k] += between;
   enterBlock(b);
   running = b;
   total += b->insns;
@@ -437,6 +446,7 @@ static void onMemory(unsigned int vcpu, qemu_plugin_meminfo_t info, uint64_t vad
       watched.hi = vaddr + (1u << qemu_plugin_mem_size_shift(info));
   }
   const uint64_t run = (serial << 10) | m->index; /* this execution of this instruction */
+  if (m->index + 2u >= m->block->insns) tailLoads |= 1u << (m->block->insns - 1 - m->index);
   const unsigned before = run == lastRun, after = run == lastRun ? 0 : m->interlock;
   lastRun = run;
   uint64_t now[BOUNDS], stall[BOUNDS];
@@ -496,6 +506,11 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   }
   b->cycles = cycles;
   b->endsWritingPc = n > 0 && t[n - 1].writesPc;
+  const struct ArmTiming nop = armTiming(0xE1A00000);
+  for (int k = 0; k < 2; ++k) {
+    b->edge[k] = (size_t)k + n < 2 ? nop : t[n - 2 + (size_t)k];
+    b->edge[2 + k] = (size_t)k < n ? t[k] : nop;
+  }
   free(t);
   free(words);
   qemu_plugin_register_vcpu_tb_exec_cb(tb, onBlock, QEMU_PLUGIN_CB_NO_REGS, b);

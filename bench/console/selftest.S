@@ -254,6 +254,16 @@ kFailedConditions:
         pop     {r4, r5}
         bx      lr
 
+@ A byte load before a branch not taken, its value read by the next block: +1.
+kFallThroughUse:
+        cmp     r0, #0
+1:      ldrb    r2, [r1]
+        beq     2f
+        add     r3, r3, r2
+        subs    r0, r0, #1
+        bne     1b
+2:      bx      lr
+
 kNotTaken:
 1:      tst     r0, #0x80000000
         bne     2f
@@ -365,6 +375,7 @@ frames:
         .word   kMultiply, 1000, 0,              kMultiply, 2000, 0
         .word   kBlock, 1000, cached,            kBlock, 2000, cached
         .word   kNotTaken, 1000, 0,              kNotTaken, 2000, 0
+        .word   kFallThroughUse, 1000, cached,   kFallThroughUse, 2000, cached
         .word   kFailedConditions, 1000, cached, kFailedConditions, 2000, cached
         .word   kCall, 1000, 0,                  kCall, 2000, 0
         .word   kPopReturn, 1000, 0,             kPopReturn, 2000, 0
@@ -388,7 +399,7 @@ framesEnd:
 warmUps:
         .word   kAlu, 2, 0, kShiftByRegister, 2, 0, kLoadUse, 2, cached, kByteUse, 2, cached
         .word   kByteUseAfterNext, 2, cached, kMultiply, 2, 0, kBlock, 2, cached, kNotTaken, 2, 0
-        .word   kFailedConditions, 2, cached
+        .word   kFailedConditions, 2, cached, kFallThroughUse, 2, cached
         .word   kCall, 2, 0, kPopReturn, 2, 0, kHalfwordUse, 2, cached, kSignedHalfwordUse, 2, cached
         .word   kUncachedLoad, 2, window, kStore, 2, window, kStoreMultiple, 2, window
         .word   kBurst, 1, window, kTlbWalk, 1, pages

@@ -19,9 +19,9 @@ range() {
   read -r a s < <(awk -v n="$1" '$NF == n && NF == 4 { print $1, $2; exit }' <<< "$symbols")
   printf '%x-%x\n' $((16#$a)) $((16#$a + 16#$s))
 }
-# The trace: the start-up's frame (part 0), then parts 1 and 2; 47 frames of the loop and the
+# The trace: the start-up's frame (part 0), then parts 1 and 2; 49 frames of the loop and the
 # shutdown's two.
-for f in $(seq 1 50); do echo "$f 0 $((f == 1 ? 0 : f <= 16 ? 1 : 2)) 0 x"; done > "$dir/parts.txt"
+for f in $(seq 1 52); do echo "$f 0 $((f == 1 ? 0 : f <= 16 ? 1 : 2)) 0 x"; done > "$dir/parts.txt"
 args="start=$(range runShow),flip=$(addr flip),loop=$(addr runFrameLoop)"
 args+=",decoder=$(addr decoderStep),agents=$(range runAgents),board=$(range boardSetUp),memset=$(range memset)"
 args+=",present=$(range present),copy=$(range copyPage),parts=$dir/parts.txt"
@@ -50,25 +50,26 @@ byte-load-use-after    11 12 1000   4    7    7
 multiplies             13 14 1000   6   18   18
 ldm-stm                15 16 1000   4   13   13
 branch-not-taken       17 18 1000   4    6    6
-failed-conditions      19 20 1000   5    7    7
-call-and-return        21 22 1000   4   10   10
-pop-pc-return          23 24 1000   5   11   11
-halfword-load-use      25 26 1000   4    8    8
-signed-halfword-use    27 28 1000   4    8    8
-uncached-load          29 30 1000   3   11   23
-buffered-store         31 32 1024   3    5    6
-buffered-stm           33 34  256   3    8   24
-write-buffer-burst     35 36  100  87  179  179
-store-miss-no-allocate 37 38 1024   3    5    6
-tlb-walk               40 41    4 644 2436 4740
-line-fill              43 44   64   3   17   35
-dirty-castout          47 48  512   5   20   54
+byte-use-fall-through  19 20 1000   5    8    8
+failed-conditions      21 22 1000   5    7    7
+call-and-return        23 24 1000   4   10   10
+pop-pc-return          25 26 1000   5   11   11
+halfword-load-use      27 28 1000   4    8    8
+signed-halfword-use    29 30 1000   4    8    8
+uncached-load          31 32 1000   3   11   23
+buffered-store         33 34 1024   3    5    6
+buffered-stm           35 36  256   3    8   24
+write-buffer-burst     37 38  100  87  179  179
+store-miss-no-allocate 39 40 1024   3    5    6
+tlb-walk               42 43    4 644 2436 4740
+line-fill              45 46   64   3   17   35
+dirty-castout          49 50  512   5   20   54
 EOF
 # The decoder's step every frame: 1,539 instructions; 513 line fills of the co-processor's
 # 4 KiB D-cache (a sweep of twice its size, and the step's literal) on 2,563 issue cycles.
 check "decoder (instructions, co-processor cycles low and high, distinct lines)" \
   "$(awk '{ print $6, $7, $8 }' "$dir/frames.txt" | sort -u | tr '\n' ' ')" "1539 8719 17953 "
-check "frames of the loop" "$(wc -l < "$dir/frames.txt")" 47
+check "frames of the loop" "$(wc -l < "$dir/frames.txt")" 49
 check "frames of part 1" "$(awk '$2 == 1' "$dir/frames.txt" | wc -l)" 16
 check "first frame of part 2" "$(awk '$2 == 2 { print $1; exit }' "$dir/frames.txt")" 18
 memory=$(printf 'memory: display window %#x-%#x, co-processor window %#x-%#x, off-screen frame %#x-%#x' \

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "fx2d/blit.h"
+#include "fx2d/turnedwalk.h"
 
 namespace {
 constexpr int TEXTURE_ROW = 256;
@@ -25,14 +26,5 @@ void blitIntoTextureTurned(const uint8_t* image, int32_t width, int32_t stride, 
                            int32_t b, const uint16_t* palette, int32_t rows, uint16_t* texture) {
   uint16_t* d = texture + static_cast<ptrdiff_t>(dy) * TEXTURE_ROW + dx;
   const uint8_t* s = image + static_cast<ptrdiff_t>(a) * stride + b;
-  for (int32_t n = 0; n < rows; ++n) {
-    const uint8_t* col = s;
-    for (int32_t i = 0; i < width; ++i) {
-      const uint8_t v = *col;
-      d[i] = blendHalfKeyed(v, palette[v], d[i]);
-      col += stride;
-    }
-    d += TEXTURE_ROW;
-    ++s;
-  }
+  walkTurned<TEXTURE_ROW, 1>(d, s, width, stride, rows, HalfKeyedRule{palette});
 }

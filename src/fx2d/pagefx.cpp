@@ -11,8 +11,22 @@ namespace {
 
 constexpr int BAND_PIXELS = 30 * PAGE_WIDTH;  // eight bands of 30 rows
 
-const uint16_t* halfSource(const Page* page, int32_t sx, int32_t sy) {
-  return page->pixels + 2 * static_cast<ptrdiff_t>(sx) + 2 * static_cast<ptrdiff_t>(PAGE_WIDTH) * sy;
+// The walk of the half-size copies: from pixel offset 2 * sx + 640 * sy of the page, every step-th
+// pixel of every second row, into width x height pixels at d, rows rowLength apart; rule(p) is
+// what a sampled pixel p becomes.
+template <class Rule>
+inline void walkHalf(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* d, int32_t rowLength,
+                     int32_t width, int32_t height, Rule rule) {
+  const uint16_t* s = page->pixels + 2 * static_cast<ptrdiff_t>(sx) + 2 * static_cast<ptrdiff_t>(PAGE_WIDTH) * sy;
+  for (int32_t n = 0; n < height; ++n) {
+    const uint16_t* p = s;
+    for (int32_t x = 0; x < width; ++x) {
+      d[x] = rule(*p);
+      p += step;
+    }
+    s += 2 * PAGE_WIDTH;
+    d += rowLength;
+  }
 }
 
 // copyHalfTinted's colour for each value of a pixel's green and blue (its low 11 bits), widened to
@@ -27,47 +41,20 @@ constexpr auto TINTED = [] {
 
 void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
                     int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
-  const uint16_t* s = halfSource(page, sx, sy);
-  uint16_t* d = buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx;
-  for (int32_t n = 0; n < height; ++n) {
-    const uint16_t* p = s;
-    for (int32_t x = 0; x < width; ++x) {
-      d[x] = static_cast<uint16_t>(*p & 0xFFC0);
-      p += step;
-    }
-    s += 2 * PAGE_WIDTH;
-    d += rowLength;
-  }
+  walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
+           [](uint16_t p) { return static_cast<uint16_t>(p & 0xFFC0); });
 }
 
 void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
                     int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
-  const uint16_t* s = halfSource(page, sx, sy);
-  uint16_t* d = buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx;
-  for (int32_t n = 0; n < height; ++n) {
-    const uint16_t* p = s;
-    for (int32_t x = 0; x < width; ++x) {
-      d[x] = static_cast<uint16_t>(TINTED[*p & 0x7FF]);
-      p += step;
-    }
-    s += 2 * PAGE_WIDTH;
-    d += rowLength;
-  }
+  walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
+           [](uint16_t p) { return static_cast<uint16_t>(TINTED[p & 0x7FF]); });
 }
 
 void copyHalfAddEight(Page* page, int32_t sx, int32_t sy, int32_t step, int32_t dx, int32_t dy, int32_t width,
                       int32_t height) {
-  const uint16_t* s = halfSource(page, sx, sy);
-  uint16_t* d = page->pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx;
-  for (int32_t n = 0; n < height; ++n) {
-    const uint16_t* p = s;
-    for (int32_t x = 0; x < width; ++x) {
-      d[x] = static_cast<uint16_t>(*p + 8);
-      p += step;
-    }
-    s += 2 * PAGE_WIDTH;
-    d += PAGE_WIDTH;
-  }
+  walkHalf(page, sx, sy, step, page->pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx, PAGE_WIDTH, width, height,
+           [](uint16_t p) { return static_cast<uint16_t>(p + 8); });
 }
 
 void enlargeQuad(int32_t x, int32_t y, const uint16_t* image) {

@@ -95,3 +95,10 @@ void RegisterModel::pageFlipped() {
   pageShown(shownPage());
   if (sink_ && (frameLimit_ <= 0 || shown_ <= frameLimit_)) sink_->frameShown(frames_, shownPage());
 }
+
+bool LockStepRegisters::readSync() {
+  const bool now = level_;
+  if (!now) verticalSync();
+  level_ = !now;
+  return now;
+}

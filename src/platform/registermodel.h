@@ -30,6 +30,7 @@ class RegisterModel : public RegisterBus {
   // Shows nothing until the next showFrom: the end of a run that a jump leaves.
   void hideUntilNextRun();
   bool showing() const { return showing_; }
+  const StartPoint& startPoint() const { return start_; }  // of the run, while it waits for it
 
   long frameNumber() const { return frames_; }  // flips so far, shown or not: the last frame's number
   long framesShown() const { return shown_; }
@@ -64,6 +65,22 @@ class RegisterModel : public RegisterBus {
   bool showing_ = true;        // the last flip was shown
   bool decoderRunning_ = false;
   std::atomic<uint16_t> regs_[REGISTER_WINDOW_BYTES / 2] = {};
+};
+
+// The sync signal of the lock-step boards (headless, web): low between syncs and high for a moment
+// at each. A read returns the level now; then time moves on to the level's next change, through
+// the board's verticalSync at each falling read, since a polling loop would only read again. So
+// each wait sees exactly one sync, whichever way it waits.
+class LockStepRegisters : public RegisterModel {
+ public:
+  using RegisterModel::RegisterModel;
+
+ protected:
+  virtual void verticalSync() = 0;  // one frame of the board's time passes
+
+ private:
+  bool readSync() final;
+  bool level_ = false;
 };
 
 // Receives every displayed frame (one per page flip): captures, trace, window.

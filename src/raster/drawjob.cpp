@@ -39,37 +39,49 @@ JobVertex depthPoint(const JobVertex& l, const JobVertex& o, int64_t ul, int64_t
   return p;
 }
 
+// The flat fillers take the corners they draw; these hand them polyJob's.
+template <void (*FILL)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*)>
+void fillJobCorners() {
+  JobVertex* v = polyJob.v;
+  FILL(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y);
+}
+
 }  // namespace
 
-void drawJob() {
+extern constexpr FillerTwins FILLER_TWINS[FILLER_KINDS] = {
+    {fillJobCorners<fillFlat>, fillJobCorners<fillFlatClipped>, true},
+    {fillJobCorners<fillFlatOr>, fillJobCorners<fillFlatOrClipped>, false},
+    {fillTextured, fillTexturedClipped, true},
+    {fillTexturedBlend, fillTexturedBlendClipped, true},
+    {fillTexturedKeyed, fillTexturedKeyedClipped, true},
+    {fillPerspective, fillPerspectiveClipped, false},
+};
+
+namespace {
+
+// The current material's filler. Each case names its kind as a constant of the constant table, so
+// it compiles to the filler's own call, as a switch of calls would.
+template <bool kClipped>
+void fillCurrentMode() {
   int32_t mode;
   if (!currentMode(mode)) return;
-  JobVertex* v = polyJob.v;
+  const auto fill = [](FillerKind k) { (kClipped ? FILLER_TWINS[k].clipped : FILLER_TWINS[k].plain)(); };
   switch (mode) {
-    case MODE_FLAT: fillFlat(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_FLAT_OR: fillFlatOr(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_TEX_BLEND: fillTexturedBlend(); break;
-    case MODE_TEX_KEYED: fillTexturedKeyed(); break;
+    case MODE_FLAT: return fill(FILL_FLAT);
+    case MODE_FLAT_OR: return fill(FILL_FLAT_OR);
+    case MODE_TEX_BLEND: return fill(FILL_TEX_BLEND);
+    case MODE_TEX_KEYED: return fill(FILL_TEX_KEYED);
     default:
-      if (drawState.perspective == 1) fillPerspective();
-      else fillTextured();
+      if (drawState.perspective == 1) return fill(FILL_PERSPECTIVE);
+      return fill(FILL_TEXTURED);
   }
 }
 
-void drawJobScissored() {
-  int32_t mode;
-  if (!currentMode(mode)) return;
-  JobVertex* v = polyJob.v;
-  switch (mode) {
-    case MODE_FLAT: fillFlatClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_FLAT_OR: fillFlatOrClipped(&v[0].x, &v[0].y, &v[1].x, &v[1].y, &v[2].x, &v[2].y); break;
-    case MODE_TEX_BLEND: fillTexturedBlendClipped(); break;
-    case MODE_TEX_KEYED: fillTexturedKeyedClipped(); break;
-    default:
-      if (drawState.perspective == 1) fillPerspectiveClipped();
-      else fillTexturedClipped();
-  }
-}
+}  // namespace
+
+void drawJob() { fillCurrentMode<false>(); }
+
+void drawJobScissored() { fillCurrentMode<true>(); }
 
 void clipAndDrawJob() {
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "raster/flatrows.h"
 #include "raster/traverse.h"
 #include "runtime/pageutil.h"
 
@@ -46,6 +47,19 @@ struct FlatPainter {
       l = 0;  // an edge rounded down past column 0 would write the end of the row above
     }
     fillPixels(row + l, static_cast<int32_t>(r - l + 1), colour);
+  }
+  // The unclipped halves all at once, through one record (on the console, its ARM loop).
+  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
+    requires(!kClipped)
+  {
+    FlatRows s{left, right, sl, sr, end, colour};
+#ifdef AFTERGLOW_ARM_ASM
+    fillFlatRowsArm(row, &s);
+#else
+    fillFlatRows(row, s);
+#endif
+    left = s.left;
+    right = s.right;
   }
 };
 
@@ -133,6 +147,18 @@ void flatOr(const SortedRows& t) {
 }
 
 }  // namespace
+
+void fillFlatRows(uint16_t* row, FlatRows& s) {
+  const uint16_t colour = static_cast<uint16_t>(s.colour);
+  for (; row != s.end; row += PAGE_WIDTH) {
+    const int32_t l = s.left >> 8, r = s.right >> 8;
+    // An edge rounded down past column 0 would write the end of the row above.
+    const int32_t from = l < 0 ? 0 : l;
+    fillPixels(row + from, r - from + 1, colour);
+    s.left = wrapAdd(s.left, s.leftStep);
+    s.right = wrapAdd(s.right, s.rightStep);
+  }
+}
 
 void fillFlat(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
   if (!cornersOnPage(x0, y0, x1, y1, x2, y2)) return fillFlatClipped(x0, y0, x1, y1, x2, y2);

@@ -24,10 +24,13 @@ inline bool jobFlat() {
   return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
 }
 
-// Every corner of the job on the page.
+// Every corner of the job on the page (onPage in 32 bits: a negative value wraps to a large one).
 inline bool jobOnPage() {
   const JobVertex* v = polyJob.v;
-  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
+  auto on = [](const JobVertex& c) {
+    return static_cast<uint32_t>(c.x) < PAGE_WIDTH && static_cast<uint32_t>(c.y) < PAGE_HEIGHT;
+  };
+  return on(v[0]) && on(v[1]) && on(v[2]);
 }
 
 // Outcode bits of a corner against the clip volume; a corner exactly on a bound is inside.

@@ -8,16 +8,17 @@
 
 namespace {
 
-// The job's corners sorted by row (all five fields move), as the textured fillers read them.
+// The job's corners sorted by row, as the textured fillers read them: three compare-and-swaps
+// (equal rows keep their order) of pointers into the job, which stays as it is.
 struct TexCorners {
-  JobVertex c[3];
+  const JobVertex* c[3];
 };
 
 TexCorners sortedJob() {
-  TexCorners t{{polyJob.v[0], polyJob.v[1], polyJob.v[2]}};
+  TexCorners t{{&polyJob.v[0], &polyJob.v[1], &polyJob.v[2]}};
   auto swapIf = [&](int a, int b) {
-    if (t.c[a].y > t.c[b].y) {
-      JobVertex k = t.c[a];
+    if (t.c[a]->y > t.c[b]->y) {
+      const JobVertex* k = t.c[a];
       t.c[a] = t.c[b];
       t.c[b] = k;
     }
@@ -82,8 +83,8 @@ struct AffinePainter {
   uint32_t rowDu, rowDv;  // their change per row along the current left edge
 
   void startEdge(int corner, C slope) {
-    u = static_cast<uint32_t>(t->c[corner].u) << 16;
-    v = static_cast<uint32_t>(t->c[corner].v) << 16;
+    u = static_cast<uint32_t>(t->c[corner]->u) << 16;
+    v = static_cast<uint32_t>(t->c[corner]->v) << 16;
     const int32_t s = static_cast<int32_t>(slope);
     rowDu = static_cast<uint32_t>(wrapAdd(dUdy, wrapMul(dUdx, s) >> 8));
     rowDv = static_cast<uint32_t>(wrapAdd(dVdy, wrapMul(dVdx, s) >> 8));
@@ -158,7 +159,7 @@ template <bool kClipped, class Op>
 void fillAffine(const uint16_t* tex) {
   if (jobFlat()) return;
   const TexCorners t = sortedJob();
-  const JobVertex &a = t.c[0], &b = t.c[1], &c = t.c[2];
+  const JobVertex &a = *t.c[0], &b = *t.c[1], &c = *t.c[2];
   const int32_t h01 = wrapSub(b.y, a.y), h02 = wrapSub(c.y, a.y);
   const int32_t dx1 = wrapSub(b.x, a.x), dx2 = wrapSub(c.x, a.x);
   const int32_t d = wrapSub(wrapMul(dx2, h01), wrapMul(dx1, h02));

@@ -92,8 +92,15 @@ void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t f
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
-  fillBlocks(firstRowOfTarget(firstRow), rayGrid,
-             [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture);
+#else
+  fillTexturedBlocks(firstRowOfTarget(firstRow), rayGrid, texture);
+#endif
+}
+
+void fillTexturedBlocks(uint16_t* top, const RayHit* grid, const uint16_t* texture) {
+  fillBlocks(top, grid, [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
 }
 
 void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture, const uint16_t* shadeTable) {

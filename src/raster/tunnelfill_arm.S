@@ -1,8 +1,10 @@
-@ The shaded tunnel's block fill in ARMv4T code (ARM mode), for the console build; the portable
-@ fillShadedBlocks (tunnel.cpp) is the reference, and this gives the same pixels.
+@ The tunnels' block fills in ARMv4T code (ARM mode), for the console build; the portable
+@ fillShadedBlocks and fillTexturedBlocks (tunnel.cpp) are the reference, and these give the
+@ same pixels.
 @
 @ void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uint8_t* texture,
 @                          const uint16_t* shadeTable)
+@ void fillTexturedBlocksArm(uint16_t* top, const RayHit* grid, const uint16_t* texture)
 @
 @ Each 8x8 block is done in two passes. The first works out its eight columns (the top pixel's
 @ u << 16, v and brightness, and the steps of u and brightness down the column) into a small
@@ -163,5 +165,122 @@ fillShadedBlocksArm:
         pop     {r4-r11, lr}
         bx      lr
         .size   fillShadedBlocksArm, . - fillShadedBlocksArm
+
+@ The textured tunnel: the same two passes without the brightness, its columns three words
+@ (u16, du16, v). Pixel pass registers: r0 destination, r1 page stride, r2 texture, r4 u << 16,
+@ r5 its step, r6 v, r9 the v step, r11 and r12 scratch.
+        .macro TEXTURED_PIXEL first=0, last=0
+        and     r11, r6, #0xFF00
+        orr     r11, r11, r4, lsr #24
+        .if !\first
+        strh    r12, [r0], r1
+        .endif
+        add     r11, r2, r11, lsl #1
+        .if !\last
+        add     r4, r4, r5
+        .endif
+        ldrh    r12, [r11]
+        .if !\last
+        add     r6, r6, r9
+        .endif
+        .endm
+
+        .equ TCOLUMNS, 0                @ 8 columns of u16, du16, v
+        .equ TTEX, 96
+        .equ TDV, 100
+        .equ THIT, 104
+        .equ TTOP, 108
+        .equ TBLOCKS_LEFT, 112
+        .equ TROWS_LEFT, 116
+        .equ TFRAME, 120
+
+        .global fillTexturedBlocksArm
+        .type   fillTexturedBlocksArm, %function
+fillTexturedBlocksArm:
+        push    {r4-r11, lr}
+        sub     sp, sp, #TFRAME
+        str     r2, [sp, #TTEX]
+        str     r1, [sp, #THIT]
+        str     r0, [sp, #TTOP]
+        mov     r4, #24
+        str     r4, [sp, #TROWS_LEFT]
+.Ltrow:
+        mov     r4, #40
+        str     r4, [sp, #TBLOCKS_LEFT]
+.Ltblock:
+        ldr     r12, [sp, #THIT]
+        ldmia   r12, {r0, r1, r2, r3, r4}       @ top left u v (s), top right u v
+        add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
+        ldmia   r12, {r6, r7, r8, r9}           @ bottom left u v (s), bottom right u
+        sub     r7, r7, r1
+        mov     r7, r7, asr #3                  @ v step down a column, the same in all
+        str     r7, [sp, #TDV]
+        sub     r3, r3, r0
+        mov     r3, r3, asr #3                  @ top u step across
+        sub     r9, r9, r6
+        rsb     r9, r3, r9, asr #3              @ step of the u difference
+        mov     r8, r9, lsl #13                 @ r8: the same, << 13
+        sub     r7, r6, r0
+        mov     r7, r7, lsl #13                 @ r7: u difference, bottom - top, << 13
+        mov     r6, r3, lsl #16                 @ r6: top u step across, << 16
+        sub     r9, r4, r1
+        mov     r9, r9, asr #3                  @ r9: top v step across
+        mov     r3, r1                          @ r3: top v
+        mov     r1, r0, lsl #16                 @ r1: top u << 16
+        mov     lr, sp
+
+        @ First pass: the eight columns, stored as u16, du16, v (r1 to r3).
+        .rept 7
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r1-r3}
+        add     r1, r1, r6
+        add     r7, r7, r8
+        add     r3, r3, r9
+        .endr
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r1-r3}
+
+        @ Second pass: the columns from the right, each top to bottom.
+        ldr     r0, [sp, #TTOP]
+        add     r0, r0, #14
+        mov     r1, #PAGE_STRIDE
+        ldr     r2, [sp, #TTEX]
+        ldr     r9, [sp, #TDV]
+.Ltcolumn:
+        ldmdb   lr!, {r4-r6}
+        TEXTURED_PIXEL first=1
+        .rept 6
+        TEXTURED_PIXEL
+        .endr
+        TEXTURED_PIXEL last=1
+        cmp     lr, sp
+        strh    r12, [r0]
+        sub     r0, r0, #7 * PAGE_STRIDE
+        sub     r0, r0, #2
+        bne     .Ltcolumn
+
+        ldr     r0, [sp, #TTOP]
+        ldr     r12, [sp, #THIT]
+        ldr     r4, [sp, #TBLOCKS_LEFT]
+        add     r0, r0, #16
+        add     r12, r12, #RAY_STRIDE
+        subs    r4, r4, #1
+        str     r0, [sp, #TTOP]
+        str     r12, [sp, #THIT]
+        str     r4, [sp, #TBLOCKS_LEFT]
+        bne     .Ltblock
+        add     r0, r0, #7 * PAGE_STRIDE
+        add     r12, r12, #RAY_STRIDE
+        ldr     r4, [sp, #TROWS_LEFT]
+        str     r0, [sp, #TTOP]
+        str     r12, [sp, #THIT]
+        subs    r4, r4, #1
+        str     r4, [sp, #TROWS_LEFT]
+        bne     .Ltrow
+
+        add     sp, sp, #TFRAME
+        pop     {r4-r11, lr}
+        bx      lr
+        .size   fillTexturedBlocksArm, . - fillTexturedBlocksArm
 
         .section .note.GNU-stack, "", %progbits

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
+#include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
 #include "runtime/page.h"
@@ -56,13 +58,19 @@ bool checkShadedBlocks(int grids) {
     makeGrid(g % 2 == 0);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
-    fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    const bool shaded = g % 4 < 2;
+    if (shaded) {
+      fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+      fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    } else {
+      fillTexturedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, texels);
+      fillTexturedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, texels);
+    }
     const long at = firstDifference();
     if (at >= 0) {
-      std::printf("armcheck: shaded tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
-                  g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                  pages[0].pixels[at]);
+      std::printf("armcheck: %s tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
+                  shaded ? "shaded" : "textured", g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH,
+                  pages[1].pixels[at], pages[0].pixels[at]);
       return false;
     }
   }
@@ -100,21 +108,27 @@ bool checkBrighten() {
 
 int32_t inRange(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1)); }
 
-// Halves of every height up to 60 rows, with edges that cross, start left of the page or end at
-// its last column, and any texture position and steps.
+// Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
+// column, with the right end on the page on every row; short spans (the usual kind) every fourth.
+template <class Rows>
+void makeEdges(Rows& s, int32_t rows, int h) {
+  for (;;) {
+    s.left = inRange(-4000, 82000);
+    s.right = inRange(-4000, 82000);
+    s.leftStep = inRange(-3000, 3000);
+    s.rightStep = inRange(-3000, 3000);
+    if (h % 4 == 0) s.right = s.left + inRange(0, 2000);
+    const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
+    if ((s.right < 320 * 256 && lastRight < 320 * 256)) return;
+  }
+}
+
+// Halves of every height up to 60 rows, with any texture position and steps.
 bool checkTexturedRows(int halves) {
   for (int h = 0; h < halves; ++h) {
     const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
     TexturedRows s{};
-    for (;;) {  // edges whose right end stays on the page on every row
-      s.left = inRange(-4000, 82000);
-      s.right = inRange(-4000, 82000);
-      s.leftStep = inRange(-3000, 3000);
-      s.rightStep = inRange(-3000, 3000);
-      if (h % 4 == 0) s.right = s.left + inRange(0, 2000);  // short spans, the usual kind
-      const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
-      if ((s.right < 320 * 256 && lastRight < 320 * 256)) break;
-    }
+    makeEdges(s, rows, h);
     s.u = nextWord();
     s.v = nextWord();
     s.rowDu = nextWord();
@@ -144,19 +158,79 @@ bool checkTexturedRows(int halves) {
   return true;
 }
 
+bool checkFlatRows(int halves) {
+  for (int h = 0; h < halves; ++h) {
+    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
+    FlatRows s{};
+    makeEdges(s, rows, h);
+    s.colour = nextWord();  // the high half is not the colour's
+    FlatRows a = s;
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
+    a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
+    fillFlatRows(pages[0].pixels + top * PAGE_WIDTH, s);
+    fillFlatRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+    const long at = firstDifference();
+    if (at >= 0 || a.left != s.left || a.right != s.right) {
+      std::printf("armcheck: flat rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+                  static_cast<long>(top));
+      if (at >= 0) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                    pages[0].pixels[at]);
+      } else {
+        std::printf("the edges are left wrong\n");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
+// and even page columns, with indices of which about a third are 0.
+bool checkBandRows(int bands) {
+  constexpr int32_t STRIDE = 400;
+  static uint8_t image[STRIDE * 40];
+  static uint16_t ramp[256];
+  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (int b = 0; b < bands; ++b) {
+    const int32_t rows = inRange(0, 30), dx = inRange(0, 3) * 3, dy = inRange(0, PAGE_HEIGHT - 1 - rows);
+    const int32_t sx = inRange(0, STRIDE - PAGE_WIDTH), sy = inRange(0, 40 - rows);
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    const uint8_t* from = image + sy * STRIDE + sx;
+    blendBandRows(pages[0].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    blendBandRowsArm(pages[1].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: band rows, band %d (%ld rows at %ld, %ld): pixel (%ld, %ld) is %04x, not %04x\n", b,
+                  static_cast<long>(rows), static_cast<long>(dx), static_cast<long>(dy), at % PAGE_WIDTH,
+                  at / PAGE_WIDTH, pages[1].pixels[at], pages[0].pixels[at]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
   // Every texel and every table entry distinct enough that a wrong index shows.
   for (uint32_t i = 0; i < sizeof indices; ++i) indices[i] = static_cast<uint8_t>(nextWord());
   for (uint32_t i = 0; i < 64 * 256; ++i) shades[i] = static_cast<uint16_t>(i * 40503u);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
-  std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
-  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
+  std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
+  if (!checkFlatRows(HALVES)) return 1;
+  std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
+  constexpr int BANDS = 40;
+  if (!checkBandRows(BANDS)) return 1;
+  std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;

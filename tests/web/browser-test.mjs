@@ -494,6 +494,20 @@ async function startAnywhere(browser, base, native) {
   check('a link to this moment while playing', /#t=\d+\.\d$/.test(link), link);
   await live.close();
 
+  // #loop: a show that ends by itself plays again from its loading screen.
+  const looped = await browser.newPage();
+  looped.on('pageerror', (e) => errors.push(e.message));
+  await looped.goto(`${base}/index.html#t=2:24.5&loop`);
+  await looped.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  await looped.click('#panel');
+  await looped.waitForFunction(() => window.afterglow.plays === 2 && window.afterglow.trace.length > 30,
+    { timeout: 60000, polling: 100 });
+  const again = await looped.evaluate(() => afterglow.trace.slice(0, 23));
+  check('#loop: after the show ends by itself it plays again from the loading screen',
+    again[0] === native.trace[0] && again[22] === native.trace[22] && errors.length === 0,
+    errors.join('; ') || `'${again[0]}' ... '${again[22]}'`);
+  await looped.close();
+
   const last = await browser.newPage();
   await last.goto(`${base}/index.html?headless&frames=1#part10`);
   await last.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 100 });

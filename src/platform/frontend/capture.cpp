@@ -175,8 +175,8 @@ void Capture::writeY4mFrame(const uint16_t* page) {
   else ++videoFrames_;
 }
 
-// Why ffmpeg ended without its file: a signal while it finished (waitFfmpeg then ends it), or
-// its own failure, which it has said above.
+// Why ffmpeg ended without its file: a signal while it finished or was checked (the waits then
+// end at once), or its own failure, which it has said above.
 std::string Capture::ffmpegFailed() const {
   if (stopSignalsReceived() > signalsAtFinish_)
     return "afterglow: stopped while ffmpeg finished '" + record_ + "'; the outputs are removed";
@@ -226,7 +226,7 @@ bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string
   }
   RecordingContents found;
   if (!probeRecording(file.currentPath(), found)) {
-    error = broken + "ffprobe cannot read it; a full disk?)";
+    error = stopSignalsReceived() > signalsAtFinish_ ? ffmpegFailed() : broken + "ffprobe cannot read it; a full disk?)";
     return false;
   }
   if (!found.probed) return true;  // no ffprobe: the size is all we know

@@ -314,7 +314,8 @@ void removeUnfinishedOutputs() {
   unfinished = nullptr;
 }
 
-bool sameOutputFile(const std::string& a, const std::string& b) {
+bool sameOutputFile(const std::string& linkA, const std::string& linkB) {
+  const std::string a = linkTarget(linkA), b = linkTarget(linkB);  // a link to a name not there yet
   struct stat sa, sb;
   const bool hasA = stat(a.c_str(), &sa) == 0, hasB = stat(b.c_str(), &sb) == 0;
   if ((hasA && !S_ISREG(sa.st_mode)) || (hasB && !S_ISREG(sb.st_mode))) return false;

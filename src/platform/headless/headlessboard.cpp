@@ -61,17 +61,7 @@ void HeadlessBoard::holdIfPaused() {
 }
 
 HeadlessBoard::Registers::Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit)
-    : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
-
-// The signal is low between syncs and high for a moment at each. A read returns the level now;
-// then virtual time moves on to the level's next change, since a polling loop would only read
-// again. So each wait sees exactly one sync, whichever way it waits.
-bool HeadlessBoard::Registers::readSync() {
-  const bool now = level_;
-  if (!now) board_.verticalSync();
-  level_ = !now;
-  return now;
-}
+    : LockStepRegisters(board, board.display_.get(), sink, frameLimit), board_(board) {}
 
 uint32_t HeadlessBoard::Registers::heldButtons() {
   uint32_t held = 0;

@@ -34,18 +34,17 @@ class HeadlessBoard : public Board {
   void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 
  private:
-  class Registers : public RegisterModel {
+  class Registers : public LockStepRegisters {
    public:
     Registers(HeadlessBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
     void startedShowing() override { keepVirtualSound(true); }
-    bool readSync() override;
+    void verticalSync() override { board_.verticalSync(); }
     uint32_t heldButtons() override;
 
    private:
     HeadlessBoard& board_;
-    bool level_ = false;
   };
 
   void verticalSync();

@@ -1,62 +1,31 @@
-// The lock-step sound device. Its queue holds what was written and not yet played; each frame
-// of virtual time plays 735 stereo samples from it (silence where it runs short). A write is
-// taken whole when the queue holds no more than the configured fragments, as a blocking device
-// would have returned from the previous write by then; otherwise it takes nothing and the
-// writer tries again after the next frame.
+// The lock-step sound device: a queued device (platform/queuedsound.h) of which each frame of
+// virtual time plays 735 stereo samples (silence where it runs short); the writer tries again
+// after the next frame.
 #include "platform/headless/virtualsound.h"
 
 #include <cstring>
 
 #include "platform/bytesink.h"
-#include "platform/oss.h"
+#include "platform/queuedsound.h"
 #include "platform/stop.h"
 
 namespace {
 
 constexpr int FRAME_SAMPLES = 735;                 // stereo samples per 1/60 s
 constexpr size_t FRAME_BYTES = FRAME_SAMPLES * 4;
-constexpr size_t QUEUE_BYTES = 1 << 16;            // far more than the writer ever has queued
 
-class VirtualSound : public SoundDevice {
+class VirtualSound : public QueuedSound {
  public:
-  bool isOpen = false;
-  bool started = false;  // something was written: from here on the WAV records what is played
-  size_t bufferBytes = 2 * 2048;
-  uint8_t queue[QUEUE_BYTES];
-  size_t queued = 0;
   ByteSink* wav = nullptr;
   bool keep = true;
   uint64_t discarded = 0;
   uint32_t wavBytes = 0;
 
-  int configure(unsigned long request, int* value) override {
-    if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
-    if (request == SNDCTL_DSP_GETOSPACE_REQUEST) ossOutputSpace(value, bufferBytes, queued);
-    return 0;
-  }
-
-  long write(const void* data, size_t bytes) override {
-    if (!isOpen) return -1;
-    if (queued > bufferBytes) return 0;
-    if (bytes > QUEUE_BYTES - queued) bytes = QUEUE_BYTES - queued;
-    std::memcpy(queue + queued, data, bytes);
-    queued += bytes;
-    started = true;
-    return static_cast<long>(bytes);
-  }
-
-  void close() override {
-    isOpen = false;
-    queued = 0;
-  }
-
+  // Nothing plays until something was written: from there on the WAV records what is played.
   void playFrame() {
-    if (!isOpen || !started) return;
+    if (!isOpen() || !written()) return;
     uint8_t played[FRAME_BYTES] = {};
-    const size_t n = queued < FRAME_BYTES ? queued : FRAME_BYTES;
-    std::memcpy(played, queue, n);
-    std::memmove(queue, queue + n, queued - n);
-    queued -= n;
+    take(played, FRAME_BYTES);
     if (!keep) discarded += FRAME_BYTES;
     if (!wav || !keep) return;
     if (wav->write(played, FRAME_BYTES)) wavBytes += FRAME_BYTES;
@@ -106,11 +75,8 @@ bool recordVirtualSound(ByteSink* wav) {
 }
 
 SoundDevice* openVirtualSound() {
-  device.isOpen = true;
-  device.started = false;
-  device.queued = 0;
+  device.open();
   device.discarded = 0;
-  device.bufferBytes = 2 * 2048;
   return &device;
 }
 
@@ -118,13 +84,7 @@ void keepVirtualSound(bool keep) { device.keep = keep; }
 
 uint64_t virtualSoundDiscardedBytes() { return device.discarded; }
 
-size_t takeVirtualSoundQueue(uint8_t* out, size_t room) {
-  const size_t n = device.queued < room ? device.queued : room;
-  std::memcpy(out, device.queue, n);
-  std::memmove(device.queue, device.queue + n, device.queued - n);
-  device.queued -= n;
-  return n;
-}
+size_t takeVirtualSoundQueue(uint8_t* out, size_t room) { return device.take(out, room); }
 
 void virtualSoundPlayFrame() { device.playFrame(); }
 

@@ -66,13 +66,4 @@ void WebBoard::Registers::pageShown(const uint16_t* page) {
 }
 
 WebBoard::Registers::Registers(WebBoard& board, FrameSink* sink, long frameLimit)
-    : RegisterModel(board, displayMemory, sink, frameLimit), board_(board) {}
-
-// As on the headless board: a read returns the level now, and the level then moves on to its
-// next change, so each wait sees exactly one sync. The sync itself is the browser's frame.
-bool WebBoard::Registers::readSync() {
-  const bool now = level_;
-  if (!now) board_.verticalSync();
-  level_ = !now;
-  return now;
-}
+    : LockStepRegisters(board, displayMemory, sink, frameLimit), board_(board) {}

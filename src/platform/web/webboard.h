@@ -53,19 +53,19 @@ class WebBoard : public Board {
   PictureDelay& pictures() { return pictures_; }
 
  private:
-  class Registers : public RegisterModel {
+  // As the headless board's; the sync itself is the browser's frame.
+  class Registers : public LockStepRegisters {
    public:
     Registers(WebBoard& board, FrameSink* sink, long frameLimit);
 
    protected:
     void startedShowing() override { board_.goLive(); }
-    bool readSync() override;
+    void verticalSync() override { board_.verticalSync(); }
     uint32_t heldButtons() override { return board_.held_ | board_.tapped_; }
     void pageShown(const uint16_t* page) override;
 
    private:
     WebBoard& board_;
-    bool level_ = false;
   };
 
   void verticalSync();

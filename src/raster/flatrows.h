@@ -1,0 +1,22 @@
+// The rows of one half of an unclipped one-colour triangle (fillFlat's loop), as one plain record,
+// so that the console build's ARM loop can stand in for the portable one and be checked against it.
+#pragma once
+
+#include <cstdint>
+
+struct FlatRows {
+  int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
+  int32_t leftStep, rightStep;
+  uint16_t* end;        // one row past the last (a page row pointer)
+  uint32_t colour;      // in the low 16 bits
+};
+
+// The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the
+// left edge lies left of it; nothing when the right edge is left of the left) take the colour.
+// left and right are left as they stand after the last row.
+void fillFlatRows(uint16_t* row, FlatRows& s);
+
+#ifdef AFTERGLOW_ARM_ASM
+// The same in hand-written ARMv4T code (flatrows_arm.S), pixel for pixel.
+extern "C" void fillFlatRowsArm(uint16_t* row, FlatRows* s);
+#endif
