@@ -207,7 +207,8 @@ void HostBoard::catchUp(long sync) {
   if (sync <= shownSync_) return;
   shownSync_ = sync;
   handleEvents();
-  pictures_->advance(micros(syncTime(sync)), heardPosition());
+  pictures_->soundHeard(micros(Clock::now()), heardPosition());
+  pictures_->advance(micros(syncTime(sync)));
   show();
 }
 
@@ -217,9 +218,9 @@ void HostBoard::reportLead() const {
   const LeadFigures shown = pictures_->shownLead(), flipped = pictures_->flipLead();
   const auto ms = [](int64_t micros) { return static_cast<long long>(micros / 1000); };
   std::fprintf(stderr,
-               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames; "
-               "shown as flipped: %lld ms, worst %lld ms\n",
-               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, ms(flipped.medianMicros),
+               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames "
+               "(and %ld after a missed display frame); shown as flipped: %lld ms, worst %lld ms\n",
+               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, shown.late, ms(flipped.medianMicros),
                ms(flipped.worstMicros));
 }
 
@@ -230,7 +231,8 @@ void HostBoard::Registers::pageShown(const uint16_t* page) {
   // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
   // keep their places on the display's beat.
   HostBoard& b = board_;
-  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)), b.heardPosition());
+  b.pictures_->soundHeard(micros(Clock::now()), b.heardPosition());
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)));
 }
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
@@ -315,7 +317,7 @@ void HostBoard::lockStepSync() {
   std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
   lockStepShown_ = Clock::now();
   pictures_->flush();  // no sound to wait for: each frame at once
-  pictures_->advance(0, NOTHING_HEARD);
+  pictures_->advance(0);
   show();
 }
 
