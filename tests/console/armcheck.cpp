@@ -123,34 +123,31 @@ void makeEdges(Rows& s, int32_t rows, int h) {
   }
 }
 
-// Halves of every height up to 60 rows, with any texture position and steps.
-bool checkTexturedRows(int halves) {
+// Halves of every height up to 60 rows of one kind: fill sets a record's fields besides the
+// edges, and the portable and ARM loops must leave the same pixels and the same record.
+template <class Rows, class Fill, class Same>
+bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_t*, Rows&),
+               void (*arm)(uint16_t*, Rows*), Same same) {
   for (int h = 0; h < halves; ++h) {
     const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
-    TexturedRows s{};
+    Rows s{};
     makeEdges(s, rows, h);
-    s.u = nextWord();
-    s.v = nextWord();
-    s.rowDu = nextWord();
-    s.rowDv = nextWord();
-    s.du8 = nextWord();
-    s.dv = nextWord();
-    s.texture = texels;
-    TexturedRows a = s;
+    fill(s);
+    Rows a = s;
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
     s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
     a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
-    fillTexturedRows(pages[0].pixels + top * PAGE_WIDTH, s);
-    fillTexturedRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+    portable(pages[0].pixels + top * PAGE_WIDTH, s);
+    arm(pages[1].pixels + top * PAGE_WIDTH, &a);
     const long at = firstDifference();
-    if (at >= 0 || a.left != s.left || a.right != s.right || a.u != s.u || a.v != s.v) {
-      std::printf("armcheck: textured rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+    if (at >= 0 || !same(a, s)) {
+      std::printf("armcheck: %s rows, half %d (%ld rows from %ld): ", name, h, static_cast<long>(rows),
                   static_cast<long>(top));
       if (at >= 0) {
         std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
                     pages[0].pixels[at]);
       } else {
-        std::printf("the edges or the texture position are left wrong\n");
+        std::printf("the record is left otherwise\n");
       }
       return false;
     }
@@ -158,32 +155,30 @@ bool checkTexturedRows(int halves) {
   return true;
 }
 
+// Any texture position and steps.
+bool checkTexturedRows(int halves) {
+  return checkRows<TexturedRows>(
+      "textured", halves,
+      [](TexturedRows& s) {
+        s.u = nextWord();
+        s.v = nextWord();
+        s.rowDu = nextWord();
+        s.rowDv = nextWord();
+        s.du8 = nextWord();
+        s.dv = nextWord();
+        s.texture = texels;
+      },
+      fillTexturedRows, fillTexturedRowsArm,
+      [](const TexturedRows& a, const TexturedRows& s) {
+        return a.left == s.left && a.right == s.right && a.u == s.u && a.v == s.v;
+      });
+}
+
 bool checkFlatRows(int halves) {
-  for (int h = 0; h < halves; ++h) {
-    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
-    FlatRows s{};
-    makeEdges(s, rows, h);
-    s.colour = nextWord();  // the high half is not the colour's
-    FlatRows a = s;
-    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
-    a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
-    fillFlatRows(pages[0].pixels + top * PAGE_WIDTH, s);
-    fillFlatRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
-    const long at = firstDifference();
-    if (at >= 0 || a.left != s.left || a.right != s.right) {
-      std::printf("armcheck: flat rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
-                  static_cast<long>(top));
-      if (at >= 0) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                    pages[0].pixels[at]);
-      } else {
-        std::printf("the edges are left wrong\n");
-      }
-      return false;
-    }
-  }
-  return true;
+  return checkRows<FlatRows>(
+      "flat", halves, [](FlatRows& s) { s.colour = nextWord(); },  // the high half is not the colour's
+      fillFlatRows, fillFlatRowsArm,
+      [](const FlatRows& a, const FlatRows& s) { return a.left == s.left && a.right == s.right; });
 }
 
 // Bands of every height up to 30 rows from any column of an image wider than the page, at odd
