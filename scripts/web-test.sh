@@ -2,7 +2,9 @@
 # The browser test: builds the native program and the web page, then drives Debian's Chromium,
 # headless, from tests/web/browser-test.mjs (puppeteer-core from the npm registry, installed into
 # tests/web/node_modules at the version its package-lock.json pins). The page's lock-step trace and
-# canvas must equal the native headless show's; a real-time run must play with sound.
+# canvas must equal the native headless show's; a real-time run must play with sound and its
+# pictures on the beat, pause, end and play again without growing, and the page must meet its
+# visitors well (link preview, loading, errors, touch, fullscreen, sharp scaling).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh chromium nodejs

@@ -185,6 +185,9 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
     EXPECT_NE(m.find(word), std::string::npos) << word;
   std::istringstream lines(m);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 90u) << line;
+  // Wrapped at spaces, but never inside "44,100 Hz" (written with a '~', which never shows).
+  EXPECT_NE(m.find("44,100 Hz"), std::string::npos) << m;
+  EXPECT_EQ(m.find('~'), std::string::npos) << m;
   ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);
   EXPECT_EQ(m.rfind("afterglow ", 0), 0u);
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int64_t SYNC_MICROS = 16'667;
 constexpr int64_t BLOCK_UNITS = 4096;  // the music clock moves one PCM buffer at a time
+constexpr int64_t JITTER_UNITS[5] = {0, 400, -300, 700, -800};
 
 // A page whose first pixel names the frame.
 struct Pages {
@@ -29,7 +30,9 @@ int64_t heardAt(int64_t t) { return t * MUSIC_UNITS_PER_SECOND / 1'000'000; }
 // A display at 60 a second over a sound heard `leadUnits` after the music clock hands it out,
 // the clock moving in whole buffers. At each sync the board shows what is due, then the show
 // flips the next frame. Returns the frame on show after each sync.
-std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pauseAt = -1, int64_t pauseMicros = 0) {
+// A display sync at missedSync does not happen (the machine was busy).
+std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pauseAt = -1, int64_t pauseMicros = 0,
+                       int missedSync = -1) {
   Pages pages;
   std::vector<long> shown;
   int64_t shift = 0;  // the board's clock runs on through a pause; the sound does not
@@ -40,10 +43,12 @@ std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pa
     }
     const int64_t t = k * SYNC_MICROS;  // the sound's own time
     const int64_t heard = heardAt(t);
-    d.advance(t + shift, heard);
+    // The device's readings jitter: up to a few milliseconds behind the sound, either side of it.
+    d.soundHeard(t + shift, heard - JITTER_UNITS[k % 5]);
+    if (k != missedSync) d.advance(t + shift);
     shown.push_back(shownFrame(d));
     const uint32_t position = static_cast<uint32_t>((heard + leadUnits) / BLOCK_UNITS * BLOCK_UNITS);
-    d.flipped(pages.frame(k + 1), position, t + shift, heard);
+    d.flipped(pages.frame(k + 1), position, t + shift);
   }
   return shown;
 }
@@ -62,7 +67,7 @@ TEST(PictureDelay, EachFrameWaitsForItsSoundAndAllAreShownInOrder) {
       EXPECT_EQ(shown[k], k + 1 - c.waitSyncs) << "sync " << k;
     }
     const LeadFigures lead = d->shownLead(), atFlip = d->flipLead();
-    EXPECT_GT(lead.frames, 800);
+    EXPECT_GT(lead.frames, 700);  // from two seconds of sound on
     EXPECT_LE(std::abs(lead.medianMicros), SYNC_MICROS);
     // The clock's whole-buffer steps (46 ms) stay in the figure: half of one either way.
     EXPECT_LE(std::abs(lead.worstMicros), 2 * SYNC_MICROS);
@@ -75,14 +80,14 @@ TEST(PictureDelay, WithoutSoundFramesShowAtTheNextSync) {
   PictureDelay d;
   Pages pages;
   EXPECT_EQ(d.shown(), nullptr);
-  EXPECT_FALSE(d.advance(0, NOTHING_HEARD));
+  EXPECT_FALSE(d.advance(0));
   for (long k = 1; k <= 5; ++k) {
-    d.flipped(pages.frame(k), 0, k * SYNC_MICROS, NOTHING_HEARD);
-    EXPECT_TRUE(d.advance((k + 1) * SYNC_MICROS, NOTHING_HEARD));
+    d.flipped(pages.frame(k), 0, k * SYNC_MICROS);
+    EXPECT_TRUE(d.advance((k + 1) * SYNC_MICROS));
     EXPECT_EQ(shownFrame(d), k);
   }
-  d.flipped(nullptr, 0, 7 * SYNC_MICROS, NOTHING_HEARD);  // a black frame
-  EXPECT_TRUE(d.advance(8 * SYNC_MICROS, NOTHING_HEARD));
+  d.flipped(nullptr, 0, 7 * SYNC_MICROS);  // a black frame
+  EXPECT_TRUE(d.advance(8 * SYNC_MICROS));
   EXPECT_EQ(d.shown(), nullptr);
   EXPECT_EQ(d.shownLead().frames, 0);  // nothing heard: nothing measured
 }
@@ -96,19 +101,31 @@ TEST(PictureDelay, PauseHoldsTheWaitingFrames) {
   EXPECT_LE(std::abs(d->shownLead().medianMicros), SYNC_MICROS);
 }
 
+TEST(PictureDelay, AFrameShownAfterAMissedDisplayFrameIsCountedApart) {
+  auto all = std::make_unique<PictureDelay>();
+  auto missed = std::make_unique<PictureDelay>();
+  play(*all, 600, 12'000);
+  const std::vector<long> shown = play(*missed, 600, 12'000, -1, 0, 400);
+  EXPECT_EQ(shown[401], shown[399] + 2);  // the next sync catches up
+  EXPECT_EQ(all->shownLead().late, 0);
+  EXPECT_EQ(missed->shownLead().late, 1);
+  EXPECT_EQ(missed->shownLead().frames, all->shownLead().frames - 2);  // one missed, one late
+}
+
 TEST(PictureDelay, FullRingAndEndOfShow) {
   auto d = std::make_unique<PictureDelay>();
   Pages pages;
   const int64_t farAhead = 10 * MUSIC_UNITS_PER_SECOND;  // every frame would wait ten seconds
   for (long k = 1; k <= PictureDelay::CAPACITY + 5; ++k) {
-    d->flipped(pages.frame(k), static_cast<uint32_t>(farAhead + k), k * SYNC_MICROS, 1);
-    d->advance(k * SYNC_MICROS, 1);
+    d->soundHeard(k * SYNC_MICROS, 1);
+    d->flipped(pages.frame(k), static_cast<uint32_t>(farAhead + k), k * SYNC_MICROS);
+    d->advance(k * SYNC_MICROS);
   }
   // The oldest frames gave way to the newest, each shown in turn as it went: the picture
   // moves on, the ring's length behind.
   EXPECT_EQ(shownFrame(*d), 6);
   d->flush();  // the show has ended: the last frame is due at once
-  EXPECT_TRUE(d->advance(0, NOTHING_HEARD));
+  EXPECT_TRUE(d->advance(0));
   EXPECT_EQ(shownFrame(*d), PictureDelay::CAPACITY + 5);
 }
 

@@ -25,9 +25,18 @@ struct TraceLine {
   std::string hash;
 };
 
-// A file name of its own for this process, so that parallel runs never share files.
+// A file name of its own for this process, so that parallel runs never share files. Every file
+// so named is removed when the test program ends, whatever became of its tests.
 inline std::string tempPath(const std::string& name) {
-  return testing::TempDir() + "show_" + std::to_string(getpid()) + "_" + name;
+  struct Made {
+    std::vector<std::string> paths;
+    ~Made() {
+      for (const std::string& p : paths) std::remove(p.c_str());
+    }
+  };
+  static Made made;
+  made.paths.push_back(testing::TempDir() + "show_" + std::to_string(getpid()) + "_" + name);
+  return made.paths.back();
 }
 
 // Runs the program with --headless and the given arguments; the exit status, or -1.

@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -89,19 +88,31 @@ std::string resolve(const std::string& from, char form, const std::string& writt
   return "";
 }
 
+// The form and name of an #include directive ("  #  include <x/y.h>": '<' and "x/y.h"), or a
+// form of 0 when the line is none. (No std::regex: GCC 12 warns inside it under the sanitizers.)
+std::pair<char, std::string> directiveOf(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {0, ""};
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {0, ""};
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return {0, ""};
+  const char form = line[at];
+  const size_t end = line.find(form == '<' ? '>' : '"', at + 1);
+  if (end == std::string::npos) return {0, ""};
+  return {form, line.substr(at + 1, end - at - 1)};
+}
+
 // Every #include of a text, in either form, with its line.
 std::vector<Include> includesOf(const std::string& file, const std::string& text,
                                 const std::function<bool(const std::string&)>& exists) {
-  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<Include> out;
   std::istringstream lines(text);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    std::smatch m;
-    if (!std::regex_search(line, m, directive)) continue;
-    const std::string written = m[2];
-    out.push_back({number, written, resolve(file, m[1].str()[0], written, exists)});
+    const auto [form, written] = directiveOf(line);
+    if (form) out.push_back({number, written, resolve(file, form, written, exists)});
   }
   return out;
 }

@@ -25,7 +25,9 @@ static const Mat4& groupMatrix(const TransformSet& transforms, uint16_t group) {
 static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
                             int32_t centreY, int32_t depthOffset, int32_t shift) {
   const int32_t k = wrapAdd(depthOffset, PROJECTION_DEPTH);
-  const bool env = drawState.envMap != 0;
+  // Outcodes and environment texels are for the faces; a point cloud has none.
+  const bool faces = obj.faceCount != 0;
+  const bool env = faces && drawState.envMap != 0;
   for (int i = 1; i <= obj.vertexCount; ++i) {
     const MeshVertex& v = obj.vertices[i];
     const Mat4& m = groupMatrix(transforms, v.group);
@@ -37,7 +39,7 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
     p.sx = wrapAdd(centreX, divTruncSmall(wrapShl(wrapNeg(r.x), shift), d));
     p.sy = wrapAdd(centreY, divTruncSmall(wrapShl(wrapNeg(r.y), shift), d));
     p.z = r.z;
-    vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
+    if (faces) vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
     if (env) {
       Vec3 n;
       matMulVec(n, m, obj.vertexNormals[i]);

@@ -24,7 +24,8 @@ constexpr uint32_t PACKED_CLIP_BIT = 0x80000000u;
 
 // Indexed by vertex number; entry 0 is never written and stays zero.
 extern ProjectedVertex projectedVertices[VERTEX_SLOTS];
-// Environment-map texel per vertex: u in the low byte, v in the high byte.
+// Environment-map texel per vertex: u in the low byte, v in the high byte (not made for an object
+// without faces, whose projection only its wireframe reads).
 extern uint16_t envCoords[VERTEX_SLOTS];
 // The faces that survived culling in the last call, sorted far to near.
 extern DrawEntry drawList[MAX_FACES];

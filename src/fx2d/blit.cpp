@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fx2d/bandrows.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/turnedwalk.h"
 
@@ -66,11 +67,7 @@ void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy,
   }
 }
 
-void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_t dx, uint16_t dy, uint16_t sx,
-                   uint16_t sy, const uint16_t* palette) {
-  // Not widened: the caption ramps given here hold only the 64 entries their strips use.
-  uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
-  const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
+void blendBandRows(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, const uint16_t* palette) {
   for (int n = 0; n < rows; ++n) {
     for (int x = 0; x < PAGE_WIDTH; ++x) {
       const uint8_t v = s[x];  // blendHalfKeyed: index 0 leaves the pixel
@@ -79,6 +76,18 @@ void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_
     d += PAGE_WIDTH;
     s += stride;
   }
+}
+
+void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_t dx, uint16_t dy, uint16_t sx,
+                   uint16_t sy, const uint16_t* palette) {
+  // Not widened: the caption ramps given here hold only the 64 entries their strips use.
+  uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
+  const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
+#ifdef AFTERGLOW_ARM_ASM
+  blendBandRowsArm(d, s, stride, rows, palette);
+#else
+  blendBandRows(d, s, stride, rows, palette);
+#endif
 }
 
 void blitTurnedBlend(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy, uint16_t a,

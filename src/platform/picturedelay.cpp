@@ -9,6 +9,7 @@
 namespace {
 
 int64_t unitsToMicros(int64_t units) { return units * 1'000'000 / MUSIC_UNITS_PER_SECOND; }
+int64_t microsToUnits(int64_t micros) { return micros * MUSIC_UNITS_PER_SECOND / 1'000'000; }
 
 }  // namespace
 
@@ -26,14 +27,42 @@ int64_t heardMusicPosition(long (*unheardBytes)()) {
   }
 }
 
-// A lead is measured once the music plays: a position past 0 and a device that hears it.
-void PictureDelay::record(int32_t* leads, long& count, uint32_t position, int64_t heard) {
-  if (position == 0 || heard == NOTHING_HEARD || heard <= 0 || count >= MEASURED_FRAMES) return;
+// A lead is measured once the music plays (a position past 0) and the delay has settled on the
+// sound's lead: some seconds after the sound began or came back.
+void PictureDelay::record(int32_t* leads, long& count, uint32_t position, int64_t heard) const {
+  if (position == 0 || heard == NOTHING_HEARD || heard <= 0 || settled_ < SETTLED_FLIPS || count >= MEASURED_FRAMES)
+    return;
   const int64_t lead = static_cast<int64_t>(position) - heard;
   leads[count++] = static_cast<int32_t>(std::clamp<int64_t>(lead, INT32_MIN, INT32_MAX));
 }
 
-void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now, int64_t heard) {
+void PictureDelay::soundHeard(int64_t at, int64_t position) {
+  if (position == NOTHING_HEARD) {
+    heardCount_ = heardNext_ = 0;
+    heardSum_ = 0;
+    settled_ = 0;
+    return;
+  }
+  const int64_t offset = position - microsToUnits(at);
+  // Far off the line (the sound started, stalled or came back): the line starts again from here.
+  if (heardCount_ > 0 && std::abs(offset - heardSum_ / heardCount_) > HEARD_JUMP_UNITS) {
+    heardCount_ = heardNext_ = 0;
+    heardSum_ = 0;
+    settled_ = 0;
+  }
+  if (heardCount_ == HEARD_WINDOW) heardSum_ -= heardOffsets_[heardNext_];
+  else ++heardCount_;
+  heardOffsets_[heardNext_] = offset;
+  heardSum_ += offset;
+  heardNext_ = (heardNext_ + 1) % HEARD_WINDOW;
+}
+
+int64_t PictureDelay::heardAt(int64_t now) const {
+  return heardCount_ == 0 ? NOTHING_HEARD : heardSum_ / heardCount_ + microsToUnits(now);
+}
+
+void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now) {
+  const int64_t heard = heardAt(now);
   if (position > 0 && heard != NOTHING_HEARD) {
     const int64_t lead = static_cast<int64_t>(position) - heard;
     if (leadCount_ == LEAD_WINDOW) leadSum_ -= leads_[leadNext_];
@@ -42,6 +71,7 @@ void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now,
     leadSum_ += lead;
     leadNext_ = (leadNext_ + 1) % LEAD_WINDOW;
     lead_ = std::max<int64_t>(0, leadSum_ / leadCount_);
+    ++settled_;
   }
   record(flipLeads_, flipCount_, position, heard);
 
@@ -59,7 +89,10 @@ void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now,
   f.due = now + unitsToMicros(lead_);
 }
 
-bool PictureDelay::advance(int64_t now, int64_t heard) {
+bool PictureDelay::advance(int64_t now) {
+  const int64_t heard = heardAt(now);
+  const bool late = now - lastDisplay_ > LATE_MICROS;
+  lastDisplay_ = now;
   int newest = -1;
   for (int i = 0; i < count_; ++i) {
     const int index = (oldest_ + i) % CAPACITY;
@@ -69,11 +102,15 @@ bool PictureDelay::advance(int64_t now, int64_t heard) {
   oldest_ = (oldest_ + newest) % CAPACITY;
   count_ -= newest;
   shownIndex_ = oldest_;
-  record(shownLeads_, shownCount_, frames_[shownIndex_].position, heard);
+  if (!late) record(shownLeads_, shownCount_, frames_[shownIndex_].position, heard);
+  else if (shownCount_ > 0) ++late_;
   return true;
 }
 
 void PictureDelay::paused(int64_t micros) {
+  lastDisplay_ += micros;
+  for (int i = 0; i < heardCount_; ++i) heardOffsets_[i] -= microsToUnits(micros);  // the sound stood still
+  heardSum_ -= heardCount_ * microsToUnits(micros);
   for (int i = 0; i < count_; ++i) frames_[(oldest_ + i) % CAPACITY].due += micros;
 }
 

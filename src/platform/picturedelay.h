@@ -12,7 +12,10 @@
 // Times are the board's own clock in microseconds; positions are the music clock's units
 // (88,200 a second). The figures are taken from the same timestamps: for each frame shown, its
 // music position less the position heard when it was shown (and, for comparison, when it was
-// flipped, which is when a board without the delay shows it).
+// flipped, which is when a board without the delay shows it), from two seconds after the sound
+// began (or came back after a stall) on, once the delay has settled. A frame shown at a display sync
+// that came more than one and a half frames after the last is counted apart: the display
+// missed a frame there (the machine was busy), which no delay can mend.
 #pragma once
 
 #include <cstdint>
@@ -33,20 +36,31 @@ struct LeadFigures {
   long frames = 0;           // frames measured (with music playing)
   int64_t medianMicros = 0;
   int64_t worstMicros = 0;   // the largest lead either way, with its sign
+  long late = 0;             // shown after a display frame was missed (a busy machine): left out
 };
 
 class PictureDelay {
  public:
   static constexpr int CAPACITY = 40;        // frames kept: two thirds of a second at 60 a second
-  static constexpr int LEAD_WINDOW = 128;    // flips averaged for the delay: two seconds
+  static constexpr int LEAD_WINDOW = 64;     // flips averaged for the delay: a second
   static constexpr int MEASURED_FRAMES = 1 << 14;  // a whole show and then some
   static constexpr int64_t HALF_FRAME_MICROS = 1'000'000 / 120;  // of a display at 60 a second
+  static constexpr int64_t LATE_MICROS = 3 * HALF_FRAME_MICROS;   // a display sync missed
+  static constexpr int HEARD_WINDOW = 32;    // readings of the sound averaged: about a quarter second
+  static constexpr int64_t HEARD_JUMP_UNITS = 8192;  // farther than jitter can take a reading
+  static constexpr int SETTLED_FLIPS = 2 * LEAD_WINDOW;  // flips with music before the figures count
 
-  // A page flip after the display sync at `now`: the page (null: black) drawn at music position `position`, with the
-  // sound heard at `heard` (NOTHING_HEARD: no device open).
-  void flipped(const uint16_t* page, uint32_t position, int64_t now, int64_t heard);
-  // Moves on to the newest frame due at the display sync at `now`; true when that changes what is shown.
-  bool advance(int64_t now, int64_t heard);
+  // The sound device's reading at `at`: the position heard (NOTHING_HEARD: no device open). The
+  // device plays at a steady rate, while its readings jitter (its queue moves a block at a time,
+  // threads run late): the position heard is taken as the steady line through the recent
+  // readings.
+  void soundHeard(int64_t at, int64_t position);
+  // A page flip after the display sync at `now`: the page (null: black) drawn at music position
+  // `position`.
+  void flipped(const uint16_t* page, uint32_t position, int64_t now);
+  // Moves on to the newest frame due at the display sync at `now`; true when that changes what
+  // is shown.
+  bool advance(int64_t now);
   // The page shown now: null before the first flip or for a black frame.
   const uint16_t* shown() const { return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels; }
   // The board was paused for `micros`: every frame waiting waits that much longer.
@@ -54,7 +68,11 @@ class PictureDelay {
   // Every frame flipped becomes due at once (the show has ended: nothing more will come).
   void flush();
 
-  LeadFigures shownLead() const { return figures(shownLeads_, shownCount_); }
+  LeadFigures shownLead() const {
+    LeadFigures f = figures(shownLeads_, shownCount_);
+    f.late = late_;
+    return f;
+  }
   LeadFigures flipLead() const { return figures(flipLeads_, flipCount_); }
 
  private:
@@ -65,8 +83,9 @@ class PictureDelay {
     int64_t due;
   };
 
+  int64_t heardAt(int64_t now) const;
   static LeadFigures figures(const int32_t* leads, long count);
-  static void record(int32_t* leads, long& count, uint32_t position, int64_t heard);
+  void record(int32_t* leads, long& count, uint32_t position, int64_t heard) const;
 
   Frame frames_[CAPACITY];
   int oldest_ = 0;      // the ring of frames flipped and not yet passed by: oldest_ .. + count_
@@ -77,6 +96,13 @@ class PictureDelay {
   int leadNext_ = 0;
   int64_t leadSum_ = 0;
   int64_t lead_ = 0;    // the recent average; kept when the device closes, so the last frames keep pace
+  int64_t heardOffsets_[HEARD_WINDOW] = {};  // each reading less the steady rate's part of its time
+  int heardCount_ = 0;
+  long settled_ = 0;  // flips with music heard since the sound began or came back
+  int heardNext_ = 0;
+  int64_t heardSum_ = 0;
+  int64_t lastDisplay_ = INT64_MIN / 2;
+  long late_ = 0;
   int32_t shownLeads_[MEASURED_FRAMES];
   long shownCount_ = 0;
   int32_t flipLeads_[MEASURED_FRAMES];

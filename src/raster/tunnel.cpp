@@ -11,14 +11,27 @@ namespace {
 constexpr int32_t K_TEXTURED = 196352;
 constexpr int32_t K_SHADED = 147200;
 
-// Casts the 41 x 25 rays; the brightness only when asked.
+// Casts the 41 x 25 rays; the brightness only when asked. Ray (i, j) is the matrix times
+// (512 (20 - i), 512 (12 - j), 4800), each row of the product a sum shifted by 8 (matMulVec): the
+// sums are kept from ray to ray and moved on by -512 times the matrix's first column, which
+// agrees with the products modulo 2^32.
 void castRays(const Mat4& m, int32_t k, int32_t uOffset, bool withBrightness) {
+  const int32_t* e = m.m;
+  auto sum = [](int32_t a, int32_t b, int32_t c, int32_t x, int32_t y, int32_t z) {
+    return static_cast<uint32_t>(wrapAdd(wrapAdd(wrapMul(a, x), wrapMul(b, y)), wrapMul(c, z)));
+  };
+  const uint32_t stepX = static_cast<uint32_t>(wrapMul(e[0], 512)), stepY = static_cast<uint32_t>(wrapMul(e[4], 512));
+  const uint32_t stepZ = static_cast<uint32_t>(wrapMul(e[8], 512));
   RayHit* hit = rayGrid;
   for (int j = 0; j < RAY_ROWS; ++j) {
+    const int32_t dx = 512 * 20, dy = 512 * (12 - j), dz = 4800;
+    uint32_t sx = sum(e[0], e[1], e[2], dx, dy, dz), sy = sum(e[4], e[5], e[6], dx, dy, dz);
+    uint32_t sz = sum(e[8], e[9], e[10], dx, dy, dz);
     for (int i = 0; i < RAY_COLUMNS; ++i, ++hit) {
-      const Vec3 d{512 * (20 - i), 512 * (12 - j), 4800};
-      Vec3 r;
-      matMulVec(r, m, d);
+      const Vec3 r{static_cast<int32_t>(sx) >> 8, static_cast<int32_t>(sy) >> 8, static_cast<int32_t>(sz) >> 8};
+      sx -= stepX;
+      sy -= stepY;
+      sz -= stepZ;
       const int32_t rho = isqrt(wrapAdd(wrapAdd(wrapMul(r.x, r.x), wrapMul(r.y, r.y)), 1));
       const int32_t t = divTruncSmall(k, rho + 1);
       hit->u = wrapMul(wrapAdd(wrapMul(r.z, t) >> 12, uOffset), 256);
@@ -92,8 +105,15 @@ void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t f
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
-  fillBlocks(firstRowOfTarget(firstRow), rayGrid,
-             [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture);
+#else
+  fillTexturedBlocks(firstRowOfTarget(firstRow), rayGrid, texture);
+#endif
+}
+
+void fillTexturedBlocks(uint16_t* top, const RayHit* grid, const uint16_t* texture) {
+  fillBlocks(top, grid, [texture](uint32_t u, uint32_t v, uint32_t) { return texture[texelIndex(u, v)]; });
 }
 
 void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture, const uint16_t* shadeTable) {

@@ -1,5 +1,5 @@
-// The shaded tunnel's block fill, apart from the ray casting, so that the console build's ARM
-// routine can be checked against the portable one on any grid.
+// The tunnels' block fills, apart from the ray casting, so that the console build's ARM routines
+// can be checked against the portable ones on any grid.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,12 @@
 // shadeTable's entry for its texel of texture at the level of its brightness.
 void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture, const uint16_t* shadeTable);
 
+// The same blocks, each pixel the texel of 256x256 RGB565 texture at its position.
+void fillTexturedBlocks(uint16_t* top, const RayHit* grid, const uint16_t* texture);
+
 #ifdef AFTERGLOW_ARM_ASM
 // The same in hand-written ARMv4T code (tunnelfill_arm.S), pixel for pixel.
 extern "C" void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uint8_t* texture,
                                     const uint16_t* shadeTable);
+extern "C" void fillTexturedBlocksArm(uint16_t* top, const RayHit* grid, const uint16_t* texture);
 #endif

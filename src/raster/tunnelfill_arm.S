@@ -1,8 +1,10 @@
-@ The shaded tunnel's block fill in ARMv4T code (ARM mode), for the console build; the portable
-@ fillShadedBlocks (tunnel.cpp) is the reference, and this gives the same pixels.
+@ The tunnels' block fills in ARMv4T code (ARM mode), for the console build; the portable
+@ fillShadedBlocks and fillTexturedBlocks (tunnel.cpp) are the reference, and these give the
+@ same pixels.
 @
 @ void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uint8_t* texture,
 @                          const uint16_t* shadeTable)
+@ void fillTexturedBlocksArm(uint16_t* top, const RayHit* grid, const uint16_t* texture)
 @
 @ Each 8x8 block is done in two passes. The first works out its eight columns (the top pixel's
 @ u << 16, v and brightness, and the steps of u and brightness down the column) into a small
@@ -24,8 +26,8 @@
         .equ RAY_COLUMNS, 41
         .equ PAGE_STRIDE, 640           @ bytes a page row
 
-        @ The stack frame below the saved registers.
-        .equ COLUMNS, 0                 @ 8 columns of u16, du16, v, s', ds
+        @ The stack frame below the saved registers, the same for both fills.
+        .equ COLUMNS, 0                 @ 8 columns of u16, du16, v, s', ds (shaded), u16, du16, v
         .equ TEX, 160
         .equ SHADE, 164
         .equ DV, 168
@@ -34,6 +36,80 @@
         .equ BLOCKS_LEFT, 180           @ in the current row of blocks
         .equ ROWS_LEFT, 184
         .equ FRAME, 192
+
+@ The walk over the 40 x 24 blocks both fills share: entry (r0 top, r1 grid), the start of a row
+@ of blocks, the end of a column's pass (r0 back to the top of the column to the left), and the
+@ step to the next block and row of blocks, with the return after the last.
+        .macro ENTER_BLOCKS
+        push    {r4-r11, lr}
+        sub     sp, sp, #FRAME
+        str     r1, [sp, #HIT]
+        str     r0, [sp, #TOP]
+        mov     r4, #24
+        str     r4, [sp, #ROWS_LEFT]
+        .endm
+
+        .macro START_ROW_OF_BLOCKS
+        mov     r4, #40
+        str     r4, [sp, #BLOCKS_LEFT]
+        .endm
+
+        .macro END_COLUMN column
+        cmp     lr, sp
+        strh    r12, [r0]
+        sub     r0, r0, #7 * PAGE_STRIDE
+        sub     r0, r0, #2                      @ the top of the column to the left
+        bne     \column
+        .endm
+
+        .macro NEXT_BLOCK block, row
+        ldr     r0, [sp, #TOP]
+        ldr     r12, [sp, #HIT]
+        ldr     r4, [sp, #BLOCKS_LEFT]
+        add     r0, r0, #16
+        add     r12, r12, #RAY_STRIDE
+        subs    r4, r4, #1
+        str     r0, [sp, #TOP]
+        str     r12, [sp, #HIT]
+        str     r4, [sp, #BLOCKS_LEFT]
+        bne     \block
+        add     r0, r0, #7 * PAGE_STRIDE        @ from the row's end to 8 rows below its start
+        add     r12, r12, #RAY_STRIDE           @ past the row's last ray
+        ldr     r4, [sp, #ROWS_LEFT]
+        str     r0, [sp, #TOP]
+        str     r12, [sp, #HIT]
+        subs    r4, r4, #1
+        str     r4, [sp, #ROWS_LEFT]
+        bne     \row
+        add     sp, sp, #FRAME
+        pop     {r4-r11, lr}
+        bx      lr
+        .endm
+
+@ A block's steps from its corner rays, in r0 (top left u), r1 (its v), r3, r4 (top right u, v),
+@ r6, r7 (bottom left u, v), r9 (bottom right u): the v step down a column onto the stack, then
+@ the first column's u << 16 (r1) and v (r3), and the steps from column to column of those (r6,
+@ r9) and of the u difference down a column, << 13 (r7, and its step r8).
+        .macro V_DOWN
+        sub     r7, r7, r1
+        mov     r7, r7, asr #3                  @ v step down a column, the same in all
+        str     r7, [sp, #DV]
+        .endm
+
+        .macro U_V_ACROSS
+        sub     r3, r3, r0
+        mov     r3, r3, asr #3                  @ top u step across
+        sub     r9, r9, r6
+        rsb     r9, r3, r9, asr #3              @ step of the u difference
+        mov     r8, r9, lsl #13                 @ r8: the same, << 13
+        sub     r7, r6, r0
+        mov     r7, r7, lsl #13                 @ r7: u difference, bottom - top, << 13
+        mov     r6, r3, lsl #16                 @ r6: top u step across, << 16
+        sub     r9, r4, r1
+        mov     r9, r9, asr #3                  @ r9: top v step across
+        mov     r3, r1                          @ r3: top v
+        mov     r1, r0, lsl #16                 @ r1: top u << 16
+        .endm
 
 @ One pixel of a column; the previous pixel's value is stored here, after this one's first
 @ two instructions. Pixel pass registers:
@@ -61,44 +137,25 @@
         .global fillShadedBlocksArm
         .type   fillShadedBlocksArm, %function
 fillShadedBlocksArm:
-        push    {r4-r11, lr}
-        sub     sp, sp, #FRAME
+        ENTER_BLOCKS
         str     r2, [sp, #TEX]
         str     r3, [sp, #SHADE]
-        str     r1, [sp, #HIT]
-        str     r0, [sp, #TOP]
-        mov     r4, #24
-        str     r4, [sp, #ROWS_LEFT]
 .Lrow:
-        mov     r4, #40
-        str     r4, [sp, #BLOCKS_LEFT]
+        START_ROW_OF_BLOCKS
 .Lblock:
         @ The four corner rays.
         ldr     r12, [sp, #HIT]
         ldmia   r12, {r0-r5}                    @ top left u v s, top right u v s
         add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
         ldmia   r12, {r6-r11}                   @ bottom left u v s, bottom right u v s
-        sub     r7, r7, r1
-        mov     r7, r7, asr #3                  @ v step down a column, the same in all
-        str     r7, [sp, #DV]
+        V_DOWN
         sub     r10, r5, r2
         mov     r10, r10, asr #3                @ r10: top brightness step across
         sub     r11, r11, r8
         mov     r11, r11, asr #3                @ bottom brightness step across
         sub     r12, r11, r10                   @ r12: step of the brightness difference
         sub     r11, r8, r2                     @ r11: brightness difference, bottom - top
-        sub     r3, r3, r0
-        mov     r3, r3, asr #3                  @ top u step across
-        sub     r9, r9, r6
-        rsb     r9, r3, r9, asr #3              @ step of the u difference
-        mov     r8, r9, lsl #13                 @ r8: the same, << 13
-        sub     r7, r6, r0
-        mov     r7, r7, lsl #13                 @ r7: u difference, bottom - top, << 13
-        mov     r6, r3, lsl #16                 @ r6: top u step across, << 16
-        sub     r9, r4, r1
-        mov     r9, r9, asr #3                  @ r9: top v step across
-        mov     r3, r1                          @ r3: top v
-        mov     r1, r0, lsl #16                 @ r1: top u << 16
+        U_V_ACROSS
         rsb     r4, r2, #0x10800
         sub     r4, r4, #1                      @ r4: top s'
         mov     lr, sp
@@ -133,35 +190,72 @@ fillShadedBlocksArm:
         SHADED_PIXEL
         .endr
         SHADED_PIXEL last=1
-        cmp     lr, sp
-        strh    r12, [r0]
-        sub     r0, r0, #7 * PAGE_STRIDE
-        sub     r0, r0, #2                      @ the top of the column to the left
-        bne     .Lcolumn
-
-        @ The next block, and the next row of blocks.
-        ldr     r0, [sp, #TOP]
-        ldr     r12, [sp, #HIT]
-        ldr     r4, [sp, #BLOCKS_LEFT]
-        add     r0, r0, #16
-        add     r12, r12, #RAY_STRIDE
-        subs    r4, r4, #1
-        str     r0, [sp, #TOP]
-        str     r12, [sp, #HIT]
-        str     r4, [sp, #BLOCKS_LEFT]
-        bne     .Lblock
-        add     r0, r0, #7 * PAGE_STRIDE        @ from the row's end to 8 rows below its start
-        add     r12, r12, #RAY_STRIDE           @ past the row's last ray
-        ldr     r4, [sp, #ROWS_LEFT]
-        str     r0, [sp, #TOP]
-        str     r12, [sp, #HIT]
-        subs    r4, r4, #1
-        str     r4, [sp, #ROWS_LEFT]
-        bne     .Lrow
-
-        add     sp, sp, #FRAME
-        pop     {r4-r11, lr}
-        bx      lr
+        END_COLUMN .Lcolumn
+        NEXT_BLOCK .Lblock, .Lrow
         .size   fillShadedBlocksArm, . - fillShadedBlocksArm
+
+@ The textured tunnel: the same two passes without the brightness, its columns three words
+@ (u16, du16, v). Pixel pass registers: r0 destination, r1 page stride, r2 texture, r4 u << 16,
+@ r5 its step, r6 v, r9 the v step, r11 and r12 scratch.
+        .macro TEXTURED_PIXEL first=0, last=0
+        and     r11, r6, #0xFF00
+        orr     r11, r11, r4, lsr #24
+        .if !\first
+        strh    r12, [r0], r1
+        .endif
+        add     r11, r2, r11, lsl #1
+        .if !\last
+        add     r4, r4, r5
+        .endif
+        ldrh    r12, [r11]
+        .if !\last
+        add     r6, r6, r9
+        .endif
+        .endm
+
+
+        .global fillTexturedBlocksArm
+        .type   fillTexturedBlocksArm, %function
+fillTexturedBlocksArm:
+        ENTER_BLOCKS
+        str     r2, [sp, #TEX]
+.Ltrow:
+        START_ROW_OF_BLOCKS
+.Ltblock:
+        ldr     r12, [sp, #HIT]
+        ldmia   r12, {r0, r1, r2, r3, r4}       @ top left u v (s), top right u v
+        add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
+        ldmia   r12, {r6, r7, r8, r9}           @ bottom left u v (s), bottom right u
+        V_DOWN
+        U_V_ACROSS
+        mov     lr, sp
+
+        @ First pass: the eight columns, stored as u16, du16, v (r1 to r3).
+        .rept 7
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r1-r3}
+        add     r1, r1, r6
+        add     r7, r7, r8
+        add     r3, r3, r9
+        .endr
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r1-r3}
+
+        @ Second pass: the columns from the right, each top to bottom.
+        ldr     r0, [sp, #TOP]
+        add     r0, r0, #14
+        mov     r1, #PAGE_STRIDE
+        ldr     r2, [sp, #TEX]
+        ldr     r9, [sp, #DV]
+.Ltcolumn:
+        ldmdb   lr!, {r4-r6}
+        TEXTURED_PIXEL first=1
+        .rept 6
+        TEXTURED_PIXEL
+        .endr
+        TEXTURED_PIXEL last=1
+        END_COLUMN .Ltcolumn
+        NEXT_BLOCK .Ltblock, .Ltrow
+        .size   fillTexturedBlocksArm, . - fillTexturedBlocksArm
 
         .section .note.GNU-stack, "", %progbits

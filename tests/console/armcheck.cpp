@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
 #include "raster/flatrows.h"
@@ -57,13 +58,19 @@ bool checkShadedBlocks(int grids) {
     makeGrid(g % 2 == 0);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
-    fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    const bool shaded = g % 4 < 2;
+    if (shaded) {
+      fillShadedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+      fillShadedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, indices, shades);
+    } else {
+      fillTexturedBlocks(pages[0].pixels + firstRow * PAGE_WIDTH, grid, texels);
+      fillTexturedBlocksArm(pages[1].pixels + firstRow * PAGE_WIDTH, grid, texels);
+    }
     const long at = firstDifference();
     if (at >= 0) {
-      std::printf("armcheck: shaded tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
-                  g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                  pages[0].pixels[at]);
+      std::printf("armcheck: %s tunnel blocks, grid %d (first row %ld): pixel (%ld, %ld) is %04x, not %04x\n",
+                  shaded ? "shaded" : "textured", g, static_cast<long>(firstRow), at % PAGE_WIDTH, at / PAGE_WIDTH,
+                  pages[1].pixels[at], pages[0].pixels[at]);
       return false;
     }
   }
@@ -116,34 +123,31 @@ void makeEdges(Rows& s, int32_t rows, int h) {
   }
 }
 
-// Halves of every height up to 60 rows, with any texture position and steps.
-bool checkTexturedRows(int halves) {
+// Halves of every height up to 60 rows of one kind: fill sets a record's fields besides the
+// edges, and the portable and ARM loops must leave the same pixels and the same record.
+template <class Rows, class Fill, class Same>
+bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_t*, Rows&),
+               void (*arm)(uint16_t*, Rows*), Same same) {
   for (int h = 0; h < halves; ++h) {
     const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
-    TexturedRows s{};
+    Rows s{};
     makeEdges(s, rows, h);
-    s.u = nextWord();
-    s.v = nextWord();
-    s.rowDu = nextWord();
-    s.rowDv = nextWord();
-    s.du8 = nextWord();
-    s.dv = nextWord();
-    s.texture = texels;
-    TexturedRows a = s;
+    fill(s);
+    Rows a = s;
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
     s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
     a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
-    fillTexturedRows(pages[0].pixels + top * PAGE_WIDTH, s);
-    fillTexturedRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+    portable(pages[0].pixels + top * PAGE_WIDTH, s);
+    arm(pages[1].pixels + top * PAGE_WIDTH, &a);
     const long at = firstDifference();
-    if (at >= 0 || a.left != s.left || a.right != s.right || a.u != s.u || a.v != s.v) {
-      std::printf("armcheck: textured rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
+    if (at >= 0 || !same(a, s)) {
+      std::printf("armcheck: %s rows, half %d (%ld rows from %ld): ", name, h, static_cast<long>(rows),
                   static_cast<long>(top));
       if (at >= 0) {
         std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
                     pages[0].pixels[at]);
       } else {
-        std::printf("the edges or the texture position are left wrong\n");
+        std::printf("the record is left otherwise\n");
       }
       return false;
     }
@@ -151,28 +155,53 @@ bool checkTexturedRows(int halves) {
   return true;
 }
 
+// Any texture position and steps.
+bool checkTexturedRows(int halves) {
+  return checkRows<TexturedRows>(
+      "textured", halves,
+      [](TexturedRows& s) {
+        s.u = nextWord();
+        s.v = nextWord();
+        s.rowDu = nextWord();
+        s.rowDv = nextWord();
+        s.du8 = nextWord();
+        s.dv = nextWord();
+        s.texture = texels;
+      },
+      fillTexturedRows, fillTexturedRowsArm,
+      [](const TexturedRows& a, const TexturedRows& s) {
+        return a.left == s.left && a.right == s.right && a.u == s.u && a.v == s.v;
+      });
+}
+
 bool checkFlatRows(int halves) {
-  for (int h = 0; h < halves; ++h) {
-    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
-    FlatRows s{};
-    makeEdges(s, rows, h);
-    s.colour = nextWord();  // the high half is not the colour's
-    FlatRows a = s;
-    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-    s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
-    a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
-    fillFlatRows(pages[0].pixels + top * PAGE_WIDTH, s);
-    fillFlatRowsArm(pages[1].pixels + top * PAGE_WIDTH, &a);
+  return checkRows<FlatRows>(
+      "flat", halves, [](FlatRows& s) { s.colour = nextWord(); },  // the high half is not the colour's
+      fillFlatRows, fillFlatRowsArm,
+      [](const FlatRows& a, const FlatRows& s) { return a.left == s.left && a.right == s.right; });
+}
+
+// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
+// and even page columns, with indices of which about a third are 0.
+bool checkBandRows(int bands) {
+  constexpr int32_t STRIDE = 400;
+  static uint8_t image[STRIDE * 40];
+  static uint16_t ramp[256];
+  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (int b = 0; b < bands; ++b) {
+    const int32_t rows = inRange(0, 30), dx = inRange(0, 3) * 3, dy = inRange(0, PAGE_HEIGHT - 1 - rows);
+    const int32_t sx = inRange(0, STRIDE - PAGE_WIDTH), sy = inRange(0, 40 - rows);
+    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+    std::memcpy(&pages[1], &pages[0], sizeof(Page));
+    const uint8_t* from = image + sy * STRIDE + sx;
+    blendBandRows(pages[0].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
+    blendBandRowsArm(pages[1].pixels + dy * PAGE_WIDTH + dx, from, STRIDE, rows, ramp);
     const long at = firstDifference();
-    if (at >= 0 || a.left != s.left || a.right != s.right) {
-      std::printf("armcheck: flat rows, half %d (%ld rows from %ld): ", h, static_cast<long>(rows),
-                  static_cast<long>(top));
-      if (at >= 0) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                    pages[0].pixels[at]);
-      } else {
-        std::printf("the edges are left wrong\n");
-      }
+    if (at >= 0) {
+      std::printf("armcheck: band rows, band %d (%ld rows at %ld, %ld): pixel (%ld, %ld) is %04x, not %04x\n", b,
+                  static_cast<long>(rows), static_cast<long>(dx), static_cast<long>(dy), at % PAGE_WIDTH,
+                  at / PAGE_WIDTH, pages[1].pixels[at], pages[0].pixels[at]);
       return false;
     }
   }
@@ -185,15 +214,18 @@ int main() {
   // Every texel and every table entry distinct enough that a wrong index shows.
   for (uint32_t i = 0; i < sizeof indices; ++i) indices[i] = static_cast<uint8_t>(nextWord());
   for (uint32_t i = 0; i < 64 * 256; ++i) shades[i] = static_cast<uint16_t>(i * 40503u);
+  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
   constexpr int GRIDS = 24;
   if (!checkShadedBlocks(GRIDS)) return 1;
-  std::printf("armcheck: shaded tunnel blocks equal the portable ones on %d grids\n", GRIDS);
-  for (uint16_t& t : texels) t = static_cast<uint16_t>(nextWord());
+  std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
   std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
+  constexpr int BANDS = 40;
+  if (!checkBandRows(BANDS)) return 1;
+  std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;

@@ -1,14 +1,22 @@
 // The web page against the native show, in Debian's Chromium (headless, over the DevTools protocol):
 //  - lock-step (?headless): the page's trace of the whole show equals the native headless trace
 //    line for line, and the canvas at one frame of every part equals the native screenshot;
-//  - real time, with sound allowed by a flag: after a click the music clock advances with the
-//    audio callback and the picture changes; Enter ends the show on a black frame that offers to
-//    play again, and a click plays it again;
+//  - a normal visit: the link's preview tags and pictures, no console error; in real time, with
+//    sound allowed by a flag, the music clock advances with the audio callback, the picture
+//    changes and comes with its sound (the lead within a frame, median, and two, worst); Space
+//    and a hidden tab pause it; Enter ends on a black frame that offers to play again, and a few
+//    plays again in the same page keep its memory within 10 % (WEB_REPLAYS sets how many);
+//  - a slow line: the .wasm's bytes are counted, and a click while loading starts the show;
+//  - a page opened from a file and a browser without Web Audio get a clear word; a phone gets
+//    hints for taps; a double-click on "click to start" does not go fullscreen, the button does;
+//  - sharp whole-number scaling at desktop, laptop and phone viewports and pixel ratios;
 //  - started elsewhere: #part8 (lock-step, and in real time after the loading screen) shows part
 //    8's first frame equal to the native screenshot and, lock-step, the native trace from there
 //    on; the key 3 jumps to part 3's first frame; #part10 gives the catch-up time of the last part.
-// It prints the figures of the run: the page's size, the time from the click to the first frame,
-// the frame rate and the show's work per frame, and ends with "web: N passed, N failed".
+// It prints the figures of the run: the page's size, the lead of the pictures over their sound
+// (and what it would be with each frame shown at its flip), the memory over the plays, the time
+// from the click to the first frame, the frame rate, the show's work per frame and the catch-up
+// times, and ends with "web: N passed, N failed".
 //
 // Usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]
 import { execFileSync } from 'node:child_process';
@@ -17,7 +25,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import puppeteer, { KnownDevices } from 'puppeteer-core';
 
 const [nativeProgram, pageFolder, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
 if (!nativeProgram || !pageFolder) {
@@ -28,7 +36,10 @@ const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterg
 const VISITOR_FILES = PAGE_FILES.filter((name) => name !== 'preview.png');  // the preview goes to link previews only
 const PAGE_BUDGET = 5 * 1024 * 1024;  // bytes over the wire, compressed
 const SHOW_TIMEOUT_MS = 300000;       // the whole lock-step show (about 6 s here)
-const REAL_TIME_MS = 4000;            // played in real time before Enter
+const REAL_TIME_MS = 8000;            // played in real time before the pause
+const FRAME_MS = 1000 / 60;
+const REPLAYS = Number(process.env.WEB_REPLAYS || 4);  // plays again in one page, for its memory
+const SCALING_FRAME = 700;            // a detailed picture of part 1
 
 let passed = 0;
 let failed = 0;
@@ -56,7 +67,7 @@ function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Content-Length': fs.statSync(file).size });
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -147,12 +158,84 @@ async function lockStep(browser, base, native) {
   return run;
 }
 
-async function realTime(browser, base) {
-  const page = await browser.newPage();
+// What a visitor's browser complains about: console errors, failed requests, page errors.
+function watchErrors(page) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  page.on('requestfailed', (r) => errors.push(`failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()}: ${r.url()}`); });
+  return errors;
+}
+
+const position = (line) => Number((line || '0 0').split(' ')[1]);
+const frameOf = (line) => Number((line || '0').split(' ')[0]);
+const state = (page) => page.evaluate(() => ({ state: afterglow.state, paused: afterglow.paused, frames: afterglow.frames,
+  last: afterglow.trace.at(-1), blocks: afterglow.musicBlocks, audio: window.afterglowAudioState && window.afterglowAudioState() }));
+
+// The browser's renderer processes and their resident memory in bytes (WebAssembly memories
+// live outside the JavaScript heap, so the heap's own figures do not show them).
+function renderers(browser) {
+  const rows = execFileSync('ps', ['-eo', 'pid=,ppid=,rss=,args=']).toString().trim().split('\n')
+    .map((line) => line.trim().split(/\s+/)).map(([pid, ppid, rss, ...args]) => ({ pid, ppid, rss: rss * 1024, args }));
+  const family = new Set([String(browser.process().pid)]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const row of rows) if (family.has(row.ppid) && !family.has(row.pid)) { family.add(row.pid); grew = true; }
+  }
+  return new Map(rows.filter((row) => family.has(row.pid) && row.args.includes('--type=renderer')).map((row) => [row.pid, row.rss]));
+}
+
+// The page's memory once garbage is collected: its renderer's resident memory.
+async function pageMemory(session, browser, pid) {
+  await session.send('HeapProfiler.collectGarbage');
+  return renderers(browser).get(pid) || 0;
+}
+
+// A normal visit, as a visitor makes it: the link's preview tags, no console error, the show in
+// real time with its sound and its pictures on the beat, pause (Space and a hidden tab), the end
+// and as many plays again in the same page as REPLAYS, with the page's memory after each.
+async function realTime(browser, base) {
+  const page = await browser.newPage();
+  const errors = watchErrors(page);
+  const session = await page.createCDPSession();
+  const before = renderers(browser);
   await page.goto(`${base}/index.html`);
+  const head = await page.evaluate(async () => {
+    const meta = (key) => {
+      const e = document.querySelector(`meta[name="${key}"], meta[property="${key}"]`);
+      return e ? e.content : '';
+    };
+    const picture = async (url) => {
+      const response = await fetch(url);
+      if (!response.ok || response.headers.get('Content-Type') !== 'image/png') return null;
+      const bitmap = await createImageBitmap(await response.blob());
+      return `${bitmap.width}x${bitmap.height}`;
+    };
+    const icon = document.querySelector('link[rel="icon"]');
+    return { title: document.title, description: meta('description'), ogTitle: meta('og:title'),
+      ogDescription: meta('og:description'), ogImage: meta('og:image'), card: meta('twitter:card'),
+      twitterImage: meta('twitter:image'), preview: await picture(meta('og:image')),
+      icon: icon && await picture(icon.href), noscript: (document.querySelector('noscript') || {}).textContent || '' };
+  });
+  check('the link previews: title, description, Open Graph and Twitter tags, preview picture, favicon, <noscript>',
+    head.title === 'Afterglow' && head.description.length > 40 && head.ogTitle && head.ogDescription &&
+      head.card === 'summary_large_image' && head.twitterImage === head.ogImage && head.preview === '1200x630' &&
+      head.icon === '64x64' && head.noscript.includes('JavaScript'),
+    `preview ${head.preview}, favicon ${head.icon}, "${head.description.slice(0, 50)}..."`);
+
   await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  // The page's renderer: the one that grew most while the page loaded and compiled its .wasm.
+  const grown = [...renderers(browser)].map(([pid, rss]) => [pid, rss - (before.get(pid) || 0)]);
+  const renderer = grown.sort((a, b) => b[1] - a[1])[0][0];
+  const start = await page.evaluate(() => ({ go: document.querySelector('#panel .go').textContent,
+    hint: document.querySelector('#panel .hint').textContent, loaded: afterglow.loadedBytes, total: afterglow.totalBytes }));
+  const wasmBytes = fs.statSync(path.join(pageFolder, 'afterglow.wasm')).size;
+  check('the start screen: a click starts, the keys are told, the .wasm counted as it came',
+    start.go === 'click to start' && start.hint.includes('Space pauses') && !start.hint.includes('tap') &&
+      start.loaded === wasmBytes && start.total === wasmBytes,
+    `"${start.go}", "${start.hint}", ${start.loaded} of ${start.total} bytes`);
+
   await page.click('#panel');
   await sleep(1000);
   const early = await page.evaluate(() => afterglow.trace.at(-1));
@@ -160,9 +243,8 @@ async function realTime(browser, base) {
   const run = await page.evaluate(() => {
     const a = afterglow;
     return { state: a.state, trace: a.trace, first: a.clickToFirstFrameMs, fps: a.framesPerSecond,
-      work: a.workMsPerFrame, audio: a.audio, musicBlocks: a.musicBlocks, underruns: a.underruns };
+      work: a.workMsPerFrame, audio: a.audio, musicBlocks: a.musicBlocks, underruns: a.underruns, lead: a.lead };
   });
-  const position = (line) => Number((line || '0 0').split(' ')[1]);
   const hashes = new Set(run.trace.map((line) => line.split(' ')[4]));
   const seconds = (position(run.trace.at(-1)) - position(early)) / 88200;
   check('real time: the music clock advances with the audio callback',
@@ -170,6 +252,47 @@ async function realTime(browser, base) {
     `${seconds.toFixed(2)} s of music in ${((REAL_TIME_MS - 1000) / 1000).toFixed(1)} s, ${run.musicBlocks} blocks ` +
       `of ${run.audio && run.audio.blockFrames} frames at ${run.audio && run.audio.sampleRate} Hz, ${run.underruns} short`);
   check('real time: the picture changes', hashes.size > 60, `${hashes.size} different pictures in ${run.trace.length} frames`);
+  const lead = run.lead || { frames: 0 };
+  // The music clock moves in steps of 46 ms, so the frames' leads spread 23 ms either side of
+  // their median, and the median itself sits within half a display frame of 0 (the delay is
+  // shown in whole display frames): the worst allows that half frame beyond two.
+  check('real time: each picture on its sound (median within 1 frame, worst within 2 and a half)',
+    lead.frames > 200 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= 2.5 * FRAME_MS,
+    `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
+      `(${lead.late} more after a missed display frame) ` +
+      `(shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`);
+
+  // Space pauses: no frame, no music; Space again goes on from there.
+  await page.keyboard.press(' ');
+  await sleep(300);
+  const held = await state(page);
+  await sleep(1000);
+  const still = await state(page);
+  await page.keyboard.press(' ');
+  await sleep(500);
+  const on = await state(page);
+  const onTrace = await page.evaluate((from) => afterglow.trace.slice(from - 1, from + 2), frameOf(still.last));
+  const step = position(onTrace[1]) - position(onTrace[0]);
+  check('Space pauses the frames and the music and goes on where it stopped',
+    held.paused && still.paused && still.last === held.last && still.blocks === held.blocks &&
+      !on.paused && on.frames > still.frames + 10 && step >= 0 && step <= 8192,
+    `held at '${held.last}' for 1 s; then ${on.frames - still.frames} frames in 0.5 s, the clock moving ${step} on`);
+
+  // A hidden tab pauses, and showing it again goes on.
+  const other = await browser.newPage();
+  await sleep(500);
+  const hidden = await page.evaluate(() => ({ visibility: document.visibilityState, paused: afterglow.paused,
+    blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
+  await sleep(800);
+  const hiddenLater = await page.evaluate(() => ({ blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
+  await page.bringToFront();
+  await other.close();
+  await sleep(800);
+  const shown = await state(page);
+  check('a hidden tab pauses the show, music too, and showing it again goes on',
+    hidden.visibility === 'hidden' && hidden.paused && hiddenLater.blocks === hidden.blocks &&
+      hiddenLater.last === hidden.last && !shown.paused && shown.frames > frameOf(hidden.last) + 10,
+    `${hidden.visibility}: held at '${hidden.last}'; shown again: ${shown.frames - frameOf(hidden.last)} frames on`);
 
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
@@ -177,17 +300,151 @@ async function realTime(browser, base) {
     const pixels = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 240).data;
     const black = pixels.every((v, i) => i % 4 === 3 || v === 0);
     return { last: afterglow.trace.at(-1), black, offer: document.querySelector('#panel .go').textContent,
-      shown: !document.getElementById('panel').hidden };
+      hint: document.querySelector('#panel .hint').textContent, shown: !document.getElementById('panel').hidden };
   });
-  await page.click('#panel');
-  await sleep(1000);
-  const again = await page.evaluate(() => ({ state: afterglow.state, frames: afterglow.frames }));
+  const memory = [await pageMemory(session, browser, renderer)];
+  let again = null;
+  for (let play = 2; play <= REPLAYS + 1; play++) {
+    await page.click('#panel');
+    await sleep(1200);
+    again = again || await page.evaluate(() => ({ state: afterglow.state, frames: afterglow.frames }));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+    memory.push(await pageMemory(session, browser, renderer));
+  }
   check('Enter ends on a black frame that offers to play again, and it plays again',
     end.last.endsWith(blackHash()) && end.black && end.shown && end.offer === 'play again' &&
-      again.state === 'playing' && again.frames > 10 && errors.length === 0,
-    errors.join('; ') || `ended at '${end.last}', then ${again.frames} frames in 1 s`);
+      !end.hint.includes('ends') && again.state === 'playing' && again.frames > 10,
+    `ended at '${end.last}' ("${end.hint}"), then ${again.frames} frames in 1.2 s`);
+  const growth = memory.at(-1) / memory[0];
+  check(`${REPLAYS + 1} plays in one page keep its memory within 10 % of the first`, growth <= 1.1,
+    `${memory.map((m) => (m / 1048576).toFixed(0)).join(' ')} MiB after each play`);
+  check('a normal visit: no console error', errors.length === 0, errors.join('; ') || 'none');
   await page.close();
-  return run;
+  return { ...run, memory };
+}
+
+// Loading over a slow line: the page counts the .wasm's bytes, and a click while it loads starts
+// the show once it has.
+async function slowLoad(browser, base) {
+  const page = await browser.newPage();
+  const errors = watchErrors(page);
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.loadedBytes > 0, { timeout: 30000 });
+  const loading = await page.evaluate(() => ({ state: afterglow.state, go: document.querySelector('#panel .go').textContent }));
+  await page.click('#panel');
+  const hint = await page.evaluate(() => document.querySelector('#panel .hint').textContent);
+  await page.waitForFunction(() => afterglow.state === 'playing' && afterglow.frames > 30, { timeout: 60000 });
+  check('while it loads: the bytes of the .wasm come in, and a click then starts the show',
+    loading.state === 'loading' && /loading\u2026 [0-9.]+ MB of [0-9.]+ MB/.test(loading.go) &&
+      hint.includes('as soon as') && errors.length === 0,
+    errors.join('; ') || `"${loading.go}", then "${hint}"`);
+  await page.close();
+}
+
+// What a visitor meets when it cannot play: a page opened from a file, a browser without Web
+// Audio; and on a phone, hints for taps; a double-click on "click to start" stays in the window,
+// and the fullscreen button goes fullscreen.
+async function visitors(browser, base) {
+  let page = await browser.newPage();
+  await page.goto(`file://${path.resolve(pageFolder)}/index.html`);
+  await page.waitForFunction(() => window.afterglow && window.afterglow.state === 'failed', { timeout: 30000 });
+  const file = await page.evaluate(() => document.getElementById('panel').innerText);
+  check('opened from a file: a screen says why and what to do', /web server/.test(file) && /http\.server/.test(file),
+    file.replace(/\s+/g, ' '));
+  await page.close();
+
+  page = await browser.newPage();
+  let errors = watchErrors(page);
+  await page.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  await page.click('#panel');
+  await sleep(2500);
+  const mute = await page.evaluate(() => ({ sound: afterglow.sound, notice: document.getElementById('notice').hidden ? '' :
+    document.getElementById('notice').textContent, last: afterglow.trace.at(-1) }));
+  check('without Web Audio: a notice says the sound is off, and the show plays on', mute.notice.includes('sound off') &&
+    position(mute.last) > 88200 && errors.length === 0, errors.join('; ') || `"${mute.notice}", at '${mute.last}'`);
+  await page.close();
+
+  page = await browser.newPage();
+  errors = watchErrors(page);
+  await page.emulate(KnownDevices['iPhone 13 landscape']);
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  const phone = await page.evaluate(() => ({ go: document.querySelector('#panel .go').textContent,
+    hint: document.querySelector('#panel .hint').textContent }));
+  await page.tap('#panel');
+  await sleep(800);
+  await page.tap('#screen');
+  await sleep(300);
+  const tapped = await page.evaluate(() => ({ paused: afterglow.paused, go: document.querySelector('#panel .go').textContent }));
+  check('on a touch screen: hints for taps, and a tap pauses', phone.go === 'tap to start' && phone.hint.includes('tap') &&
+    !phone.hint.includes('Enter') && tapped.paused && errors.length === 0,
+    errors.join('; ') || `"${phone.go}", "${phone.hint}"; paused: "${tapped.go}"`);
+  await page.close();
+
+  page = await browser.newPage();
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  await page.click('#panel', { count: 2 });
+  await sleep(500);
+  const doubled = await page.evaluate(() => ({ state: afterglow.state, full: !!document.fullscreenElement }));
+  await page.mouse.move(100, 100);
+  await page.click('#fullscreen');
+  await sleep(500);
+  const full = await page.evaluate(() => !!document.fullscreenElement);
+  check('a double-click on "click to start" starts in the window; the fullscreen button goes fullscreen',
+    doubled.state === 'playing' && !doubled.full && full, `after the double-click: ${doubled.state}, ` +
+      `${doubled.full ? 'fullscreen' : 'in the window'}; the button: ${full ? 'fullscreen' : 'nothing'}`);
+  await page.close();
+}
+
+// Sharp whole-number scaling at every size: the screenshot of the page, in device pixels, is the
+// canvas's picture with each pixel a square of scale x scale, at whole device pixels, on black.
+async function scaling(browser, base) {
+  const VIEWPORTS = [
+    { width: 320, height: 240, deviceScaleFactor: 1 },
+    { width: 1280, height: 720, deviceScaleFactor: 1 },
+    { width: 1366, height: 768, deviceScaleFactor: 1.25 },
+    { width: 844, height: 390, deviceScaleFactor: 3 },
+    { width: 390, height: 844, deviceScaleFactor: 3 },
+    { width: 915, height: 412, deviceScaleFactor: 2.625 },
+  ];
+  const wrong = [];
+  for (const viewport of VIEWPORTS) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    await page.goto(`${base}/index.html?headless&frames=${SCALING_FRAME}`);
+    await page.waitForFunction(() => afterglow.state === 'ended', { timeout: 30000 });
+    const shot = await page.screenshot({ encoding: 'base64' });
+    const result = await page.evaluate(async (png) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+      const screen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      screen.drawImage(bitmap, 0, 0);
+      const seen = screen.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const picture = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 240).data;
+      const { scale, left, top } = afterglow.picture;
+      let bad = 0;
+      for (let y = 0; y < bitmap.height; y++) {
+        for (let x = 0; x < bitmap.width; x++) {
+          const px = Math.floor((x - left) / scale), py = Math.floor((y - top) / scale);
+          const inside = x >= left && y >= top && px < 320 && py < 240;
+          const i = (y * bitmap.width + x) * 4, j = (py * 320 + px) * 4;
+          for (let c = 0; c < 3; c++) if (seen[i + c] !== (inside ? picture[j + c] : 0)) { bad++; break; }
+        }
+      }
+      return { bad, scale, size: `${bitmap.width}x${bitmap.height}` };
+    }, shot);
+    if (result.bad) wrong.push(`${viewport.width}x${viewport.height}@${viewport.deviceScaleFactor}: ${result.bad} device pixels off at scale ${result.scale}`);
+    await page.close();
+  }
+  check('sharp whole-number scaling at every viewport', wrong.length === 0,
+    wrong.join('; ') || VIEWPORTS.map((v) => `${v.width}x${v.height}@${v.deviceScaleFactor}`).join(' '));
 }
 
 // Started elsewhere: #part8 lock-step and in real time, a jump by key, and the last part's
@@ -237,6 +494,20 @@ async function startAnywhere(browser, base, native) {
   check('a link to this moment while playing', /#t=\d+\.\d$/.test(link), link);
   await live.close();
 
+  // #loop: a show that ends by itself plays again from its loading screen.
+  const looped = await browser.newPage();
+  looped.on('pageerror', (e) => errors.push(e.message));
+  await looped.goto(`${base}/index.html#t=2:24.5&loop`);
+  await looped.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  await looped.click('#panel');
+  await looped.waitForFunction(() => window.afterglow.plays === 2 && window.afterglow.trace.length > 30,
+    { timeout: 60000, polling: 100 });
+  const again = await looped.evaluate(() => afterglow.trace.slice(0, 23));
+  check('#loop: after the show ends by itself it plays again from the loading screen',
+    again[0] === native.trace[0] && again[22] === native.trace[22] && errors.length === 0,
+    errors.join('; ') || `'${again[0]}' ... '${again[22]}'`);
+  await looped.close();
+
   const last = await browser.newPage();
   await last.goto(`${base}/index.html?headless&frames=1#part10`);
   await last.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 100 });
@@ -262,6 +533,13 @@ try {
   const steps = await lockStep(browser, base, native);
   const live = await realTime(browser, base);
   const started = await startAnywhere(browser, base, native);
+  await slowLoad(browser, base);
+  await visitors(browser, base);
+  await scaling(browser, base);
+  console.log(`lead of the pictures over their sound: ${live.lead.medianMs.toFixed(1)} ms median, ` +
+    `${live.lead.worstMs.toFixed(1)} ms worst (shown at their flips: ${live.lead.atFlipMedianMs.toFixed(1)} ms median, ` +
+    `${live.lead.atFlipWorstMs.toFixed(1)} ms worst); memory after ${live.memory.length} plays ` +
+    `${(live.memory.at(-1) / 1048576).toFixed(0)} MiB (first ${(live.memory[0] / 1048576).toFixed(0)} MiB)`);
   console.log(`figures: first frame ${live.first.toFixed(0)} ms after the click; ` +
     `${live.fps ? live.fps.toFixed(1) : '?'} frames/s in real time, ${live.work.toFixed(2)} ms of work a frame; ` +
     `lock-step show ${(steps.elapsedMs / 1000).toFixed(1)} s (${steps.workMsPerFrame.toFixed(2)} ms a frame); ` +

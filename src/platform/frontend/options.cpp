@@ -69,23 +69,18 @@ constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", "
 
 std::string quoted(const std::string& value) { return "'" + value + "'"; }
 
-std::string applyFullscreen(const std::string&, Options& o) {
-  o.fullscreen = true;
+// A switch: its field set.
+template <bool Options::*kField>
+std::string applySwitch(const std::string&, Options& o) {
+  o.*kField = true;
   return "";
 }
 
-std::string applyNoSound(const std::string&, Options& o) {
-  o.noSound = true;
-  return "";
-}
-
-std::string applySyncReport(const std::string&, Options& o) {
-  o.syncReport = true;
-  return "";
-}
-
-std::string applyHeadless(const std::string&, Options& o) {
-  o.headless = true;
+// A file name, any but the empty one, into its field.
+template <std::string Options::*kField>
+std::string applyFile(const std::string& v, Options& o) {
+  if (v.empty()) return " needs a file name";
+  o.*kField = v;
   return "";
 }
 
@@ -131,12 +126,6 @@ std::string applyScreenshot(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyTrace(const std::string& v, Options& o) {
-  if (v.empty()) return " needs a file name";
-  o.trace = v;
-  return "";
-}
-
 std::string applyRecord(const std::string& v, Options& o) {
   if (v.empty()) return " needs a file name";
   if (onlyExtension(v, RECORD_FORMATS)) return " needs a file name before the extension, not " + quoted(v);
@@ -159,12 +148,6 @@ std::string applyRecordScale(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyWav(const std::string& v, Options& o) {
-  if (v.empty()) return " needs a file name";
-  o.wav = v;
-  return "";
-}
-
 std::string applyPause(const std::string& v, Options& o) {
   const size_t colon = v.find(':');
   long frame, syncs;
@@ -181,23 +164,19 @@ std::string applyStart(const std::string& v, Options& o) {
   return "";
 }
 
-std::string applyLoop(const std::string&, Options& o) {
-  o.loop = true;
-  return "";
-}
-
 constexpr unsigned BOTH = PROGRAM_PC | PROGRAM_TWIN;
 
 // Every option. To add one: a row here (the help and the parser follow), its field in Options
 // and, if a board reads it, in that board's settings; then the README's table.
 constexpr OptionInfo OPTIONS[] = {
-    {"--fullscreen", nullptr, PROGRAM_PC, ANY_RUN, applyFullscreen, "start fullscreen (F11 or Alt+Enter toggles)"},
+    {"--fullscreen", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::fullscreen>,
+     "start fullscreen (F11 or Alt+Enter toggles)"},
     {"--scale", "N", PROGRAM_PC, ANY_RUN, applyScale, "window scale, integer 1..16, default 3"},
-    {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applyNoSound,
+    {"--no-sound", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::noSound>,
      "no audio device; the music clock follows the system timer"},
-    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySyncReport,
+    {"--sync-report", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::syncReport>,
      "window: at the end, print how far the pictures came before their sound (median and worst, in ms)"},
-    {"--headless", nullptr, BOTH, ANY_RUN, applyHeadless,
+    {"--headless", nullptr, BOTH, ANY_RUN, applySwitch<&Options::headless>,
      "no window, no audio device; deterministic lock-step clock (one displayed frame per 1/60 s of "
      "virtual time)"},
     {"--frames", "N", BOTH, ANY_RUN, applyFrames, "stop after N displayed frames (ends as START would)"},
@@ -206,7 +185,7 @@ constexpr OptionInfo OPTIONS[] = {
      "voldown, a, b, x, y, l, r, select or stick"},
     {"--screenshot", "FRAME:FILE.png", PROGRAM_PC, ANY_RUN, applyScreenshot,
      "write the displayed picture after flip FRAME (repeatable)"},
-    {"--trace", "FILE", BOTH, ANY_RUN, applyTrace,
+    {"--trace", "FILE", BOTH, ANY_RUN, applyFile<&Options::trace>,
      "one line per displayed frame: frame position part cue hash (hash: FNV-1a 64 of the picture's "
      "RGB565 words)"},
     {"--record", "FILE", PROGRAM_PC, ANY_RUN, applyRecord,
@@ -214,14 +193,16 @@ constexpr OptionInfo OPTIONS[] = {
     {"--record-scale", "N|1080p", PROGRAM_PC, ANY_RUN, applyRecordScale,
      "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
      "(1280x960) centred on a 1440x1080 black frame; needs --record"},
-    {"--wav", "FILE", BOTH, HEADLESS_RUN, applyWav, "the sound as the device played it (16-bit stereo, 44,100 Hz)"},
+    {"--wav", "FILE", BOTH, HEADLESS_RUN, applyFile<&Options::wav>,
+     "the sound as the device played it (16-bit stereo, 44,100~Hz)"},
     {"--pause", "FRAME:SYNCS", BOTH, HEADLESS_RUN, applyPause,
      "after FRAME frames, hold the show in the vertical-sync wait for SYNCS syncs with the sound paused, "
      "as Space does in a window (repeatable)"},
     {"--start", "WHEN", BOTH, ANY_RUN, applyStart,
      "start showing at a part (part6 or p6) or a music time (83.5 or 1:23.5): after the start-up the "
      "show plays unseen and unheard in lock-step up to that frame, then goes on exactly as a whole run"},
-    {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applyLoop, "play the show again from its start-up each time it ends, until START"},
+    {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::loop>,
+     "play the show again from its start-up each time it ends, until START"},
     {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
     {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
 };
@@ -267,13 +248,15 @@ constexpr size_t HELP_COLUMN = 31;  // where each option's help starts
 constexpr size_t HELP_WIDTH = 90;   // no line of it longer
 
 // The text's words (split at single spaces) in lines of at most HELP_WIDTH, each but the first
-// indented to HELP_COLUMN. No streams: the console build links no iostreams.
+// indented to HELP_COLUMN; a '~' is a space that never breaks. No streams: the console build
+// links no iostreams.
 std::string wrapped(const std::string& text) {
   std::string out, line;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find(' ', at);
     if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
+    std::string word = text.substr(at, end - at);
+    for (char& c : word) c = c == '~' ? ' ' : c;
     if (!line.empty() && HELP_COLUMN + line.size() + 1 + word.size() > HELP_WIDTH) {
       out += line + "\n" + std::string(HELP_COLUMN, ' ');
       line.clear();
@@ -309,7 +292,6 @@ std::string oneLine(std::string message) {
   return message;
 }
 
-
 ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::string& message, Program program) {
   const HelpFrame& frame = helpFrame(program);
   auto fail = [&](const std::string& text) {
@@ -332,7 +314,8 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
     for (const OptionInfo& row : OPTIONS) {
       if (arg == row.name) option = &row;
     }
-    if (!option) return fail(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    if (!option && arg.rfind("-", 0) == 0) return fail("unknown option '" + arg + "'");
+    if (!option) return fail("unexpected argument '" + arg + "'");
     if (!(option->programs & program)) return fail(arg + ": not in the console's headless build");
     if (option->value && !hasValue) {  // the value follows as "=VALUE" or as the next argument
       if (i + 1 >= argc) return fail(arg + " needs a value: " + arg + " " + option->value);
@@ -357,6 +340,12 @@ ParseResult parseOptions(int argc, const char* const argv[], Options& o, std::st
   return PARSE_RUN;
 }
 
-HeadlessSettings headlessSettings(const Options& o) { return {o.frames, o.holds, o.pauses}; }
+HeadlessSettings headlessSettings(const Options& o) {
+  return {.frames = o.frames, .holds = o.holds, .pauses = o.pauses};
+}
 
-HostSettings hostSettings(const Options& o) { return {o.frames, o.fullscreen, o.scale, o.noSound, nullptr, o.syncReport}; }
+// The front end that has a PNG writer hands it to writePicture itself.
+HostSettings hostSettings(const Options& o) {
+  return {.frames = o.frames, .fullscreen = o.fullscreen, .scale = o.scale, .noSound = o.noSound,
+          .syncReport = o.syncReport};
+}

@@ -57,7 +57,7 @@ struct OptionInfo {
   // with it as the rest of a message after the option's name (" wants a whole number 1..16,
   // not 'x'"), or "" when it is taken. nullptr for ENDS_PARSING.
   std::string (*apply)(const std::string& value, Options& options);
-  const char* help;  // its text in --help, which wraps it
+  const char* help;  // its text in --help, which wraps it (at spaces; "~" is a space kept)
 };
 
 // Every option, in the order the help lists them.

@@ -20,6 +20,8 @@ constexpr long long SYNCS_PER_SECOND = 60;
 constexpr std::chrono::microseconds SYNC_PULSE{1200};  // about the length of the vertical blank
 constexpr std::chrono::milliseconds EVENT_INTERVAL{4};
 constexpr std::chrono::milliseconds PAUSED_EVENT_INTERVAL{10};
+constexpr std::chrono::milliseconds CATCH_UP_NOTE_AFTER{500};
+constexpr std::chrono::milliseconds CATCH_UP_NOTE_EVERY{100};
 
 // The board whose agents run.
 HostBoard* runningBoard = nullptr;
@@ -137,6 +139,7 @@ void HostBoard::goLive() {
     cooperative_.stop(static_cast<AgentId>(id));
     startAgent(static_cast<AgentId>(id), step);
   }
+  showTitle();
   start_ = Clock::now();
   shownSync_ = -1;
   registers_.reportedSync_ = -1;
@@ -204,7 +207,8 @@ void HostBoard::catchUp(long sync) {
   if (sync <= shownSync_) return;
   shownSync_ = sync;
   handleEvents();
-  pictures_->advance(micros(syncTime(sync)), heardPosition());
+  pictures_->soundHeard(micros(Clock::now()), heardPosition());
+  pictures_->advance(micros(syncTime(sync)));
   show();
 }
 
@@ -214,9 +218,9 @@ void HostBoard::reportLead() const {
   const LeadFigures shown = pictures_->shownLead(), flipped = pictures_->flipLead();
   const auto ms = [](int64_t micros) { return static_cast<long long>(micros / 1000); };
   std::fprintf(stderr,
-               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames; "
-               "shown as flipped: %lld ms, worst %lld ms\n",
-               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, ms(flipped.medianMicros),
+               "afterglow: the pictures came %lld ms before their sound (median), worst %lld ms, over %ld frames "
+               "(and %ld after a missed display frame); shown as flipped: %lld ms, worst %lld ms\n",
+               ms(shown.medianMicros), ms(shown.worstMicros), shown.frames, shown.late, ms(flipped.medianMicros),
                ms(flipped.worstMicros));
 }
 
@@ -227,7 +231,8 @@ void HostBoard::Registers::pageShown(const uint16_t* page) {
   // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
   // keep their places on the display's beat.
   HostBoard& b = board_;
-  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)), b.heardPosition());
+  b.pictures_->soundHeard(micros(Clock::now()), b.heardPosition());
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)));
 }
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
@@ -301,11 +306,18 @@ void HostBoard::lockStepSync() {
   cooperative_.runUntilIdle();
   const Clock::time_point now = Clock::now();
   if (now - lastEvents_ >= EVENT_INTERVAL) handleEvents();
-  if (!registers_.showing()) return;
+  if (!registers_.showing()) {
+    // A catch-up that takes a while says how far it has come in the title, as the page does.
+    if (now - lockStepShown_ >= CATCH_UP_NOTE_AFTER && now - lastTitle_ >= CATCH_UP_NOTE_EVERY) {
+      lastTitle_ = now;
+      showTitle();
+    }
+    return;
+  }
   std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
   lockStepShown_ = Clock::now();
   pictures_->flush();  // no sound to wait for: each frame at once
-  pictures_->advance(0, NOTHING_HEARD);
+  pictures_->advance(0);
   show();
 }
 
@@ -390,7 +402,10 @@ void HostBoard::holdWhilePaused() {
 }
 
 void HostBoard::showTitle() {
-  const std::string title = std::string("Afterglow ") + afterglowVersion + (paused_ ? " (paused)" : "");
+  std::string state = paused_ ? " (paused)" : "";
+  if (lockStep_ && !registers_.showing())
+    state = " (catching up... " + std::to_string(startPointProgress(registers_.startPoint()) / 10) + "%)";
+  const std::string title = std::string("Afterglow ") + afterglowVersion + state;
   SDL_SetWindowTitle(window_, title.c_str());
 }
 

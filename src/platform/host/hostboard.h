@@ -118,6 +118,7 @@ class HostBoard : public Board {
   CooperativeAgents cooperative_;
   CatchUpSound catchUpSound_;
   Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
+  Clock::time_point lastTitle_;
   bool jumpPending_ = false;
   StartPoint jump_;
 };

@@ -24,7 +24,9 @@ class SdlSound : public SoundDevice {
  public:
   std::atomic<SDL_AudioDeviceID> id{0};  // the main thread pauses it while the audio thread writes
   size_t bufferBytes = 2 * 2048;
-  long latencyBytes = 0;  // SDL's own buffer: what it has taken from the queue and plays now
+  // What SDL has taken from the queue and plays now: its buffer, half of it still to play on
+  // average (the queue moves a whole buffer at a time).
+  long latencyBytes = 0;
 
   int configure(unsigned long request, int* value) override {
     if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
@@ -165,7 +167,7 @@ SoundDevice* openHostSound(bool silent) {
   if (id == 0) return openSilent();
   sdlSound.id = id;
   sdlSound.bufferBytes = 2 * 2048;
-  sdlSound.latencyBytes = static_cast<long>(have.size);
+  sdlSound.latencyBytes = static_cast<long>(have.size / 2);
   SDL_PauseAudioDevice(id, 0);
   return &sdlSound;
 }

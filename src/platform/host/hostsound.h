@@ -8,7 +8,7 @@
 SoundDevice* openHostSound(bool silent);
 
 // Bytes written to the open device and not heard yet: its queue and its latency (SDL's device
-// buffer); -1 while no device is open.
+// buffer), on average; -1 while no device is open.
 long hostSoundUnheardBytes();
 
 // Pauses (or resumes) the open device: it plays nothing and takes no more blocks meanwhile.

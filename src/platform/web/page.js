@@ -116,19 +116,23 @@
   let jumpTo = null;       // after a jump key: where the next instance starts
   let position = 0;        // the music position of the frame on screen
 
-  // Integer scaling in device pixels, centred on black, placed on whole device pixels.
+  // Integer scaling in device pixels, centred on black. The stage is laid out in device pixels
+  // and scaled down by the pixel ratio: CSS layout rounds sizes and places to 1/64 of a CSS
+  // pixel, which at a ratio such as 3 or 1.25 puts a column of the picture out of register, while
+  // a transform lands on whole device pixels.
   function fit() {
     const dpr = window.devicePixelRatio || 1;
     const across = Math.round(innerWidth * dpr), down = Math.round(innerHeight * dpr);
     const scale = Math.max(1, Math.floor(Math.min(across / WIDTH, down / HEIGHT)));
     const left = Math.max(0, Math.floor((across - WIDTH * scale) / 2));
     const top = Math.max(0, Math.floor((down - HEIGHT * scale) / 2));
-    stage.style.left = (left / dpr) + 'px';
-    stage.style.top = (top / dpr) + 'px';
-    stage.style.width = (WIDTH * scale / dpr) + 'px';
-    stage.style.height = (HEIGHT * scale / dpr) + 'px';
-    stage.style.setProperty('--unit', (scale / dpr) + 'px');
+    stage.style.width = (WIDTH * scale) + 'px';
+    stage.style.height = (HEIGHT * scale) + 'px';
+    stage.style.transform = `translate(${left / dpr}px, ${top / dpr}px) scale(${1 / dpr})`;
+    stage.style.setProperty('--unit', scale + 'px');
+    stage.style.setProperty('--dpr', dpr);
     report.scale = scale;
+    report.picture = { left, top, scale };  // in device pixels
   }
 
   function showPanel(kind, text, hint) {
@@ -303,7 +307,7 @@
 
   function updateLead(instance) {
     const ms = (shown, field) => instance._webLead(shown, field) / 1000;
-    report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2),
+    report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2), late: instance._webLead(1, 3),
       atFlipMedianMs: ms(0, 1), atFlipWorstMs: ms(0, 2) };
   }
 

@@ -57,12 +57,12 @@ void WebBoard::verticalSync() {
 
 bool WebBoard::animationFrame(int64_t now, int64_t heard) {
   frameTime_ = now;
-  heard_ = heard;
-  return pictures_.advance(now, heard);
+  pictures_.soundHeard(now, heard);
+  return pictures_.advance(now);
 }
 
 void WebBoard::Registers::pageShown(const uint16_t* page) {
-  if (board_.mode_ == WEB_REAL_TIME) board_.pictures_.flipped(page, timelinePosition(), board_.frameTime_, board_.heard_);
+  if (board_.mode_ == WEB_REAL_TIME) board_.pictures_.flipped(page, timelinePosition(), board_.frameTime_);
 }
 
 WebBoard::Registers::Registers(WebBoard& board, FrameSink* sink, long frameLimit)

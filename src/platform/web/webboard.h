@@ -80,6 +80,5 @@ class WebBoard : public Board {
   uint32_t held_ = 0;
   uint32_t tapped_ = 0;  // pressed since the last vertical sync
   int64_t frameTime_ = 0;
-  int64_t heard_ = NOTHING_HEARD;
   PictureDelay pictures_;
 };

@@ -96,12 +96,13 @@ EMSCRIPTEN_KEEPALIVE void webPaused(int millis) {
 }
 
 // The lead of the pictures over their sound (field 0: frames measured, 1: median, 2: worst, in
-// microseconds), as shown (shown 1) or as they would be shown at their flips (shown 0).
+// microseconds, 3: frames left out after a missed display frame), as shown (shown 1) or as they
+// would be shown at their flips (shown 0).
 EMSCRIPTEN_KEEPALIVE int webLead(int shown, int field) {
   if (!played) return 0;
   const LeadFigures f = shown ? played->pictures().shownLead() : played->pictures().flipLead();
-  const int64_t values[] = {f.frames, f.medianMicros, f.worstMicros};
-  return field >= 0 && field <= 2 ? static_cast<int>(values[field]) : 0;
+  const int64_t values[] = {f.frames, f.medianMicros, f.worstMicros, f.late};
+  return field >= 0 && field <= 3 ? static_cast<int>(values[field]) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void webButton(int button, int held) {

@@ -1,0 +1,58 @@
+@ The band blend's rows in ARMv4T code (ARM mode), for the console build; the portable
+@ blendBandRows (blit.cpp) is the reference, and this gives the same pixels.
+@
+@ void blendBandRowsArm(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows,
+@                       const uint16_t* palette)
+@
+@ Two pixels a step, without a branch: both blends are made whatever their indices, and each is
+@ stored only when its index is not 0. Every loaded value is used three instructions later.
+
+        .syntax unified
+        .arch armv4t
+        .arm
+        .text
+
+        .equ ROW_PIXELS, 320
+        .equ PAGE_STRIDE, 640
+
+        .global blendBandRowsArm
+        .type   blendBandRowsArm, %function
+blendBandRowsArm:
+        push    {r4-r11, lr}
+        ldr     r4, [sp, #36]                   @ palette, the fifth argument
+        cmp     r3, #0
+        ble     .Ldone
+        mov     r5, #0x7B00
+        orr     r5, r5, #0xEF                   @ HALF_MASK
+        sub     r2, r2, #ROW_PIXELS             @ from a row's end to the next row's start
+.Lrow:
+        add     r6, r0, #PAGE_STRIDE            @ the row's end
+.Lpair:
+        ldrb    r7, [r1], #1
+        ldrb    r8, [r1], #1
+        ldrh    r9, [r0]
+        ldrh    r10, [r0, #2]
+        add     r11, r4, r7, lsl #1
+        add     r12, r4, r8, lsl #1
+        ldrh    r11, [r11]
+        ldrh    r12, [r12]
+        and     r9, r5, r9, lsr #1
+        and     r10, r5, r10, lsr #1
+        orr     r9, r9, r11
+        orr     r10, r10, r12
+        cmp     r7, #0
+        strhne  r9, [r0]
+        cmp     r8, #0
+        strhne  r10, [r0, #2]
+        add     r0, r0, #4
+        cmp     r0, r6
+        bne     .Lpair
+        add     r1, r1, r2
+        subs    r3, r3, #1
+        bne     .Lrow
+.Ldone:
+        pop     {r4-r11, lr}
+        bx      lr
+        .size   blendBandRowsArm, . - blendBandRowsArm
+
+        .section .note.GNU-stack, "", %progbits
