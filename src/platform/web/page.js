@@ -71,7 +71,7 @@
 
   const TEXT = touch ? {
     start: 'tap to start', again: 'play again', paused: 'paused', resume: 'tap to resume',
-    hint: 'a tap pauses \u00b7 \u26f6 fullscreen',
+    hint: 'a tap pauses' + (document.documentElement.requestFullscreen ? ' \u00b7 the corner button: fullscreen' : ''),
     againHint: 'tap to play again', pausedHint: 'tap to go on',
   } : {
     start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
