@@ -153,7 +153,25 @@ TEST_F(Fx2dPageFx, BrighteningOnTheWayToTheDisplayShowsWhatBrightenPageDoes) {
     brightenInPlaceNow(&now.page);
     EXPECT_EQ(takePresentAmount(), 0);
     expectPageRect(was, now, 0, 0, 320, 238, [a](int, int, uint16_t d) { return brightened(d, a); });
+    brightenAsShown(&now.page);  // what the copy took, the page already holds
+    expectPageRect(was, now, 0, 0, 320, 238, [a](int, int, uint16_t d) { return brightened(d, a); });
+
+    // A reader of the shown frame after the copy took the flash: brightened once, then no more.
+    fillPattern(now, 5);
+    brightenOnPresent(static_cast<uint16_t>(a));
+    EXPECT_EQ(takePresentAmount(), a);
+    brightenAsShown(&now.page);
+    brightenAsShown(&now.page);
+    expectPageRect(was, now, 0, 0, 320, 238, [a](int, int, uint16_t d) { return brightened(d, a); });
   }
+  // A copy without a flash leaves nothing for a reader.
+  fillPattern(now, 5);
+  brightenOnPresent(9);
+  takePresentAmount();
+  EXPECT_EQ(takePresentAmount(), 0);
+  brightenAsShown(&now.page);
+  EXPECT_EQ(0, std::memcmp(was.after, now.after, sizeof was.after));
+  expectPageRect(was, now, 0, COPIED_ROWS, 320, 2, [](int, int, uint16_t d) { return brightened(d, 9); });
   fillPattern(now, 5);
   brightenOnPresent(0);
   EXPECT_EQ(takePresentAmount(), 0);

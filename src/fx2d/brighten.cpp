@@ -32,6 +32,7 @@ void brighten(const uint16_t* src, uint16_t* dst, int n, uint16_t amount) {
 }
 
 uint16_t presentAmount = 0;  // brightenOnPresent's amount for the next copy; 0 = none
+uint16_t takenAmount = 0;    // the amount the last copy (or brightenInPlaceNow) took
 
 }  // namespace
 
@@ -85,14 +86,20 @@ void brightenOnPresent(uint16_t amount) {
 }
 
 uint16_t takePresentAmount() {
-  const uint16_t a = presentAmount;
+  takenAmount = presentAmount;
   presentAmount = 0;
-  return a;
+  return takenAmount;
 }
 
 void brightenInPlaceNow(Page* page) {
   const uint16_t amount = takePresentAmount();
   if (amount != 0) brighten(page->pixels, page->pixels, COPIED_PIXELS, amount);
+  takenAmount = 0;  // the page holds it now
+}
+
+void brightenAsShown(Page* page) {
+  if (takenAmount != 0) brighten(page->pixels, page->pixels, COPIED_PIXELS, takenAmount);
+  takenAmount = 0;
 }
 
 void copyFrameBrightened(void* dst, const Page* src, uint16_t amount) {

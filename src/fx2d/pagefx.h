@@ -33,7 +33,8 @@ void brightenPage(uint16_t amount);
 // brightenPage with rows 0..235 (those copyFrame takes to the display) left to the copy: rows 236
 // and 237 are brightened at once, and the next presentFrame copies the rest through
 // copyFrameBrightened, which saves a pass over the page. targetPage then keeps those rows as
-// drawn, so this is only for a frame whose next one redraws them before anything reads them.
+// drawn, so this is only for a frame whose next one redraws them before anything else reads
+// them (or calls brightenAsShown first).
 // Nothing for amount 0.
 void brightenOnPresent(uint16_t amount);
 // The amount brightenOnPresent left for this frame's copy, or 0; none is left after.
@@ -41,5 +42,8 @@ uint16_t takePresentAmount();
 // What brightenOnPresent left, done on the page now (before something is drawn over the
 // finished frame), so that a plain copy shows the same.
 void brightenInPlaceNow(Page* page);
+// The last copy's brightening, if it took one, done on the page too, so that a reader of the
+// last frame (a part's set-up sampling it) finds what brightenPage would have left; once only.
+void brightenAsShown(Page* page);
 // copyFrame(dst, src) with each pixel brightened as brightenPage does (amount not 0).
 void copyFrameBrightened(void* dst, const Page* src, uint16_t amount);

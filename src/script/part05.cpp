@@ -34,5 +34,7 @@ void framePart5(Page* page) {
   drawCurrentObject(223, 77, d.countB * 256 - 100000, 6);
 
   // The cue sequencer moves pathOrigin to each cue's position; the flash is brighter from cue 1 on.
-  flashSince(t, pathOrigin, 10, d.cue <= 0 ? 32 : 56);
+  // Every frame redraws the picture first, and part 6's set-up, which samples the last one,
+  // brightens it as it was shown: the flash can wait for the copy.
+  flashOnPresentSince(t, pathOrigin, 10, d.cue <= 0 ? 32 : 56);
 }

@@ -30,7 +30,7 @@ inline uint16_t flashAmount(uint32_t t, uint32_t origin, int shift, uint32_t top
 // brightenPage(flashAmount(...)) when t > origin.
 void flashSince(uint32_t t, uint32_t origin, int shift, uint32_t top);
 // The same through brightenOnPresent: for the parts whose every frame redraws the whole picture
-// before reading it, and whose last frame nothing reads.
+// before reading it, and whose last frame nothing reads but through brightenAsShown.
 void flashOnPresentSince(uint32_t t, uint32_t origin, int shift, uint32_t top);
 
 // The swinging lines and bars of parts 2, 3, 4 and 6: an offset 0..SWING_STEPS - 1 that moves one

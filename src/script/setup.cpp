@@ -77,6 +77,7 @@ void setUpPart5() {
 void setUpPart6() {
   setTextureB(texture9);
   setMaterialMode(0, 0);
+  brightenAsShown(offscreenFrame());  // the sample is of the frame as it was shown, flash and all
   copyHalfTinted(offscreenFrame(), 20, 16, 2, texture5, 2, 3, 138, 48, 256);
   cameraPath = &cameraPaths[8];
   pathKeyStep = 0;
