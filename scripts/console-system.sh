@@ -21,6 +21,10 @@
 #   scripts/console-system.sh [SPEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+  exit 0
+fi
 speed=${1:-2}
 case "$speed" in '' | *[!0-9]* | 0*) echo "usage: scripts/console-system.sh [SPEED, a whole number from 1]" >&2; exit 2 ;; esac
 scripts/deps.sh qemu-user

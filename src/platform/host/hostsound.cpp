@@ -26,7 +26,7 @@ class SdlSound : public SoundDevice {
   size_t bufferBytes = 2 * 2048;
   // What SDL has taken from the queue and plays now: its buffer, half of it still to play on
   // average (the queue moves a whole buffer at a time).
-  long latencyBytes = 0;
+  std::atomic<long> latencyBytes{0};  // set by the audio thread as it opens the device
 
   int configure(unsigned long request, int* value) override {
     if (request == SNDCTL_DSP_SETFRAGMENT_REQUEST) bufferBytes = ossFragmentBytes(*value, bufferBytes);
