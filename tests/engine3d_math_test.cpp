@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "engine3d/fixedpoint.h"
 #include "engine3d/tables.h"
@@ -93,6 +94,25 @@ TEST(Isqrt, BitTrialResults) {
       {0, 0}, {1, 1}, {3, 1}, {4, 2}, {255, 15}, {256, 16}, {(1 << 30) - 1, 32767},
   };
   for (const auto& c : cases) EXPECT_EQ(isqrt(c.n), c.r) << c.n;
+  // Against the bit trial written out with the wrapped square, over every small value, the
+  // squares' neighbours and values from every part of the range (where the square wraps too).
+  auto trial = [](int32_t n) {
+    int32_t r = 0;
+    for (int32_t b = 1 << 15; b != 0; b >>= 1) {
+      const int32_t t = r | b;
+      if (wrapMul(t, t) <= n) r = t;
+    }
+    return r;
+  };
+  std::vector<int32_t> ns;
+  for (int32_t n = -16; n < 70000; ++n) ns.push_back(n);
+  for (int64_t r = 2; r < 65536; r += 97) {
+    for (int64_t d : {-1, 0, 1}) ns.push_back(static_cast<int32_t>(static_cast<uint32_t>(r * r + d)));
+  }
+  uint32_t x = 12345;
+  for (int i = 0; i < 20000; ++i) ns.push_back(static_cast<int32_t>(x = x * 1664525u + 1013904223u));
+  for (int32_t n : {INT32_MIN, INT32_MIN + 1, -1, (1 << 30) - 1, 1 << 30, (1 << 30) + 1, INT32_MAX}) ns.push_back(n);
+  for (int32_t n : ns) ASSERT_EQ(isqrt(n), trial(n)) << n;
   EXPECT_EQ(isqrt64((int64_t{1} << 40) + 5), int64_t{1} << 20);
   EXPECT_EQ(isqrt64((int64_t{1} << 62) - 1), (int64_t{1} << 31) - 1);
 }

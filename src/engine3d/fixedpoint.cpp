@@ -14,14 +14,20 @@ constexpr std::array<uint32_t, SMALL_DIVISORS> makeSmallDivisorInverses() {
 
 constinit const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse = makeSmallDivisorInverses();
 
+// Bit by bit from the top: t = r | b is kept if t * t (wrapped to 32 bits, as the compare sees it
+// above 2^31) is at most n. r has no bit at or below b's, so t * t = r * r + 2 r b + b * b, and
+// the square is carried along instead of multiplied out.
 int32_t isqrt(int32_t n) {
-  int32_t r = 0;
+  uint32_t r = 0, square = 0;
 #pragma GCC unroll 16
-  for (int32_t b = 1 << 15; b != 0; b >>= 1) {
-    const int32_t t = r | b;
-    if (wrapMul(t, t) <= n) r = t;  // the square wraps above 2^31, as the 32-bit compare does
+  for (int k = 15; k >= 0; --k) {
+    const uint32_t t = square + (r << (k + 1)) + (1u << (2 * k));
+    if (static_cast<int32_t>(t) <= n) {
+      r |= 1u << k;
+      square = t;
+    }
   }
-  return r;
+  return static_cast<int32_t>(r);
 }
 
 int64_t isqrt64(int64_t n) {

@@ -38,8 +38,9 @@
         .equ FRAME, 192
 
 @ The walk over the 40 x 24 blocks both fills share: entry (r0 top, r1 grid), the start of a row
-@ of blocks, the end of a column's pass (r0 back to the top of the column to the left), and the
-@ step to the next block and row of blocks, with the return after the last.
+@ of blocks, the end of a column's pass (its last pixel stored, r0 back to the top of the column
+@ to the left), and the step to the next block and row of blocks, with the return after the
+@ last.
         .macro ENTER_BLOCKS
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
@@ -54,12 +55,10 @@
         str     r4, [sp, #BLOCKS_LEFT]
         .endm
 
-        .macro END_COLUMN column
-        cmp     lr, sp
+        .macro END_COLUMN
         strh    r12, [r0]
         sub     r0, r0, #7 * PAGE_STRIDE
         sub     r0, r0, #2                      @ the top of the column to the left
-        bne     \column
         .endm
 
         .macro NEXT_BLOCK block, row
@@ -183,14 +182,15 @@ fillShadedBlocksArm:
         ldr     r3, [sp, #SHADE]
         ldr     r9, [sp, #DV]
         mov     r10, #0x7E00
-.Lcolumn:
+        .rept 8                         @ the eight columns, unrolled
         ldmdb   lr!, {r4-r8}
         SHADED_PIXEL first=1
         .rept 6
         SHADED_PIXEL
         .endr
         SHADED_PIXEL last=1
-        END_COLUMN .Lcolumn
+        END_COLUMN
+        .endr
         NEXT_BLOCK .Lblock, .Lrow
         .size   fillShadedBlocksArm, . - fillShadedBlocksArm
 
@@ -247,14 +247,15 @@ fillTexturedBlocksArm:
         mov     r1, #PAGE_STRIDE
         ldr     r2, [sp, #TEX]
         ldr     r9, [sp, #DV]
-.Ltcolumn:
+        .rept 8
         ldmdb   lr!, {r4-r6}
         TEXTURED_PIXEL first=1
         .rept 6
         TEXTURED_PIXEL
         .endr
         TEXTURED_PIXEL last=1
-        END_COLUMN .Ltcolumn
+        END_COLUMN
+        .endr
         NEXT_BLOCK .Ltblock, .Ltrow
         .size   fillTexturedBlocksArm, . - fillTexturedBlocksArm
 
