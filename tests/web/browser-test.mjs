@@ -176,8 +176,18 @@ const state = (page) => page.evaluate(() => ({ state: afterglow.state, paused: a
 // The browser's renderer processes and their resident memory in bytes (WebAssembly memories
 // live outside the JavaScript heap, so the heap's own figures do not show them).
 function renderers(browser) {
-  const rows = execFileSync('ps', ['-eo', 'pid=,ppid=,rss=,args=']).toString().trim().split('\n')
-    .map((line) => line.trim().split(/\s+/)).map(([pid, ppid, rss, ...args]) => ({ pid, ppid, rss: rss * 1024, args }));
+  const rows = [];
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const ppid = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      const args = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const rss = Number((/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8')) || [0, 0])[1]) * 1024;
+      rows.push({ pid, ppid, rss, args });
+    } catch (e) {
+      // the process has gone meanwhile
+    }
+  }
   const family = new Set([String(browser.process().pid)]);
   for (let grew = true; grew;) {
     grew = false;
