@@ -109,6 +109,9 @@ TEST(Isqrt, BitTrialResults) {
   for (int64_t r = 2; r < 65536; r += 97) {
     for (int64_t d : {-1, 0, 1}) ns.push_back(static_cast<int32_t>(static_cast<uint32_t>(r * r + d)));
   }
+  for (int64_t r = 512; r < 65536; r += 512) {  // where the root's top bits step
+    for (int64_t d : {-1, 0, 1}) ns.push_back(static_cast<int32_t>(static_cast<uint32_t>(r * r + d)));
+  }
   uint32_t x = 12345;
   for (int i = 0; i < 20000; ++i) ns.push_back(static_cast<int32_t>(x = x * 1664525u + 1013904223u));
   for (int32_t n : {INT32_MIN, INT32_MIN + 1, -1, (1 << 30) - 1, 1 << 30, (1 << 30) + 1, INT32_MAX}) ns.push_back(n);

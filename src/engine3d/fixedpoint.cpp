@@ -10,17 +10,25 @@ constexpr std::array<uint32_t, SMALL_DIVISORS> makeSmallDivisorInverses() {
   return t;
 }
 
-}  // namespace
+// floor(sqrt(m)) for m < 4096, the top six bits of the root of any n < 2^30 (m = n >> 18).
+constexpr std::array<uint8_t, 4096> makeRootsOfTops() {
+  std::array<uint8_t, 4096> t{};
+  for (uint32_t m = 0, r = 0; m < 4096; ++m) {
+    while ((r + 1) * (r + 1) <= m) ++r;
+    t[m] = static_cast<uint8_t>(r);
+  }
+  return t;
+}
+constinit const std::array<uint8_t, 4096> ROOTS_OF_TOPS = makeRootsOfTops();
 
-constinit const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse = makeSmallDivisorInverses();
-
-// Bit by bit from the top: t = r | b is kept if t * t (wrapped to 32 bits, as the compare sees it
-// above 2^31) is at most n. r has no bit at or below b's, so t * t = r * r + 2 r b + b * b, and
-// the square is carried along instead of multiplied out.
-int32_t isqrt(int32_t n) {
-  uint32_t r = 0, square = 0;
+// The bit trial of isqrt from bit k down, r and its square so far given: t = r | b is kept if
+// t * t (wrapped to 32 bits, as the compare sees it above 2^31) is at most n. r has no bit at or
+// below b's, so t * t = r * r + 2 r b + b * b, and the square is carried along instead of
+// multiplied out.
+template <int kFrom>
+int32_t bitTrial(int32_t n, uint32_t r, uint32_t square) {
 #pragma GCC unroll 16
-  for (int k = 15; k >= 0; --k) {
+  for (int k = kFrom; k >= 0; --k) {
     const uint32_t t = square + (r << (k + 1)) + (1u << (2 * k));
     if (static_cast<int32_t>(t) <= n) {
       r |= 1u << k;
@@ -28,6 +36,21 @@ int32_t isqrt(int32_t n) {
     }
   }
   return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+constinit const std::array<uint32_t, SMALL_DIVISORS> smallDivisorInverse = makeSmallDivisorInverses();
+
+// The bit trial from bit 15. Below 2^30 no trial square wraps (the first, 2^30, fails), so it
+// gives floor(sqrt(n)), whose bits from 9 up are the root of n >> 18: those come from the table
+// and the trial takes the nine below.
+int32_t isqrt(int32_t n) {
+  if (static_cast<uint32_t>(n) < (1u << 30)) {
+    const uint32_t r = uint32_t{ROOTS_OF_TOPS[static_cast<uint32_t>(n) >> 18]} << 9;
+    return bitTrial<8>(n, r, r * r);
+  }
+  return bitTrial<15>(n, 0, 0);
 }
 
 int64_t isqrt64(int64_t n) {

@@ -78,6 +78,7 @@ constexpr SlotStep end() { return {SLOT_END, 0, 0, 0, 0, {}}; }
 
 constexpr int MESH = SOURCE_SLOT_MESH;
 
+// clang-format off: the steps grouped by slot, as the slots are built
 inline constexpr SlotStep STEPS[] = {
     load(0, MESH + 0), faceCoords(0, SOURCE_FACE_COORDS0), scaleAll(0, 80),
     pause(),
@@ -127,6 +128,7 @@ inline constexpr SlotStep STEPS[] = {
 
     end(),
 };
+// clang-format on
 }  // namespace slotrecipe
 
 // The recipe, in start-up's order; it ends with SLOT_END.

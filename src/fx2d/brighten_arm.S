@@ -3,11 +3,11 @@
 @
 @ void brightenPixelsArm(const uint16_t* src, uint16_t* dst, int n, const BrightenTables* t)
 @
-@ Eight pixels a step: four words loaded at once, three look-ups each, four words stored at once
-@ (one burst into the write buffer when dst is a display page). The blues' index is made in two
-@ instructions: with b = w & 0x001F001F (low blue | high blue << 16), (b + (b << 21)) >> 14 is
-@ four times high blue | low blue << 5, the entry of the swapped pair, which a rotation by 16
-@ turns back.
+@ Eight pixels a step, two steps a turn of the loop: four words loaded at once, three look-ups
+@ each, four words stored at once (one burst into the write buffer when dst is a display page).
+@ The blues' index is made in two instructions: with b = w & 0x001F001F (low blue | high blue
+@ << 16), (b + (b << 21)) >> 14 is four times high blue | low blue << 5, the entry of the swapped
+@ pair, which a rotation by 16 turns back.
 
         .syntax unified
         .arch armv4t
@@ -30,25 +30,34 @@
         orr     \w, r11, lr, ror #16
         .endm
 
-        .global brightenPixelsArm
-        .type   brightenPixelsArm, %function
-brightenPixelsArm:
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #1              @ the end of src
-        add     r4, r3, #RED_GREEN
-        mov     r5, #0x800
-        sub     r5, r5, #1
-        mov     r6, #0x1F
-        orr     r6, r6, #0x1F0000
-        cmp     r0, r2
-        beq     .Ldone
-.Lstep:
+        .macro EIGHT_PIXELS
         ldmia   r0!, {r7-r10}
         BRIGHTEN_PAIR r7
         BRIGHTEN_PAIR r8
         BRIGHTEN_PAIR r9
         BRIGHTEN_PAIR r10
         stmia   r1!, {r7-r10}
+        .endm
+
+        .global brightenPixelsArm
+        .type   brightenPixelsArm, %function
+brightenPixelsArm:
+        push    {r4-r11, lr}
+        tst     r2, #8                          @ an odd number of eight-pixel steps? (flags kept)
+        add     r2, r0, r2, lsl #1              @ the end of src
+        add     r4, r3, #RED_GREEN
+        mov     r5, #0x800
+        sub     r5, r5, #1
+        mov     r6, #0x1F
+        orr     r6, r6, #0x1F0000
+        beq     .Ltwo                           @ then one step first
+        EIGHT_PIXELS
+.Ltwo:
+        cmp     r0, r2
+        beq     .Ldone
+.Lstep:                                         @ then sixteen pixels a turn of the loop
+        EIGHT_PIXELS
+        EIGHT_PIXELS
         cmp     r0, r2
         bne     .Lstep
 .Ldone:

@@ -7,11 +7,6 @@
 
 namespace {
 
-// onPage in 32 bits: a negative value wraps to a large one.
-inline bool onPage32(int32_t x, int32_t y) {
-  return static_cast<uint32_t>(x) < PAGE_WIDTH && static_cast<uint32_t>(y) < PAGE_HEIGHT;
-}
-
 // The second pixel of a pair lies one row below the first; on the page's last row it is dropped.
 inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
   if (y + 1 < PAGE_HEIGHT) page[(y + 1) * PAGE_WIDTH + x] = c;
@@ -64,7 +59,7 @@ int32_t verticalRun(uint16_t* p, int32_t x, int32_t last, int32_t rows, int32_t 
 }  // namespace
 
 void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  if (!onPage32(*x0, *y0) || !onPage32(*x1, *y1)) return;
+  if (!onPage(*x0, *y0) || !onPage(*x1, *y1)) return;
   if (*x1 < *x0) {
     int32_t t = *x0;
     *x0 = *x1;
@@ -160,7 +155,7 @@ namespace {
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   // The usual case first: both ends on the page and inside the rectangle, where the saturation
   // changes nothing and the first pass draws at once.
-  if (onPage32(*x0, *y0) && onPage32(*x1, *y1) && (rectOutcode(*x0, *y0) | rectOutcode(*x1, *y1)) == 0) {
+  if (onPage(*x0, *y0) && onPage(*x1, *y1) && (rectOutcode(*x0, *y0) | rectOutcode(*x1, *y1)) == 0) {
     drawAALine(x0, y0, x1, y1);
   } else {
     clipAALineEnds(x0, y0, x1, y1);

@@ -24,13 +24,10 @@ inline bool jobFlat() {
   return (v[0].x == v[1].x && v[1].x == v[2].x) || (v[0].y == v[1].y && v[1].y == v[2].y);
 }
 
-// Every corner of the job on the page (onPage in 32 bits: a negative value wraps to a large one).
+// Every corner of the job on the page.
 inline bool jobOnPage() {
   const JobVertex* v = polyJob.v;
-  auto on = [](const JobVertex& c) {
-    return static_cast<uint32_t>(c.x) < PAGE_WIDTH && static_cast<uint32_t>(c.y) < PAGE_HEIGHT;
-  };
-  return on(v[0]) && on(v[1]) && on(v[2]);
+  return onPage(v[0].x, v[0].y) && onPage(v[1].x, v[1].y) && onPage(v[2].x, v[2].y);
 }
 
 // Outcode bits of a corner against the clip volume; a corner exactly on a bound is inside.

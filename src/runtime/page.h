@@ -18,3 +18,7 @@ constexpr int PICTURE_HEIGHT = PAGE_HEIGHT;
 
 // True when (x, y) is a pixel of the page.
 inline bool onPage(int64_t x, int64_t y) { return x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT; }
+// The same for 32-bit coordinates, in two unsigned compares (a negative value wraps to a large one).
+inline bool onPage(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < PAGE_WIDTH && static_cast<uint32_t>(y) < PAGE_HEIGHT;
+}

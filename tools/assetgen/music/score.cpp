@@ -23,6 +23,7 @@ struct Chord {
   int root;                // bass note
   std::vector<int> notes;  // pad voicing
 };
+// clang-format off: the chords and the melodies laid out by bars
 const Chord AM{45, {57, 60, 64, 69}}, F{41, {53, 57, 60, 65}}, C{48, {55, 60, 64, 67}},
     G{43, {55, 59, 62, 67}}, EM{40, {55, 59, 64, 67}}, E{40, {56, 59, 64, 68}},
     FMAJ7{41, {57, 60, 64, 65}}, CMAJ7{48, {55, 59, 64, 67}}, A{45, {57, 61, 64, 69}};
@@ -39,6 +40,7 @@ const std::vector<Note> HOOK = {{0, 1.5, 76},  {1.5, 0.5, 74}, {2, 1, 72},    {3
 const std::vector<Note> THEME = {{0, 1.5, 81}, {1.5, 0.5, 79}, {2, 1, 77},  {3, 1, 76},
                                  {4, 1.5, 74}, {5.5, 0.5, 76}, {6, 2, 79},  {8, 1.5, 76},
                                  {9.5, 0.5, 74}, {10, 1, 71},  {11, 1, 67}, {12, 3, 69}, {15, 1, 72}};
+// clang-format on
 
 // One part of the score: where it starts (position), its beat (position units), its beats.
 struct Section {
@@ -238,6 +240,7 @@ std::vector<int16_t> renderScore() {
   // its last notes; the parts are then added in order, so the result never depends on timing.
   std::vector<Task> tasks;
 
+  // clang-format off: each part of the score reads as its own block
   // Pickup: a short swell into the first beat.
   tasks.push_back({0.0, p1.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
     riser(m, 0.0, p1.frame(-0.5), 0.2, sc.nextSeed());
@@ -398,6 +401,7 @@ std::vector<int16_t> renderScore() {
     bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
     lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
   }});
+  // clang-format on
 
   Mix m = renderTasks(tasks, frames);
   std::vector<int16_t> out = master(m, p2.frames(0.75), -14.0);
