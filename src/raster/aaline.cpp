@@ -2,6 +2,7 @@
 
 #include "engine3d/fixedpoint.h"
 #include "fx2d/drawstate.h"
+#include "raster/aaruns.h"
 #include "raster/lines.h"
 #include "raster/polyjob.h"
 
@@ -16,45 +17,6 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
 // lie on the page, so 0 <= minor <= major <= 319 (major >= 1) and the same quotient comes from
 // 32-bit operands: minor * 2048 / major, through the table of inverses.
 inline int32_t aaStep(int32_t minor, int32_t major) { return 2 * divTruncSmall(minor * 2048, major); }
-
-// The columns after the first of a mostly horizontal line, from pixel p on row `row`: each column's
-// pixel and the one below share the ramp by the row fraction acc (12 bits), the larger share on
-// the side the line moves to; a carry of the fraction moves one row, down with kDown.
-template <bool kDown>
-void horizontalRun(uint16_t* p, int32_t row, int32_t columns, int32_t acc, int32_t f, const uint16_t* ramp) {
-  for (; columns > 0; --columns) {
-    ++p;
-    if (acc >= 4096) {
-      acc &= 4095;
-      row += kDown ? 1 : -1;
-      p += kDown ? PAGE_WIDTH : -PAGE_WIDTH;
-    }
-    const int32_t i = (acc >> 6) & 63;
-    p[0] = ramp[kDown ? 63 - i : i];
-    if (row + 1 < PAGE_HEIGHT) p[PAGE_WIDTH] = ramp[kDown ? i : 63 - i];
-    acc += f;
-  }
-}
-
-// The rows after the first of a mostly vertical line, from pixel p in column x: the pixel and its
-// right neighbour (dropped from column `last` on) share the ramp; a carry moves one column right.
-// Returns the column reached.
-template <bool kDown>
-int32_t verticalRun(uint16_t* p, int32_t x, int32_t last, int32_t rows, int32_t acc, int32_t f, const uint16_t* ramp) {
-  for (; rows > 0; --rows) {
-    p += kDown ? PAGE_WIDTH : -PAGE_WIDTH;
-    if (acc >= 4096) {
-      acc &= 4095;
-      ++x;
-      ++p;
-    }
-    const int32_t i = (acc >> 6) & 63;
-    p[0] = ramp[63 - i];
-    if (x < last) p[1] = ramp[i];
-    acc += f;
-  }
-  return x;
-}
 
 }  // namespace
 
@@ -95,8 +57,13 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
     uint16_t* p = page + row * PAGE_WIDTH + x;
+#ifdef AFTERGLOW_ARM_ASM
+    if (dy >= 0) horizontalRunDownArm(p, row, *x1 - x, acc, f, ramp);
+    else horizontalRunUpArm(p, row, *x1 - x, acc, f, ramp);
+#else
     if (dy >= 0) horizontalRun<true>(p, row, *x1 - x, acc, f, ramp);
     else horizontalRun<false>(p, row, *x1 - x, acc, f, ramp);
+#endif
     x = *x1;
   } else {
     // Mostly vertical: the column advances by f per row.
@@ -108,8 +75,13 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     uint16_t* p = page + row * PAGE_WIDTH + x;
     // The right neighbour is drawn while x < clipXMax and x + 1 < PAGE_WIDTH.
     const int32_t last = drawState.clipXMax < PAGE_WIDTH - 1 ? drawState.clipXMax : PAGE_WIDTH - 1;
+#ifdef AFTERGLOW_ARM_ASM
+    if (dy >= 0) x = verticalRunDownArm(p, x, last, ady, acc, f, ramp);
+    else x = verticalRunUpArm(p, x, last, ady, acc, f, ramp);
+#else
     if (dy >= 0) x = verticalRun<true>(p, x, last, ady, acc, f, ramp);
     else x = verticalRun<false>(p, x, last, ady, acc, f, ramp);
+#endif
   }
   *x0 = x;
 }

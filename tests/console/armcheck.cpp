@@ -9,6 +9,7 @@
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
+#include "raster/aaruns.h"
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
@@ -208,6 +209,73 @@ bool checkBandRows(int bands) {
   return true;
 }
 
+// The four runs of anti-aliased lines: lines of up to 120 steps from anywhere on the page that
+// keep them on it, a third reaching its last row (where the pixel below is dropped) or the column
+// where the neighbour is, at any fraction and step (the show's are 0..6144 and 0..4096; up to
+// 16383 and 8191 here), and the column a vertical run returns.
+bool checkLineRuns(int lines) {
+  using Horizontal = void (*)(uint16_t*, int32_t, int32_t, int32_t, int32_t, const uint16_t*);
+  using Vertical = int32_t (*)(uint16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, const uint16_t*);
+  struct Run {
+    const char* name;
+    bool down;
+    Horizontal horizontal[2];  // portable, ARM; or null for a vertical run
+    Vertical vertical[2];
+  };
+  const Run runs[] = {
+      {"horizontal down", true, {horizontalRun<true>, horizontalRunDownArm}, {}},
+      {"horizontal up", false, {horizontalRun<false>, horizontalRunUpArm}, {}},
+      {"vertical down", true, {}, {verticalRun<true>, verticalRunDownArm}},
+      {"vertical up", false, {}, {verticalRun<false>, verticalRunUpArm}},
+  };
+  static uint16_t ramp[64];
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (const Run& run : runs)
+  for (int l = 0; l < lines; ++l) {
+    const int32_t steps = inRange(0, 120);
+    const bool edge = l % 3 == 0;  // against the last row or column
+    const int32_t f = l % 2 == 0 ? inRange(0, 4096) : inRange(0, 8191);
+    const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);
+    int32_t carries = 0;  // the rows or columns the run moves
+    for (int32_t k = 0, a = acc; k < steps; ++k, a += f) {
+      if (a >= 4096) {
+        a &= 4095;
+        ++carries;
+      }
+    }
+    int32_t row = run.down ? inRange(0, PAGE_HEIGHT - 1 - steps) : inRange(steps, PAGE_HEIGHT - 1);
+    // A horizontal line going down ends on the last row; one going up starts there.
+    if (edge && run.horizontal[0] != nullptr) row = run.down ? PAGE_HEIGHT - 1 - carries : PAGE_HEIGHT - 1;
+    const int32_t x = edge ? PAGE_WIDTH - 1 - steps : inRange(0, PAGE_WIDTH - 1 - steps);
+    // A vertical line ends on the last column or a random one.
+    const int32_t last = edge ? x + carries : inRange(0, PAGE_WIDTH - 1);
+    // A page and a row past it, where a pixel below the last row would show.
+    static uint16_t canvas[2][PAGE_PIXELS + PAGE_WIDTH];
+    std::memset(canvas, 0x5A, sizeof canvas);
+    int32_t reached[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      uint16_t* p = canvas[k] + row * PAGE_WIDTH + x;
+      if (run.horizontal[k] != nullptr) run.horizontal[k](p, row, steps, acc, f, ramp);
+      else reached[k] = run.vertical[k](p, x, last, steps, acc, f, ramp);
+    }
+    long at = 0;
+    while (at < PAGE_PIXELS + PAGE_WIDTH && canvas[0][at] == canvas[1][at]) ++at;
+    if (at < PAGE_PIXELS + PAGE_WIDTH || reached[0] != reached[1]) {
+      std::printf("armcheck: %s line run %d (%ld steps from %ld, %ld, fraction %ld, step %ld): ", run.name, l,
+                  static_cast<long>(steps), static_cast<long>(x), static_cast<long>(row), static_cast<long>(acc),
+                  static_cast<long>(f));
+      if (at < PAGE_PIXELS + PAGE_WIDTH) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
+                    canvas[0][at]);
+      } else {
+        std::printf("column %ld reached, not %ld\n", static_cast<long>(reached[1]), static_cast<long>(reached[0]));
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -226,6 +294,9 @@ int main() {
   constexpr int BANDS = 40;
   if (!checkBandRows(BANDS)) return 1;
   std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
+  constexpr int LINES = 300;
+  if (!checkLineRuns(LINES)) return 1;
+  std::printf("armcheck: anti-aliased line runs equal the portable ones in %d lines of each kind\n", LINES);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
