@@ -29,10 +29,11 @@ int64_t heardAt(int64_t t) { return t * MUSIC_UNITS_PER_SECOND / 1'000'000; }
 
 // A display at 60 a second over a sound heard `leadUnits` after the music clock hands it out,
 // the clock moving in whole buffers. At each sync the board shows what is due, then the show
-// flips the next frame. Returns the frame on show after each sync.
-// A display sync at missedSync does not happen (the machine was busy).
+// draws the next frame and flips it. Returns the frame on show after each sync.
+// A display sync at missedSync does not happen (the machine was busy). The sound plays at
+// ratePerMille of its nominal rate by the board's clock.
 std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pauseAt = -1, int64_t pauseMicros = 0,
-                       int missedSync = -1) {
+                       int missedSync = -1, int64_t ratePerMille = 1000) {
   Pages pages;
   std::vector<long> shown;
   int64_t shift = 0;  // the board's clock runs on through a pause; the sound does not
@@ -42,13 +43,16 @@ std::vector<long> play(PictureDelay& d, int syncs, int64_t leadUnits, int64_t pa
       d.paused(pauseMicros);
     }
     const int64_t t = k * SYNC_MICROS;  // the sound's own time
-    const int64_t heard = heardAt(t);
+    const int64_t heard = heardAt(t) * ratePerMille / 1000;
     // The device's readings jitter: up to a few milliseconds behind the sound, either side of it.
     d.soundHeard(t + shift, heard - JITTER_UNITS[k % 5]);
     if (k != missedSync) d.advance(t + shift);
     shown.push_back(shownFrame(d));
-    const uint32_t position = static_cast<uint32_t>((heard + leadUnits) / BLOCK_UNITS * BLOCK_UNITS);
-    d.flipped(pages.frame(k + 1), position, t + shift);
+    // The next frame is drawn as long after the sync as the delay asks: its position is read then.
+    const int64_t wait = d.drawWait();
+    const int64_t drawn = heardAt(t + wait) * ratePerMille / 1000;
+    const uint32_t position = static_cast<uint32_t>((drawn + leadUnits) / BLOCK_UNITS * BLOCK_UNITS);
+    d.flipped(pages.frame(k + 1), position, t + shift + wait);
   }
   return shown;
 }
@@ -57,11 +61,14 @@ TEST(PictureDelay, EachFrameWaitsForItsSoundAndAllAreShownInOrder) {
   struct Case {
     int64_t leadUnits;
     long waitSyncs;  // frames behind the newest flip, once settled
+    int64_t ratePerMille = 1000;
   };
-  for (const Case c : {Case{6'000, 3}, Case{12'000, 7}, Case{18'000, 11}}) {
-    SCOPED_TRACE(c.leadUnits);
+  // A device a little fast or slow by the board's clock (SDL's dummy device plays some 4 % fast)
+  // is waited for at its own rate.
+  for (const Case c : {Case{6'000, 3}, Case{12'000, 7}, Case{18'000, 11}, Case{18'000, 11, 1045}, Case{18'000, 11, 970}}) {
+    SCOPED_TRACE(testing::Message() << c.leadUnits << " units, rate " << c.ratePerMille << " per mille");
     auto d = std::make_unique<PictureDelay>();
-    const std::vector<long> shown = play(*d, 900, c.leadUnits);
+    const std::vector<long> shown = play(*d, 900, c.leadUnits, -1, 0, -1, c.ratePerMille);
     // Settled after the averaging window: each sync shows the next frame, waitSyncs behind.
     for (int k = 300; k < 900; ++k) {
       EXPECT_EQ(shown[k], k + 1 - c.waitSyncs) << "sync " << k;
@@ -73,6 +80,23 @@ TEST(PictureDelay, EachFrameWaitsForItsSoundAndAllAreShownInOrder) {
     EXPECT_LE(std::abs(lead.worstMicros), 2 * SYNC_MICROS);
     // Shown at their flips, the frames lead by the sound's lead less half a buffer on average.
     EXPECT_NEAR(atFlip.medianMicros, (c.leadUnits - BLOCK_UNITS / 2) * 1'000'000 / MUSIC_UNITS_PER_SECOND, 12'000);
+  }
+}
+
+// The delay is whole display frames, but each frame is drawn as long after its sync as puts it
+// due on one: over a whole frame's worth of leads the pictures stay centred on their sound, where
+// rounding the delay alone would leave them up to half a frame off (and the worst 31 ms).
+TEST(PictureDelay, TheDelayIsNotRoundedToWholeFrames) {
+  constexpr int64_t FRAME_UNITS = MUSIC_UNITS_PER_SECOND / 60;
+  for (int64_t leadUnits = 12'000; leadUnits < 12'000 + FRAME_UNITS; leadUnits += FRAME_UNITS / 10) {
+    SCOPED_TRACE(leadUnits);
+    auto d = std::make_unique<PictureDelay>();
+    const std::vector<long> shown = play(*d, 600, leadUnits);
+    for (int k = 300; k < 600; ++k) EXPECT_EQ(shown[k], shown[k - 1] + 1) << "sync " << k;  // none held or skipped
+    const LeadFigures lead = d->shownLead();
+    EXPECT_LE(std::abs(lead.medianMicros), SYNC_MICROS / 4);
+    // Half a buffer, a quarter of a frame where the wait would be too long, and the readings' jitter.
+    EXPECT_LE(std::abs(lead.worstMicros), 28'000);
   }
 }
 

@@ -36,29 +36,49 @@ void PictureDelay::record(int32_t* leads, long& count, uint32_t position, int64_
   leads[count++] = static_cast<int32_t>(std::clamp<int64_t>(lead, INT32_MIN, INT32_MAX));
 }
 
+void PictureDelay::restartLine() {
+  heardCount_ = heardNext_ = 0;
+  heardSum_ = heardTimeSum_ = 0;
+  anchored_ = false;
+  settled_ = 0;
+}
+
 void PictureDelay::soundHeard(int64_t at, int64_t position) {
   if (position == NOTHING_HEARD) {
-    heardCount_ = heardNext_ = 0;
-    heardSum_ = 0;
-    settled_ = 0;
+    restartLine();
     return;
   }
   const int64_t offset = position - microsToUnits(at);
   // Far off the line (the sound started, stalled or came back): the line starts again from here.
-  if (heardCount_ > 0 && std::abs(offset - heardSum_ / heardCount_) > HEARD_JUMP_UNITS) {
-    heardCount_ = heardNext_ = 0;
-    heardSum_ = 0;
-    settled_ = 0;
+  if (heardCount_ > 0 && std::abs(offset - heardSum_ / heardCount_) > HEARD_JUMP_UNITS) restartLine();
+  if (heardCount_ == HEARD_WINDOW) {
+    heardSum_ -= heardOffsets_[heardNext_];
+    heardTimeSum_ -= heardTimes_[heardNext_];
+  } else {
+    ++heardCount_;
   }
-  if (heardCount_ == HEARD_WINDOW) heardSum_ -= heardOffsets_[heardNext_];
-  else ++heardCount_;
   heardOffsets_[heardNext_] = offset;
+  heardTimes_[heardNext_] = at;
   heardSum_ += offset;
+  heardTimeSum_ += at;
   heardNext_ = (heardNext_ + 1) % HEARD_WINDOW;
+  if (heardCount_ < HEARD_WINDOW) return;
+  // The device's rate: how far the line's mean has moved off the board's clock since it began.
+  const int64_t meanAt = heardTimeSum_ / HEARD_WINDOW, meanOffset = heardSum_ / HEARD_WINDOW;
+  if (!anchored_) {
+    anchored_ = true;
+    anchorAt_ = meanAt;
+    anchorOffset_ = meanOffset;
+  } else if (meanAt - anchorAt_ >= RATE_SPAN_MICROS) {
+    drift_ = std::clamp<int64_t>((meanOffset - anchorOffset_) * 1'000'000 / (meanAt - anchorAt_), -MAX_DRIFT_UNITS,
+                                 MAX_DRIFT_UNITS);
+  }
 }
 
 int64_t PictureDelay::heardAt(int64_t now) const {
-  return heardCount_ == 0 ? NOTHING_HEARD : heardSum_ / heardCount_ + microsToUnits(now);
+  if (heardCount_ == 0) return NOTHING_HEARD;
+  const int64_t meanAt = heardTimeSum_ / heardCount_;
+  return heardSum_ / heardCount_ + microsToUnits(now) + drift_ * (now - meanAt) / 1'000'000;
 }
 
 void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now) {
@@ -86,7 +106,24 @@ void PictureDelay::flipped(const uint16_t* page, uint32_t position, int64_t now)
   f.drawn = page != nullptr;
   if (page) std::memcpy(f.pixels, page, sizeof f.pixels);
   f.position = position;
-  f.due = now + unitsToMicros(lead_);
+  f.due = now + delayMicros();
+}
+
+int64_t PictureDelay::delayMicros() const {
+  return lead_ * 1'000'000 / (MUSIC_UNITS_PER_SECOND + drift_);  // at the device's own rate
+}
+
+int64_t PictureDelay::drawWait() {
+  constexpr int64_t FRAME = 2 * HALF_FRAME_MICROS;
+  if (leadCount_ == 0) return 0;
+  const int64_t onSync = (FRAME - delayMicros() % FRAME) % FRAME;
+  // Waiting longer than half a frame would leave the drawing too little of its frame: then half
+  // a frame or none, whichever is nearer (a quarter of a frame off at most). The choice changes
+  // only once the other is clearly nearer, since each change holds or skips a picture.
+  if (onSync < 3 * FRAME / 4 - FRAME / 16) waitHalf_ = true;
+  else if (onSync > 3 * FRAME / 4 + FRAME / 16) waitHalf_ = false;
+  if (onSync <= HALF_FRAME_MICROS) return onSync;
+  return waitHalf_ ? HALF_FRAME_MICROS : 0;
 }
 
 bool PictureDelay::advance(int64_t now) {
@@ -109,8 +146,15 @@ bool PictureDelay::advance(int64_t now) {
 
 void PictureDelay::paused(int64_t micros) {
   lastDisplay_ += micros;
-  for (int i = 0; i < heardCount_; ++i) heardOffsets_[i] -= microsToUnits(micros);  // the sound stood still
+  // The sound stood still: the readings count as taken that much later.
+  for (int i = 0; i < heardCount_; ++i) {
+    heardOffsets_[i] -= microsToUnits(micros);
+    heardTimes_[i] += micros;
+  }
   heardSum_ -= heardCount_ * microsToUnits(micros);
+  heardTimeSum_ += heardCount_ * micros;
+  anchorOffset_ -= microsToUnits(micros);
+  anchorAt_ += micros;
   for (int i = 0; i < count_; ++i) frames_[(oldest_ + i) % CAPACITY].due += micros;
 }
 

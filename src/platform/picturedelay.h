@@ -6,8 +6,11 @@
 // flips (their average, since the clock moves in steps of a whole buffer while the sound moves
 // smoothly), and each display shows the newest frame due within half a display frame. Flips
 // are timed by the display sync they were drawn after, so frames keep their places on the
-// display's beat however long each took to draw. The frames themselves and the music clock
-// stay exactly as they are: only the moment each frame is shown changes.
+// display's beat however long each took to draw. A delay of whole display frames alone could
+// leave every frame up to half a frame off its sound, on top of the clock's steps (which spread
+// the leads 23 ms either way): so the board draws each frame a moment after its sync (its music
+// position read then), as long as puts it due on a display sync. The frames themselves and the
+// music clock stay exactly as they are: only the moment each frame is shown changes.
 //
 // Times are the board's own clock in microseconds; positions are the music clock's units
 // (88,200 a second). The figures are taken from the same timestamps: for each frame shown, its
@@ -48,16 +51,24 @@ class PictureDelay {
   static constexpr int64_t LATE_MICROS = 3 * HALF_FRAME_MICROS;   // a display sync missed
   static constexpr int HEARD_WINDOW = 32;    // readings of the sound averaged: about a quarter second
   static constexpr int64_t HEARD_JUMP_UNITS = 8192;  // farther than jitter can take a reading
+  static constexpr int64_t RATE_SPAN_MICROS = 1'000'000;  // the line's travel before its rate is trusted
+  static constexpr int64_t MAX_DRIFT_UNITS = MUSIC_UNITS_PER_SECOND / 10;  // a device 10 % off at most
   static constexpr int SETTLED_FLIPS = 2 * LEAD_WINDOW;  // flips with music before the figures count
 
   // The sound device's reading at `at`: the position heard (NOTHING_HEARD: no device open). The
   // device plays at a steady rate, while its readings jitter (its queue moves a block at a time,
   // threads run late): the position heard is taken as the steady line through the recent
-  // readings.
+  // readings. Its rate is the device's own, which may be a little off the board's clock (SDL's
+  // dummy device plays some 4 % fast): measured over the seconds since the line began.
   void soundHeard(int64_t at, int64_t position);
   // A page flip after the display sync at `now`: the page (null: black) drawn at music position
   // `position`.
   void flipped(const uint16_t* page, uint32_t position, int64_t now);
+  // How long after a display sync the next frame should be drawn (its music position read and
+  // its flip timed from then) so that it falls due on a display sync rather than between two:
+  // the picture then follows the sound's own lead instead of that lead rounded to whole display
+  // frames, which could leave every frame up to half a display frame off.
+  int64_t drawWait();
   // Moves on to the newest frame due at the display sync at `now`; true when that changes what
   // is shown.
   bool advance(int64_t now);
@@ -84,6 +95,8 @@ class PictureDelay {
   };
 
   int64_t heardAt(int64_t now) const;
+  int64_t delayMicros() const;
+  void restartLine();
   static LeadFigures figures(const int32_t* leads, long count);
   void record(int32_t* leads, long& count, uint32_t position, int64_t heard) const;
 
@@ -101,8 +114,15 @@ class PictureDelay {
   long settled_ = 0;  // flips with music heard since the sound began or came back
   int heardNext_ = 0;
   int64_t heardSum_ = 0;
+  int64_t heardTimes_[HEARD_WINDOW] = {};  // when each was taken
+  int64_t heardTimeSum_ = 0;
+  bool anchored_ = false;  // the line's mean when it first filled, to measure the rate from
+  int64_t anchorAt_ = 0;
+  int64_t anchorOffset_ = 0;
+  int64_t drift_ = 0;  // the device's rate less the nominal one, in units a second; kept across restarts
   int64_t lastDisplay_ = INT64_MIN / 2;
   long late_ = 0;
+  bool waitHalf_ = true;  // drawWait's choice where the wait on a sync would be too long
   int32_t shownLeads_[MEASURED_FRAMES];
   long shownCount_ = 0;
   int32_t flipLeads_[MEASURED_FRAMES];

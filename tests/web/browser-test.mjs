@@ -264,10 +264,9 @@ async function realTime(browser, base) {
   check('real time: the picture changes', hashes.size > 60, `${hashes.size} different pictures in ${run.trace.length} frames`);
   const lead = run.lead || { frames: 0 };
   // The music clock moves in steps of 46 ms, so the frames' leads spread 23 ms either side of
-  // their median, and the median itself sits within half a display frame of 0 (the delay is
-  // shown in whole display frames): the worst allows that half frame beyond two.
-  check('real time: each picture on its sound (median within 1 frame, worst within 2 and a half)',
-    lead.frames > 200 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= 2.5 * FRAME_MS,
+  // their median, which the picture delay keeps within a quarter of a display frame of 0.
+  check('real time: each picture on its sound (median within 1 frame, worst within 2)',
+    lead.frames > 200 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= 2 * FRAME_MS,
     `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
       `(${lead.late} more after a missed display frame) ` +
       `(shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`);

@@ -228,11 +228,11 @@ HostBoard::Registers::Registers(HostBoard& board, FrameSink* sink, long frameLim
     : RegisterModel(board, board.display_.get(), sink, frameLimit), board_(board) {}
 
 void HostBoard::Registers::pageShown(const uint16_t* page) {
-  // The frame counts from the sync it was drawn after, so that frames drawn faster or slower
-  // keep their places on the display's beat.
+  // The frame counts from the sync it was drawn after (and the wait after it), so that frames
+  // drawn faster or slower keep their places on the display's beat.
   HostBoard& b = board_;
   b.pictures_->soundHeard(micros(Clock::now()), b.heardPosition());
-  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)));
+  b.pictures_->flipped(page, timelinePosition(), micros(b.syncTime(b.shownSync_)) + b.drawWait_);
 }
 
 // The signal is high for a short pulse at each sync of the 60 Hz clock. Each pulse reads high
@@ -257,7 +257,12 @@ bool HostBoard::Registers::readSync() {
     b.catchUp(k);
     high = true;
   }
-  if (high) reportedSync_ = k;
+  if (high) {
+    reportedSync_ = k;
+    // The frame is drawn a moment after the sync when that puts it due on a display sync.
+    b.drawWait_ = b.pictures_->drawWait();
+    std::this_thread::sleep_until(b.syncTime(k) + std::chrono::microseconds(b.drawWait_));
+  }
   lastRead_ = high;
   return high;
 }

@@ -110,6 +110,7 @@ class HostBoard : public Board {
   bool paused_ = false;        // Space: the next vertical-sync wait holds until Space again
   Clock::time_point start_;
   long shownSync_ = -1;
+  int64_t drawWait_ = 0;  // microseconds after that sync the frame being drawn began
   Clock::time_point lastEvents_;
   int screenshots_ = 0;
   Agent agents_[AGENT_COUNT];

@@ -344,7 +344,16 @@
           return;
         }
         animationFrame(instance, time);
-        resume();
+        // The next frame is drawn a moment later when that puts it due on an animation frame.
+        const wait = instance._webDrawWait();
+        if (wait <= 0) {
+          resume();
+          return;
+        }
+        setTimeout(() => {
+          instance._webDrawing(Math.round(performance.now()));
+          resume();
+        }, wait);
       });
     },
 

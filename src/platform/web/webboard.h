@@ -50,6 +50,9 @@ class WebBoard : public Board {
   // `heard`; the frames flipped until the next one count from it. True when the picture to show
   // has changed.
   bool animationFrame(int64_t now, int64_t heard);
+  // Real time: the show draws its next frame from `now` on, a moment after the animation frame
+  // when the picture delay asked for that (PictureDelay::drawWait).
+  void drawing(int64_t now) { frameTime_ = now; }
   PictureDelay& pictures() { return pictures_; }
 
  private:

@@ -90,6 +90,15 @@ EMSCRIPTEN_KEEPALIVE int webAnimationFrame(int nowMillis, int heard, int hasHear
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* webPicture() { return rgba; }
 
+// Real time: how long (milliseconds) after this animation frame the show should draw its next
+// frame, so that the frame falls due on an animation frame; webDrawing then says when it began.
+EMSCRIPTEN_KEEPALIVE int webDrawWait() {
+  return played ? static_cast<int>((played->pictures().drawWait() + 500) / 1000) : 0;
+}
+EMSCRIPTEN_KEEPALIVE void webDrawing(int nowMillis) {
+  if (played) played->drawing(nowMillis * int64_t{1000});
+}
+
 // The page was paused for that long: the frames waiting wait that much longer.
 EMSCRIPTEN_KEEPALIVE void webPaused(int millis) {
   if (played) played->pictures().paused(millis * int64_t{1000});
