@@ -88,11 +88,19 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 
 namespace {
 
+// Ends are saturated far beyond any picture's values, so that no product below overflows 64 bits.
+constexpr int32_t LIMIT = 1 << 30;
+
+// Whether saturating a point leaves its outcode as it was: a bound within -LIMIT..LIMIT.
+bool rectWithinLimit() {
+  const DrawState& d = drawState;
+  return d.clipXMin > -LIMIT && d.clipXMin <= LIMIT && d.clipYMin > -LIMIT && d.clipYMin <= LIMIT &&
+         d.clipXMax >= -LIMIT && d.clipXMax < LIMIT && d.clipYMax >= -LIMIT && d.clipYMax < LIMIT;
+}
+
 // clipAALine's way for ends off the page or outside the rectangle; kept out of line so that the
 // usual case does not pay for its registers.
 [[gnu::noinline]] void clipAALineEnds(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  // Ends saturated far beyond any picture's values, so that no product below overflows 64 bits.
-  constexpr int32_t LIMIT = 1 << 30;
   for (int32_t* c : {x0, y0, x1, y1}) *c = *c < -LIMIT ? -LIMIT : *c > LIMIT ? LIMIT : *c;
   uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
   // Each pass puts one end on a bound; a sane rectangle needs at most four.
@@ -125,11 +133,14 @@ namespace {
 }  // namespace
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  // The usual case first: both ends on the page and inside the rectangle, where the saturation
-  // changes nothing and the first pass draws at once.
-  if (onPage(*x0, *y0) && onPage(*x1, *y1) && (rectOutcode(*x0, *y0) | rectOutcode(*x1, *y1)) == 0) {
+  // The usual cases first: both ends on the page and inside the rectangle, where the saturation
+  // changes nothing and the first pass draws at once; and both beyond one side of a rectangle
+  // within the saturation's limits, whose outcodes the saturation keeps, so that the first pass
+  // would draw nothing.
+  const uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
+  if ((c0 | c1) == 0 && onPage(*x0, *y0) && onPage(*x1, *y1)) {
     drawAALine(x0, y0, x1, y1);
-  } else {
+  } else if ((c0 & c1) == 0 || !rectWithinLimit()) {
     clipAALineEnds(x0, y0, x1, y1);
   }
 }

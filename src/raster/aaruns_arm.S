@@ -8,6 +8,7 @@
 @
 @ Everything stays in registers for the whole run; the ramp's byte offsets 2i and 2(63 - i) come
 @ from acc with one shift and mask, and both halfword loads are read three instructions later.
+@ The horizontal runs take acc >= 0 and 0 <= f < 4096, the vertical ones what the portable do.
 
         .syntax unified
         .arch armv4t
@@ -17,9 +18,11 @@
         .equ PAGE_STRIDE, 640
         .equ LAST_ROW, 239
 
-@ r0 p, r1 row, r2 columns, r3 acc, r4 f, r5 ramp, r6 126, r7 4095, r8 the page stride; r9 2i,
-@ r10 2(63 - i). dir: add for a line going down, sub for one going up; first and below: which
-@ offset the pixel and the one below it take.
+@ r0 p, r1 row, r2 columns, r3 acc << 20, r4 f << 20, r5 ramp, r6 126, r8 the page stride; r9 2i,
+@ r10 2(63 - i). The fraction sits in the top 12 bits, so that adding the step wraps it and sets
+@ the carry where the row moves: this needs f below 4096 (a horizontal line's step is below 4095).
+@ dir: add for a line going down, sub for one going up; first and below: which offset the pixel
+@ and the one below it take.
 .macro HORIZONTAL name, dir, first, below
         .global \name
         .type   \name, %function
@@ -29,22 +32,23 @@
         ble     9f
         add     r4, sp, #32
         ldmia   r4, {r4, r5}                    @ f, ramp
+        mov     r4, r4, lsl #20
         mov     r6, #126
-        mov     r7, #4096
-        sub     r7, r7, #1
         mov     r8, #PAGE_STRIDE
+        cmp     r3, #4096                       @ the first column's carry: acc >= 4096
+        mov     r3, r3, lsl #20                 @ and acc & 4095 on top
+        b       2f
 1:
+        adds    r3, r3, r4                      @ a carry of the row fraction: one row on
+2:
         add     r0, r0, #2
-        cmp     r3, #4096                       @ a carry of the row fraction: one row on
-        andge   r3, r3, r7
-        \dir\()ge r1, r1, #1
-        \dir\()ge r0, r0, r8
-        and     r9, r6, r3, lsr #5
+        \dir\()cs r1, r1, #1
+        \dir\()cs r0, r0, r8
+        and     r9, r6, r3, lsr #25
         rsb     r10, r9, #126
         ldrh    r12, [r5, \first]
         ldrh    lr, [r5, \below]
         cmp     r1, #LAST_ROW                   @ the pixel below only above the page's last row
-        add     r3, r3, r4
         strh    r12, [r0]
         strhlt  lr, [r0, r8]
         subs    r2, r2, #1

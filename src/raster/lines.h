@@ -22,8 +22,9 @@ inline uint16_t edgeVertex(const EdgeList* list, int32_t edge, int end) {
 // draws nothing.
 void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
 
-// Clips the line to the clip rectangle (the caller's variables receive the clipped ends) and draws
-// it with drawAALine; nothing when it lies outside.
+// Clips the line to the clip rectangle (the caller's variables receive the clipped ends, or may keep
+// theirs when it lies wholly beyond one side) and draws it with drawAALine; nothing when it lies
+// outside.
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
 
 // One-pixel line from (x0, y0) to (x1, y1), both ends drawn, adding drawState.colour to every pixel

@@ -211,8 +211,9 @@ bool checkBandRows(int bands) {
 
 // The four runs of anti-aliased lines: lines of up to 120 steps from anywhere on the page that
 // keep them on it, a third reaching its last row (where the pixel below is dropped) or the column
-// where the neighbour is, at any fraction and step (the show's are 0..6144 and 0..4096; up to
-// 16383 and 8191 here), and the column a vertical run returns.
+// where the neighbour is, at any fraction and step (the show's are 0..6144 and 0..4094 across,
+// 0..4096 down; up to 16383 and 4095 across, 8191 down here), and the column a vertical run
+// returns.
 bool checkLineRuns(int lines) {
   using Horizontal = void (*)(uint16_t*, int32_t, int32_t, int32_t, int32_t, const uint16_t*);
   using Vertical = int32_t (*)(uint16_t*, int32_t, int32_t, int32_t, int32_t, int32_t, const uint16_t*);
@@ -234,7 +235,8 @@ bool checkLineRuns(int lines) {
   for (int l = 0; l < lines; ++l) {
     const int32_t steps = inRange(0, 120);
     const bool edge = l % 3 == 0;  // against the last row or column
-    const int32_t f = l % 2 == 0 ? inRange(0, 4096) : inRange(0, 8191);
+    const bool horizontal = run.horizontal[0] != nullptr;
+    const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
     const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);
     int32_t carries = 0;  // the rows or columns the run moves
     for (int32_t k = 0, a = acc; k < steps; ++k, a += f) {
@@ -245,7 +247,7 @@ bool checkLineRuns(int lines) {
     }
     int32_t row = run.down ? inRange(0, PAGE_HEIGHT - 1 - steps) : inRange(steps, PAGE_HEIGHT - 1);
     // A horizontal line going down ends on the last row; one going up starts there.
-    if (edge && run.horizontal[0] != nullptr) row = run.down ? PAGE_HEIGHT - 1 - carries : PAGE_HEIGHT - 1;
+    if (edge && horizontal) row = run.down ? PAGE_HEIGHT - 1 - carries : PAGE_HEIGHT - 1;
     const int32_t x = edge ? PAGE_WIDTH - 1 - steps : inRange(0, PAGE_WIDTH - 1 - steps);
     // A vertical line ends on the last column or a random one.
     const int32_t last = edge ? x + carries : inRange(0, PAGE_WIDTH - 1);
