@@ -22,12 +22,12 @@ static const Mat4& groupMatrix(const TransformSet& transforms, uint16_t group) {
   return transforms.matrix[group & (TRANSFORMS - 1)];
 }
 
-static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
-                            int32_t centreY, int32_t depthOffset, int32_t shift) {
+// One loop for each kind of object, so that the rotate-and-project loop carries no tests of what
+// it must make besides the screen position.
+template <bool faces, bool env>
+void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
+                     int32_t depthOffset, int32_t shift) {
   const int32_t k = wrapAdd(depthOffset, PROJECTION_DEPTH);
-  // Outcodes and environment texels are for the faces; a point cloud has none.
-  const bool faces = obj.faceCount != 0;
-  const bool env = faces && drawState.envMap != 0;
   for (int i = 1; i <= obj.vertexCount; ++i) {
     const MeshVertex& v = obj.vertices[i];
     const Mat4& m = groupMatrix(transforms, v.group);
@@ -39,13 +39,22 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
     p.sx = wrapAdd(centreX, divTruncSmall(wrapShl(wrapNeg(r.x), shift), d));
     p.sy = wrapAdd(centreY, divTruncSmall(wrapShl(wrapNeg(r.y), shift), d));
     p.z = r.z;
-    if (faces) vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
-    if (env) {
+    if constexpr (faces) vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
+    if constexpr (env) {
       Vec3 n;
       matMulVec(n, m, obj.vertexNormals[i]);
       envCoords[i] = static_cast<uint16_t>(((128 + (n.x >> 1)) & 255) | (((128 + (n.y >> 1)) & 255) << 8));
     }
   }
+}
+
+// Outcodes and environment texels are for the faces; a point cloud has none.
+static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
+                            int32_t centreY, int32_t depthOffset, int32_t shift) {
+  const auto project = obj.faceCount == 0       ? projectVertices<false, false>
+                       : drawState.envMap == 0 ? projectVertices<true, false>
+                                               : projectVertices<true, true>;
+  project(obj, transforms, centreX, centreY, depthOffset, shift);
 }
 
 static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {
