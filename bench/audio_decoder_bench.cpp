@@ -44,7 +44,8 @@ void DecodeOneBuffer(benchmark::State& state) {
     // The audio side takes pcm1; the decoder refills it and tops the ring up again.
     storeWord(block.full1, 0);
     storeWord(block.full2, 1);
-    while (decoderStep()) {}
+    while (decoderStep()) {
+    }
   }
   benchmark::DoNotOptimize(block.position);
   state.SetItemsProcessed(state.iterations() * PCM_SAMPLES);

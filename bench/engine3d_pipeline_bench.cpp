@@ -81,8 +81,8 @@ void BM_DrawObject(benchmark::State& state) {
     drawObject(sceneObjects[0], s.set, 160, 120, 0, 6);
     benchmark::DoNotOptimize(s.page.pixels[120 * 320 + 160]);
   }
-  state.counters["faces/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2 * RING * TUBE,
-                                                 benchmark::Counter::kIsRate);
+  state.counters["faces/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * RING * TUBE, benchmark::Counter::kIsRate);
   state.counters["drawn"] = drawListLength;
 }
 BENCHMARK(BM_DrawObject)->Unit(benchmark::kMicrosecond);

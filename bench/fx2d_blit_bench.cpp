@@ -37,10 +37,18 @@ void run(benchmark::State& state, int64_t pixels, F f) {
   state.SetBytesProcessed(state.iterations() * pixels * 2);
 }
 
-void BM_MemcpyPage(benchmark::State& s) { run(s, PAGE_PIXELS, [] { std::memcpy(page.pixels, other.pixels, PAGE_BYTES); }); }
-void BM_PageIndexed(benchmark::State& s) { run(s, PAGE_PIXELS, [] { blitPageIndexed(image.data(), palette); }); }
-void BM_PageIndexedOr(benchmark::State& s) { run(s, PAGE_PIXELS, [] { blitPageIndexedOr(image.data(), palette); }); }
-void BM_ViewOr(benchmark::State& s) { run(s, PAGE_PIXELS, [] { blitViewOr(image.data(), 640, 100, 40, palette); }); }
+void BM_MemcpyPage(benchmark::State& s) {
+  run(s, PAGE_PIXELS, [] { std::memcpy(page.pixels, other.pixels, PAGE_BYTES); });
+}
+void BM_PageIndexed(benchmark::State& s) {
+  run(s, PAGE_PIXELS, [] { blitPageIndexed(image.data(), palette); });
+}
+void BM_PageIndexedOr(benchmark::State& s) {
+  run(s, PAGE_PIXELS, [] { blitPageIndexedOr(image.data(), palette); });
+}
+void BM_ViewOr(benchmark::State& s) {
+  run(s, PAGE_PIXELS, [] { blitViewOr(image.data(), 640, 100, 40, palette); });
+}
 void BM_BandBlend(benchmark::State& s) {
   run(s, PAGE_PIXELS, [] { blitBandBlend(image.data(), 640, 240, 0, 0, 7, 3, palette); });
 }
@@ -74,10 +82,18 @@ void BM_CopyHalfNoBlue(benchmark::State& s) {
 void BM_CopyHalfAddEight(benchmark::State& s) {
   run(s, 160 * 120, [] { copyHalfAddEight(&page, 0, 0, 2, 160, 120, 160, 120); });
 }
-void BM_EnlargeQuad(benchmark::State& s) { run(s, 320 * 140, [] { enlargeQuad(40, 50, other.pixels); }); }
-void BM_StretchEcho(benchmark::State& s) { run(s, 320 * 120, [] { stretchEcho(0, 0, 0, 120, 120); }); }
-void BM_WipeBands(benchmark::State& s) { run(s, PAGE_PIXELS, [] { wipeBands(other.pixels, 0); }); }
-void BM_BrightenPage(benchmark::State& s) { run(s, 238 * 320, [] { brightenPage(3); }); }
+void BM_EnlargeQuad(benchmark::State& s) {
+  run(s, 320 * 140, [] { enlargeQuad(40, 50, other.pixels); });
+}
+void BM_StretchEcho(benchmark::State& s) {
+  run(s, 320 * 120, [] { stretchEcho(0, 0, 0, 120, 120); });
+}
+void BM_WipeBands(benchmark::State& s) {
+  run(s, PAGE_PIXELS, [] { wipeBands(other.pixels, 0); });
+}
+void BM_BrightenPage(benchmark::State& s) {
+  run(s, 238 * 320, [] { brightenPage(3); });
+}
 void BM_Line(benchmark::State& s) {
   run(s, 320, [] { drawLine(0, 0, 319, 239); });
 }

@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
   }
   const BankAsset* keySets[] = {bankKeysPart7, bankKeysPart4A, bankKeysPart1};
   for (int s = 0; s < 3; ++s) {
-    std::vector<uint8_t> keys = {0, 1, 63, 15};  // key frames: two keys of 64 vertices, 16 frames a step
-    pushWord(keys, 256);                          // multiplier
-    keys.push_back(8);                            // shift
+    std::vector<uint8_t> keys = {0, 1, 63, 15};     // key frames: two keys of 64 vertices, 16 frames a step
+    pushWord(keys, 256);                            // multiplier
+    keys.push_back(8);                              // shift
     for (int i = 0; i < 3; ++i) pushWord(keys, 0);  // offsets
     for (int k = 0; k < 2; ++k) keys.insert(keys.end(), keySets[s][k].data, keySets[s][k].data + 64 * 8);
     put("paths", "keys" + std::to_string(s), keys);
@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
 
   // Triangles of the kinds the rasterizer meets, and the ones its tests pin.
   const int32_t jobs[][15] = {
-      {1, 0, 100, 0, 0, 319, 97, 100, 255, 40, 0, 194, 100, 9, 200},        // left edge down to column 0
+      {1, 0, 100, 0, 0, 319, 97, 100, 255, 40, 0, 194, 100, 9, 200},  // left edge down to column 0
       {10, 10, 100, 0, 0, 20, 10, 100, 9, 0, 15, 20, 100, 0, 9},
-      {-40, -30, 100, 0, 0, 400, 120, 100, 255, 0, 100, 300, 100, 0, 255},  // off the page
-      {160, 120, -60000, 0, 0, 100, 50, 100, 255, 0, 200, 50, 100, 0, 255}, // one corner behind
+      {-40, -30, 100, 0, 0, 400, 120, 100, 255, 0, 100, 300, 100, 0, 255},   // off the page
+      {160, 120, -60000, 0, 0, 100, 50, 100, 255, 0, 200, 50, 100, 0, 255},  // one corner behind
       {160, 120, 60000, 0, 0, 100, 50, 70000, 255, 0, 200, 50, 100, 0, 255},
   };
   int n = 0;

@@ -1,19 +1,21 @@
 // The embedded asset bank: every asset present, of its format's size, on a 16-byte boundary.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
-#include <array>
 
 #include "audio/musicblock.h"
 #include "fx2d/bank.h"
 
 namespace {
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 TEST(AssetBank, FixedSizeAssetsHaveTheirSizes) {
   struct Case {
@@ -22,16 +24,15 @@ TEST(AssetBank, FixedSizeAssetsHaveTheirSizes) {
     uint32_t size;
   };
   const Case cases[] = {
-      {"ticker", bankTickerImage, 2048 * 16},     {"ticker palette", bankTickerPalette, 512},
-      {"logo", bankLogoImage, 310 * 63},          {"logo palette", bankLogoPalette, 512},
-      {"caption", bankCaptionImage, 724 * 17},    {"caption palette", bankCaptionPalette, 512},
-      {"strip palette", bankStripPalette, 512},   {"strip", bankStripImage, 360 * 20},
+      {"ticker", bankTickerImage, 2048 * 16},      {"ticker palette", bankTickerPalette, 512},
+      {"logo", bankLogoImage, 310 * 63},           {"logo palette", bankLogoPalette, 512},
+      {"caption", bankCaptionImage, 724 * 17},     {"caption palette", bankCaptionPalette, 512},
+      {"strip palette", bankStripPalette, 512},    {"strip", bankStripImage, 360 * 20},
       {"thin strip", bankThinStripImage, 360 * 6}, {"band", bankBandPicture, 320 * 26},
-      {"band palette", bankBandPalette, 512},     {"loading mask", bankLoadingMask, 85 * 23},
-      {"edge list 5", bankEdgeList5, 1230 * 4},   {"edge list 2", bankEdgeList2, 3136 * 4},
-      {"texture 1", bankTextureIndex[1], 65536},
-      {"texture 2", bankTextureIndex[2], 65536},  {"texture 4", bankTextureIndex[4], 65536},
-      {"texture 5", bankTextureIndex[5], 65536},
+      {"band palette", bankBandPalette, 512},      {"loading mask", bankLoadingMask, 85 * 23},
+      {"edge list 5", bankEdgeList5, 1230 * 4},    {"edge list 2", bankEdgeList2, 3136 * 4},
+      {"texture 1", bankTextureIndex[1], 65536},   {"texture 2", bankTextureIndex[2], 65536},
+      {"texture 4", bankTextureIndex[4], 65536},   {"texture 5", bankTextureIndex[5], 65536},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.asset.size, c.size) << c.name;
@@ -60,9 +61,9 @@ TEST(AssetBank, KeyFramesHoldTheirTablesVertexCounts) {
     const BankAsset* keys;
     int count, vertices;
   };
-  const Table tables[] = {{bankKeysPart7, 4, 114}, {bankKeysPart4Body, 4, 331}, {bankKeysPart4A, 2, 35},
-                          {bankKeysPart4B, 2, 20}, {bankKeysPart4C, 2, 20},     {bankKeysPart1, 2, 194},
-                          {bankKeysPart8, 3, 1202}, {bankKeysPart5, 4, 1026},   {bankKeysPart2, 2, 791}};
+  const Table tables[] = {{bankKeysPart7, 4, 114},  {bankKeysPart4Body, 4, 331}, {bankKeysPart4A, 2, 35},
+                          {bankKeysPart4B, 2, 20},  {bankKeysPart4C, 2, 20},     {bankKeysPart1, 2, 194},
+                          {bankKeysPart8, 3, 1202}, {bankKeysPart5, 4, 1026},    {bankKeysPart2, 2, 791}};
   for (const Table& t : tables)
     for (int k = 0; k < t.count; ++k) {
       EXPECT_EQ(t.keys[k].size, uint32_t(t.vertices * 8)) << t.vertices << " vertices, key " << k;
@@ -126,8 +127,8 @@ MeshFile parse(const BankAsset& m) {
 }
 
 TEST(AssetBank, EveryMeshIsClosedAndItsNormalsStayExact) {
-  const BankAsset* meshes[] = {&bankSlotMesh[0], &bankSlotMesh[1], &bankSlotMesh[2],  &bankSlotMesh[4],
-                               &bankSlotMesh[5], &bankSlotMesh[6], &bankSlotMesh[8],  &bankSlotMesh[9],
+  const BankAsset* meshes[] = {&bankSlotMesh[0],  &bankSlotMesh[1],  &bankSlotMesh[2], &bankSlotMesh[4],
+                               &bankSlotMesh[5],  &bankSlotMesh[6],  &bankSlotMesh[8], &bankSlotMesh[9],
                                &bankSlotMesh[10], &bankSlotMesh[11], &bankMesh6Second, &bankMesh6Third,
                                &bankMesh10Second};
   for (size_t i = 0; i < std::size(meshes); ++i) {

@@ -57,7 +57,8 @@ TEST_F(SlotsTest, CountsTheScriptReliesOn) {
   EXPECT_EQ(o[3].faces[1].c, 0);
   // Slot 6: the second mesh's faces start at face 1181.
   const BankAsset& first = bankSlotMesh[6];
-  uint32_t s = uint32_t(first.data[8]) << 24 | uint32_t(first.data[9]) << 16 | uint32_t(first.data[10]) << 8 | first.data[11];
+  uint32_t s =
+      uint32_t(first.data[8]) << 24 | uint32_t(first.data[9]) << 16 | uint32_t(first.data[10]) << 8 | first.data[11];
   EXPECT_EQ(uint32_t(first.data[16 + s]) << 8 | first.data[17 + s], 1180u);
   EXPECT_EQ(bankFaceCoords6First.size, 1180u * 6);
   EXPECT_EQ(bankFaceCoords0.size, o[0].faceCount * 6u);
@@ -95,7 +96,8 @@ TEST_F(SlotsTest, MaterialsCornersAndCoordinatesStayInRange) {
       for (int c : {face.a, face.b, face.c}) ASSERT_LE(c, int(o.vertexCount)) << "slot " << s;
     }
     for (int v = 1; v <= o.vertexCount; ++v)
-      for (int32_t c : {o.vertices[v].x, o.vertices[v].y, o.vertices[v].z}) ASSERT_LT(std::abs(c), 8192) << "slot " << s;
+      for (int32_t c : {o.vertices[v].x, o.vertices[v].y, o.vertices[v].z})
+        ASSERT_LT(std::abs(c), 8192) << "slot " << s;
   }
 }
 
@@ -138,7 +140,8 @@ TEST_F(SlotsTest, EdgeListsJoinExistingVertices) {
     ASSERT_EQ(c.list.size, c.edges * 4);
     std::set<std::pair<int, int>> seen;
     for (uint32_t e = 0; e < c.edges; ++e) {
-      int a = c.list.data[4 * e] | c.list.data[4 * e + 1] << 8, b = c.list.data[4 * e + 2] | c.list.data[4 * e + 3] << 8;
+      int a = c.list.data[4 * e] | c.list.data[4 * e + 1] << 8,
+          b = c.list.data[4 * e + 2] | c.list.data[4 * e + 3] << 8;
       EXPECT_GE(std::min(a, b), 1);
       EXPECT_LE(std::max(a, b), int(sceneObjects[c.slot].vertexCount));
       EXPECT_NE(a, b);
@@ -152,7 +155,7 @@ TEST_F(SlotsTest, EveryAnimationFrameFitsItsObject) {
     VertexAnimation animation;
     int slot, first;
   };
-  const Run runs[] = {{ANIM_PART1, 10, 1},  {ANIM_PART2, 0, 1},    {ANIM_PART4_BODY, 4, 1}, {ANIM_PART4A, 4, 59},
+  const Run runs[] = {{ANIM_PART1, 10, 1},   {ANIM_PART2, 0, 1},    {ANIM_PART4_BODY, 4, 1}, {ANIM_PART4A, 4, 59},
                       {ANIM_PART4B, 4, 285}, {ANIM_PART4C, 4, 305}, {ANIM_PART5, 1, 1},      {ANIM_PART7, 2, 43},
                       {ANIM_PART7, 2, 159},  {ANIM_PART8, 11, 1}};
   for (const Run& r : runs) {

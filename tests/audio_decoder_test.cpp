@@ -36,7 +36,8 @@ class DecoderTest : public ::testing::Test {
   std::vector<int16_t> play(size_t samples) {
     std::vector<int16_t> out;
     while (out.size() < samples) {
-      while (decoderStep()) {}
+      while (decoderStep()) {
+      }
       for (auto [full, pcm] : {std::pair{&block().full1, block().pcm1}, {&block().full2, block().pcm2}}) {
         if (!*full) return out;
         out.insert(out.end(), pcm, pcm + PCM_SAMPLES);

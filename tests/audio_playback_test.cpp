@@ -26,7 +26,7 @@ TEST_F(PlaybackTest, TheDeviceIsConfiguredInOrderAndBuffersGoOutStrictlyInTurn) 
   mapCoprocessorWindow();
   prepareAudio();
   fake.startAgent(AGENT_AUDIO, audioStep);  // its first step opens the device
-  fake.stopAgent(AGENT_AUDIO);               // the rest is stepped here
+  fake.stopAgent(AGENT_AUDIO);              // the rest is stepped here
   ASSERT_EQ(audioPhase.load(), AUDIO_COPYING);
   const std::vector<std::pair<unsigned long, int>> requests = {
       {0xC0045002, 44'100}, {0xC0045005, 16}, {0xC0045003, 1}, {0xC004500A, 0x0002000B}, {0x8010500C, 0}};

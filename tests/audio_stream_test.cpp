@@ -8,8 +8,8 @@
 #include "audio/music.h"
 #include "audio_fakeboard.h"
 #include "fx2d/bank.h"
-#include "platform/headless/virtualsound.h"
 #include "platform/frontend/outputfile.h"
+#include "platform/headless/virtualsound.h"
 
 namespace {
 

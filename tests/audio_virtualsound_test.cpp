@@ -7,9 +7,9 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/frontend/outputfile.h"
 #include "platform/headless/catchupsound.h"
 #include "platform/headless/virtualsound.h"
-#include "platform/frontend/outputfile.h"
 
 TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   const std::string path = ::testing::TempDir() + "audio_virtualsound_test.wav";
@@ -29,9 +29,9 @@ TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   std::iota(block.begin(), block.end(), int16_t{1});
   EXPECT_EQ(dev->write(block.data(), 8192), 8192);
   EXPECT_EQ(dev->write(block.data(), 8192), 0);  // more than the fragments queued: not yet
-  virtualSoundPlayFrame();                        // 2,940 bytes played, 5,252 queued
+  virtualSoundPlayFrame();                       // 2,940 bytes played, 5,252 queued
   EXPECT_EQ(dev->write(block.data(), 8192), 0);
-  virtualSoundPlayFrame();                        // 2,312 queued
+  virtualSoundPlayFrame();  // 2,312 queued
   EXPECT_EQ(dev->write(block.data(), 8192), 8192);
   for (int f = 0; f < 4; ++f) virtualSoundPlayFrame();  // 6 frames in all: runs dry in the last
   dev->close();

@@ -23,14 +23,14 @@ namespace {
 // Colours as (red, green, blue) channels.
 constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>((r << 11) | (g << 5) | b); }
 
-constexpr uint16_t BACKGROUND = rgb(3, 7, 3);    // 0x18E3, wherever nothing else draws
-constexpr uint16_t BAR_V = rgb(6, 12, 10);       // 0x318A
-constexpr uint16_t BAR_H = rgb(30, 8, 2);        // 0xF102
-constexpr uint16_t FLASH = 13;                   // red and blue + 6, green + 13
+constexpr uint16_t BACKGROUND = rgb(3, 7, 3);  // 0x18E3, wherever nothing else draws
+constexpr uint16_t BAR_V = rgb(6, 12, 10);     // 0x318A
+constexpr uint16_t BAR_H = rgb(30, 8, 2);      // 0xF102
+constexpr uint16_t FLASH = 13;                 // red and blue + 6, green + 13
 constexpr int32_t TUNNEL_U_OFFSET = 3;
-constexpr int32_t TUNNEL_FIRST_ROW = 25;         // tunnel rows 25..216
-constexpr uint16_t BAND_STRIDE = 331;            // band image 331 x 10, read from (5, 2)
-constexpr uint16_t BAND_ROWS = 8;                // page rows 30..37
+constexpr int32_t TUNNEL_FIRST_ROW = 25;  // tunnel rows 25..216
+constexpr uint16_t BAND_STRIDE = 331;     // band image 331 x 10, read from (5, 2)
+constexpr uint16_t BAND_ROWS = 8;         // page rows 30..37
 
 // Tunnel texel (c, r) = r << 8 | c, so a pixel names the texel it came from.
 uint16_t tunnelTexture[TEXTURE_TEXELS];
@@ -167,7 +167,8 @@ TEST(ComposeFrame, TunnelCubeBarsBandAndFlash) {
     tunnelTexture[i] = static_cast<uint16_t>(i);
     cubeTexture[i] = static_cast<uint16_t>((c << 8) | (255 - r));
   }
-  for (int i = 0; i < BAND_STRIDE * 10; ++i) bandImage[i] = static_cast<uint8_t>((i % BAND_STRIDE + i / BAND_STRIDE) % 4);
+  for (int i = 0; i < BAND_STRIDE * 10; ++i)
+    bandImage[i] = static_cast<uint8_t>((i % BAND_STRIDE + i / BAND_STRIDE) % 4);
   bandPalette[0] = 0xFFFF;
   bandPalette[1] = 0x07E0;
   bandPalette[2] = 0x8410;

@@ -59,12 +59,15 @@ Buffers asPlayed(const Music& m) {
 
 const Case CASES[] = {
     {"every byte the PC's", asPlayed, NEVER_LOUDER, 0, 0, 0, START_VOLUME},
-    {"a pair swapped", [](const Music& m) {
+    {"a pair swapped",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        std::swap(b[2], b[3]);
        return b;
-     }, NEVER_LOUDER, 0, 1, 0, START_VOLUME},
-    {"a buffer filled short, its tail stale", [](const Music& m) {
+     },
+     NEVER_LOUDER, 0, 1, 0, START_VOLUME},
+    {"a buffer filled short, its tail stale",
+     [](const Music& m) {
        // Buffer 2 (pcm1 again) gets 1,000 samples, the rest keeps buffer 0's; the music goes on
        // from there in the next buffers.
        const Buffers played = asPlayed(m);
@@ -78,39 +81,52 @@ const Case CASES[] = {
          b.emplace_back(from, from + PCM_SAMPLES);
        }
        return b;
-     }, NEVER_LOUDER, 1, 0, 0, START_VOLUME},
-    {"one sample changed", [](const Music& m) {
+     },
+     NEVER_LOUDER, 1, 0, 0, START_VOLUME},
+    {"one sample changed",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        b[4][17] ^= 1;
        return b;
-     }, NEVER_LOUDER, 0, 0, 1, START_VOLUME},
-    {"a buffer lost", [](const Music& m) {
+     },
+     NEVER_LOUDER, 0, 0, 1, START_VOLUME},
+    {"a buffer lost",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        b.erase(b.begin() + 3);
        return b;
-     }, NEVER_LOUDER, 0, 0, BUFFERS - 4, START_VOLUME},
-    {"a buffer written twice", [](const Music& m) {
+     },
+     NEVER_LOUDER, 0, 0, BUFFERS - 4, START_VOLUME},
+    {"a buffer written twice",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        b.insert(b.begin() + 3, b[3]);
        b.pop_back();
        return b;
-     }, NEVER_LOUDER, 0, 0, 4, START_VOLUME},
-    {"louder by steps from VOL+ on, up to 255", [](const Music& m) {
+     },
+     NEVER_LOUDER, 0, 0, 4, START_VOLUME},
+    {"louder by steps from VOL+ on, up to 255",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        const int32_t volumes[] = {200, 230, 254, 255, 255};
        for (size_t k = 3; k < BUFFERS; ++k) b[k] = m.buffer(k, volumes[k - 3]);
        return b;
-     }, 3 * PCM_SAMPLES, 0, 0, 0, 255},
-    {"louder before VOL+ was held", [](const Music& m) {
+     },
+     3 * PCM_SAMPLES, 0, 0, 0, 255},
+    {"louder before VOL+ was held",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        b[2] = m.buffer(2, 200);
        return b;
-     }, 3 * PCM_SAMPLES, 0, 0, 1, START_VOLUME},
-    {"quieter again while VOL+ is held", [](const Music& m) {
+     },
+     3 * PCM_SAMPLES, 0, 0, 1, START_VOLUME},
+    {"quieter again while VOL+ is held",
+     [](const Music& m) {
        Buffers b = asPlayed(m);
        for (size_t k = 3; k < BUFFERS; ++k) b[k] = m.buffer(k, k == 4 ? 200 : 255);
        return b;
-     }, 3 * PCM_SAMPLES, 0, 0, 1, 255},
+     },
+     3 * PCM_SAMPLES, 0, 0, 1, 255},
 };
 
 TEST(ConsoleSound, TheWalkAcceptsWhatTheHandOverAllowsAndNothingElse) {

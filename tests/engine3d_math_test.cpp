@@ -17,9 +17,17 @@ struct Tables : ::testing::Test {
 };
 
 TEST(Arithmetic, DivisionNeverTraps) {
-  struct Case { int32_t a, b, q; } cases[] = {
-      {7, 2, 3},   {-7, 2, -3}, {7, -2, -3},          {0, 0, -1},
-      {5, 0, -1},  {-5, 0, 1},  {INT_MIN, -1, INT_MIN}, {INT_MIN, 1, INT_MIN},
+  struct Case {
+    int32_t a, b, q;
+  } cases[] = {
+      {7, 2, 3},
+      {-7, 2, -3},
+      {7, -2, -3},
+      {0, 0, -1},
+      {5, 0, -1},
+      {-5, 0, 1},
+      {INT_MIN, -1, INT_MIN},
+      {INT_MIN, 1, INT_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(divTrunc(c.a, c.b), c.q) << c.a << " / " << c.b;
 }
@@ -36,8 +44,8 @@ TEST(Arithmetic, SmallDivisorDivisionEqualsDivTrunc) {
     }
   }
   uint32_t x = 12345;
-  for (int32_t b : {INT_MIN, -SMALL_DIVISORS, -SMALL_DIVISORS + 1, -2, -1, 0, 1, SMALL_DIVISORS - 1, SMALL_DIVISORS,
-                    INT_MAX}) {
+  for (int32_t b :
+       {INT_MIN, -SMALL_DIVISORS, -SMALL_DIVISORS + 1, -2, -1, 0, 1, SMALL_DIVISORS - 1, SMALL_DIVISORS, INT_MAX}) {
     for (int i = 0; i < 1000; ++i) {
       x = x * 1664525u + 1013904223u;
       const int32_t a = static_cast<int32_t>(x);
@@ -57,15 +65,20 @@ TEST(Arithmetic, WrapAroundIsTwosComplement) {
 
 TEST_F(Tables, CosineRecurrenceTelltales) {
   EXPECT_EQ(cosineTable, cosineStorage);
-  const struct { int k; int32_t c; } entries[] = {
-      {0, 16777216}, {1, 16776900}, {64, 15498523}, {128, 11857122},
-      {255, 83115},  {256, -19937}, {512, -16803522},
+  const struct {
+    int k;
+    int32_t c;
+  } entries[] = {
+      {0, 16777216}, {1, 16776900}, {64, 15498523}, {128, 11857122}, {255, 83115}, {256, -19937}, {512, -16803522},
   };
   for (const auto& e : entries) EXPECT_EQ(cosineTable[e.k], e.c) << "entry " << e.k;
 }
 
 TEST_F(Tables, ReciprocalEntries) {
-  const struct { int i; int32_t r; } entries[] = {
+  const struct {
+    int i;
+    int32_t r;
+  } entries[] = {
       {0, -32}, {2045, -21845}, {2047, -65536}, {2048, 65536}, {2049, 65536}, {2051, 21845}, {4095, 32},
   };
   for (const auto& e : entries) EXPECT_EQ(reciprocalTable[e.i], e.r) << "entry " << e.i;
@@ -75,9 +88,11 @@ TEST_F(Tables, ReciprocalEntries) {
 }
 
 TEST_F(Tables, SinCosQuadrants) {
-  const struct { int32_t angle, s, c; } cases[] = {
-      {0, -19937, 16777216},    {256, 16777216, 19937},   {512, 19937, -16777216},
-      {768, -16777216, -19937}, {1024, -19937, 16777216}, {-256, -16777216, -19937},
+  const struct {
+    int32_t angle, s, c;
+  } cases[] = {
+      {0, -19937, 16777216},     {256, 16777216, 19937},     {512, 19937, -16777216},
+      {768, -16777216, -19937},  {1024, -19937, 16777216},   {-256, -16777216, -19937},
       {128, 11857122, 11857122}, {384, 11857122, -11857122}, {320, 15498523, -6407622},
   };
   for (const auto& c : cases) {
@@ -90,7 +105,9 @@ TEST_F(Tables, SinCosQuadrants) {
 }
 
 TEST(Isqrt, BitTrialResults) {
-  const struct { int32_t n, r; } cases[] = {
+  const struct {
+    int32_t n, r;
+  } cases[] = {
       {0, 0}, {1, 1}, {3, 1}, {4, 2}, {255, 15}, {256, 16}, {(1 << 30) - 1, 32767},
   };
   for (const auto& c : cases) EXPECT_EQ(isqrt(c.n), c.r) << c.n;
@@ -121,10 +138,11 @@ TEST(Isqrt, BitTrialResults) {
 }
 
 TEST(Vectors, NormalizeClampsAndDotShiftsEachProduct) {
-  const struct { Vec3 in, out; } cases[] = {
-      {{0, 0, 5}, {0, 0, 127}},       {{3, 4, 0}, {127, 127, 0}},   {{0, 0, 0}, {0, 0, 0}},
-      {{-7, 0, 0}, {-128, 0, 0}},     {{100, 100, 100}, {127, 127, 127}},
-      {{1, 2, 20}, {12, 25, 127}},
+  const struct {
+    Vec3 in, out;
+  } cases[] = {
+      {{0, 0, 5}, {0, 0, 127}},   {{3, 4, 0}, {127, 127, 0}},         {{0, 0, 0}, {0, 0, 0}},
+      {{-7, 0, 0}, {-128, 0, 0}}, {{100, 100, 100}, {127, 127, 127}}, {{1, 2, 20}, {12, 25, 127}},
   };
   for (const auto& c : cases) {
     Vec3 v = c.in;

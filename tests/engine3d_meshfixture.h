@@ -65,8 +65,7 @@ inline std::vector<uint8_t> cubeMesh(int16_t h, int16_t material = 2) {
     v.push_back({static_cast<int16_t>(i & 1 ? h : -h), static_cast<int16_t>(i & 2 ? h : -h),
                  static_cast<int16_t>(i & 4 ? h : -h), 0});
   // Quads as corner lists, counter-clockwise seen from outside in a right-handed frame.
-  const int quads[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
-                           {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  const int quads[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
   std::vector<FixtureFace> f;
   for (const auto& q : quads) {
     f.push_back({static_cast<int16_t>(q[0]), static_cast<int16_t>(q[1]), static_cast<int16_t>(q[2]), material});

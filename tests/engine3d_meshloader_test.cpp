@@ -14,9 +14,8 @@ Vec3 normalOf(const MeshFace& f) { return {f.nx, f.ny, f.nz}; }
 
 TEST(MeshLoader, TetrahedronRecordsNormalsAndVertexNormals) {
   SceneObject& obj = freshObject();
-  const std::vector<uint8_t> file =
-      meshFile({{0, 0, 0, 1}, {64, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 64, 3}},
-               {{0, 2, 1, -3}, {0, 1, 3, 2}, {0, 3, 2, 2}, {1, 2, 3, 2}});
+  const std::vector<uint8_t> file = meshFile({{0, 0, 0, 1}, {64, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 64, 3}},
+                                             {{0, 2, 1, -3}, {0, 1, 3, 2}, {0, 3, 2, 2}, {1, 2, 3, 2}});
   ASSERT_EQ(loadFixture(obj, file), 1);
   EXPECT_EQ(obj.ready, 1);
   ASSERT_EQ(obj.vertexCount, 4);
@@ -42,8 +41,7 @@ TEST(MeshLoader, TetrahedronRecordsNormalsAndVertexNormals) {
 TEST(MeshLoader, DegenerateFacesGetZeroNormals) {
   SceneObject& obj = freshObject();
   // One vertex named three times, and the spare vertex named three times.
-  const std::vector<uint8_t> file =
-      meshFile({{10, 20, 30, 0}, {50, 0, 0, 0}}, {{1, 1, 1, 0}, {-1, -1, -1, 0}});
+  const std::vector<uint8_t> file = meshFile({{10, 20, 30, 0}, {50, 0, 0, 0}}, {{1, 1, 1, 0}, {-1, -1, -1, 0}});
   ASSERT_EQ(loadFixture(obj, file), 1);
   EXPECT_EQ(obj.faces[2].a, 0);
   expectVec(normalOf(obj.faces[1]), 0, 0, 0);
@@ -82,12 +80,14 @@ TEST(MeshLoader, SmallAndHugeFaceNormals) {
 
 TEST(MeshLoader, SmoothingAveragesAboveADotOfEight) {
   // Face 1 lies flat (normal (0, 0, 127)); face 2 shares its edge and tilts by the height h.
-  struct Case { int16_t h; bool averaged; } cases[] = {{1300, true}, {1400, false}};
+  struct Case {
+    int16_t h;
+    bool averaged;
+  } cases[] = {{1300, true}, {1400, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.h);
     SceneObject& obj = freshObject();
-    ASSERT_EQ(loadFixture(obj, meshFile({{0, 0, 0, 0}, {1000, 0, 0, 0}, {0, 1000, 0, 0},
-                                         {500, -100, c.h, 0}},
+    ASSERT_EQ(loadFixture(obj, meshFile({{0, 0, 0, 0}, {1000, 0, 0, 0}, {0, 1000, 0, 0}, {500, -100, c.h, 0}},
                                         {{0, 1, 2, 0}, {1, 0, 3, 0}})),
               1);
     if (c.averaged) {  // (0, 0, 127) . (0, 127, 19) = 9: both become ((N1 + N2) * 128) >> 8
@@ -104,10 +104,11 @@ TEST(MeshLoader, SmoothingUsesTheNormalFromTheStartOfEachTurn) {
   // A strip of three faces: face 1 meets faces 2 and 3 along edges; face 1 averages with each
   // from its own starting normal and ends with the last average.
   SceneObject& obj = freshObject();
-  ASSERT_EQ(loadFixture(obj, meshFile({{0, 0, 0, 0}, {1000, 0, 0, 0}, {0, 1000, 0, 0},
-                                       {500, -100, 1300, 0}, {-100, 500, 1300, 0}},
-                                      {{0, 1, 2, 0}, {1, 0, 3, 0}, {0, 2, 4, 0}})),
-            1);
+  ASSERT_EQ(
+      loadFixture(obj,
+                  meshFile({{0, 0, 0, 0}, {1000, 0, 0, 0}, {0, 1000, 0, 0}, {500, -100, 1300, 0}, {-100, 500, 1300, 0}},
+                           {{0, 1, 2, 0}, {1, 0, 3, 0}, {0, 2, 4, 0}})),
+      1);
   const Vec3 n3 = normalOf(obj.faces[3]);
   EXPECT_EQ(obj.faces[1].nx, n3.x);
   EXPECT_EQ(obj.faces[1].ny, n3.y);
@@ -132,9 +133,7 @@ TEST(MeshLoader, VertexListsOverflowAfterTwentyOneFaces) {
 
 TEST(MeshLoader, PlanarTextureCoordinates) {
   SceneObject& obj = freshObject();
-  ASSERT_EQ(loadFixture(obj, meshFile({{-16, 0, 4096, 0}, {4095, 0, -1, 0}, {4096, 0, 33, 0}},
-                                      {{0, 1, 2, 0}})),
-            1);
+  ASSERT_EQ(loadFixture(obj, meshFile({{-16, 0, 4096, 0}, {4095, 0, -1, 0}, {4096, 0, 33, 0}}, {{0, 1, 2, 0}})), 1);
   const MeshFace& f = obj.faces[1];
   EXPECT_EQ(f.ua, 255);
   EXPECT_EQ(f.va, 0);
@@ -170,7 +169,10 @@ TEST(MeshLoader, FilesThatBreakTheLimitsLoadNothing) {
   std::vector<uint8_t> truncated = good;
   truncated.pop_back();
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 13);
-  struct Case { const char* what; std::vector<uint8_t> file; } cases[] = {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
       {"N = 0", withU16(12, 0)},
       {"too many vertices", withU16(12, MAX_VERTICES + 2)},
       {"too many faces", withU16(faceCountAt, MAX_FACES + 1)},
@@ -252,9 +254,10 @@ TEST(MeshLoader, AppendRefusesPastEitherCapacity) {
 TEST(MeshLoader, DuplicateGroupCopiesItsVerticesAndFaces) {
   SceneObject& obj = freshObject();
   // Group 0: a triangle; group 1: the tetrahedron's four vertices and faces, one face mixed.
-  loadFixture(obj, meshFile({{0, 0, 0, 0}, {9, 0, 0, 0}, {0, 9, 0, 0},
-                             {0, 0, 0, 1}, {64, 0, 0, 1}, {0, 64, 0, 1}, {0, 0, 64, 1}},
-                            {{0, 1, 2, 0}, {3, 5, 4, 2}, {3, 4, 6, 2}, {3, 6, 5, 2}, {4, 5, 6, 2}, {0, 3, 4, 7}}));
+  loadFixture(
+      obj,
+      meshFile({{0, 0, 0, 0}, {9, 0, 0, 0}, {0, 9, 0, 0}, {0, 0, 0, 1}, {64, 0, 0, 1}, {0, 64, 0, 1}, {0, 0, 64, 1}},
+               {{0, 1, 2, 0}, {3, 5, 4, 2}, {3, 4, 6, 2}, {3, 6, 5, 2}, {4, 5, 6, 2}, {0, 3, 4, 7}}));
   ASSERT_EQ(duplicateGroup(obj, 1, 2), 1);
   EXPECT_EQ(obj.vertexCount, 11);
   EXPECT_EQ(obj.faceCount, 10);
@@ -264,7 +267,7 @@ TEST(MeshLoader, DuplicateGroupCopiesItsVerticesAndFaces) {
   EXPECT_EQ(obj.faces[7].a, 8);  // face 2 (4, 6, 5) + 4
   EXPECT_EQ(obj.faces[7].b, 10);
   EXPECT_EQ(obj.faces[10].material, 2);
-  EXPECT_EQ(obj.faces[10].nx, 127);  // copies are prepared like the originals
+  EXPECT_EQ(obj.faces[10].nx, 127);         // copies are prepared like the originals
   EXPECT_EQ(duplicateGroup(obj, 9, 3), 1);  // no such group: nothing copied
   EXPECT_EQ(obj.vertexCount, 11);
 }

@@ -35,8 +35,7 @@ struct Pipeline : ::testing::Test {
   }
 
   // An object of loose vertices and faces, written directly (1-based corners), ready to draw.
-  SceneObject& object(std::initializer_list<MeshVertex> vertices,
-                      std::initializer_list<MeshFace> faces = {}) {
+  SceneObject& object(std::initializer_list<MeshVertex> vertices, std::initializer_list<MeshFace> faces = {}) {
     SceneObject& obj = freshObject();
     int i = 0;
     for (const MeshVertex& v : vertices) obj.vertices[++i] = v;
@@ -58,13 +57,13 @@ MeshFace face(int32_t a, int32_t b, int32_t c, int32_t material = 2, Vec3 n = {0
 uint32_t faceOf(const DrawEntry& e) { return (e.packedFace >> 16) & 0x7FFF; }
 
 TEST_F(Pipeline, ProjectionDividesByDepthAndMirrorsThroughTheCentre) {
-  struct Case { int32_t x, y, z, depthOffset, sx, sy; } cases[] = {
-      {100, 50, 0, 0, 151, 116},
-      {-100, -50, 0, 0, 169, 124},
-      {0, 0, 0, 0, 160, 120},
-      {100, 0, 100, 0, 150, 120},          // d = (660160 - 25600) / 1000 + 1 = 635
-      {1, 1, 0, -661660, 96, 56},          // (K - 256 z) / 1000 + 1 = 0 is taken as 1
-      {90, 0, 0, -670160, 800, 120},       // d = -9: behind the centre, mirrored
+  struct Case {
+    int32_t x, y, z, depthOffset, sx, sy;
+  } cases[] = {
+      {100, 50, 0, 0, 151, 116},     {-100, -50, 0, 0, 169, 124},
+      {0, 0, 0, 0, 160, 120},        {100, 0, 100, 0, 150, 120},  // d = (660160 - 25600) / 1000 + 1 = 635
+      {1, 1, 0, -661660, 96, 56},                                 // (K - 256 z) / 1000 + 1 = 0 is taken as 1
+      {90, 0, 0, -670160, 800, 120},                              // d = -9: behind the centre, mirrored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -96,10 +95,16 @@ TEST_F(Pipeline, NothingHappensUntilTheObjectIsReady) {
 TEST_F(Pipeline, CullingAndOutcodes) {
   // Corners 1, 3, 2 run clockwise on the screen; the reversed face is a back face; 4 lies on
   // the line from 1 to 3.
-  SceneObject& obj = object({{100, 50, 0, 0}, {0, -100, 0, 0}, {-100, 50, 0, 0}, {0, 50, 0, 0},
-                             {3000, 0, 0, 0}, {3000, 50, 0, 0}, {4000, 0, 0, 0}, {0, 0, 60000, 0}},
-                            {face(1, 3, 2), face(1, 2, 3), face(1, 4, 3), face(0, 0, 0),
-                             face(5, 3, 2), face(5, 7, 6), face(1, 8, 2)});
+  SceneObject& obj =
+      object({{100, 50, 0, 0},
+              {0, -100, 0, 0},
+              {-100, 50, 0, 0},
+              {0, 50, 0, 0},
+              {3000, 0, 0, 0},
+              {3000, 50, 0, 0},
+              {4000, 0, 0, 0},
+              {0, 0, 60000, 0}},
+             {face(1, 3, 2), face(1, 2, 3), face(1, 4, 3), face(0, 0, 0), face(5, 3, 2), face(5, 7, 6), face(1, 8, 2)});
   // Faces 5 and 6 reach beyond the left clip edge: 5 with one corner (clipped), 6 with all
   // three (dropped). Face 7 has a corner beyond the far depth plane.
   drawObject(obj, set, 160, 120, 0, 6);
@@ -114,15 +119,21 @@ TEST_F(Pipeline, CullingAndOutcodes) {
 
 TEST_F(Pipeline, FacesAreOrderedFarToNearStably) {
   // One triangle at three depths; faces 2 and 4, and 3 and 5, have equal keys.
-  SceneObject& obj = object({{100, 50, 30, 0}, {0, -100, 20, 0}, {-100, 50, 10, 0},
-                             {100, 50, -80, 0}, {0, -100, -80, 0}, {-100, 50, -80, 0},
-                             {100, 50, 800, 0}, {0, -100, 800, 0}, {-100, 50, 800, 0}},
+  SceneObject& obj = object({{100, 50, 30, 0},
+                             {0, -100, 20, 0},
+                             {-100, 50, 10, 0},
+                             {100, 50, -80, 0},
+                             {0, -100, -80, 0},
+                             {-100, 50, -80, 0},
+                             {100, 50, 800, 0},
+                             {0, -100, 800, 0},
+                             {-100, 50, 800, 0}},
                             {face(7, 9, 8), face(1, 3, 2), face(4, 6, 5), face(1, 3, 2), face(4, 6, 5)});
   drawObject(obj, set, 160, 120, 0, 6);
   ASSERT_EQ(drawListLength, 5);
   const uint32_t order[5] = {3, 5, 2, 4, 1};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(faceOf(drawList[i]), order[i]) << i;
-  EXPECT_EQ(drawList[2].depthKey, 7);  // (10 + 20 + 30) >> 3
+  EXPECT_EQ(drawList[2].depthKey, 7);    // (10 + 20 + 30) >> 3
   EXPECT_EQ(drawList[0].depthKey, -30);  // -240 >> 3
 }
 
@@ -156,15 +167,19 @@ TEST_F(Pipeline, LongListsKeepTheOrderOfAStableSort) {
 
 TEST_F(Pipeline, HeadLightShadesLitFacesThroughTheirRamp) {
   setMaterialMode(MODE_TEXTURED, 4);
-  struct Case { int32_t material; Vec3 normal; uint32_t colour; } cases[] = {
+  struct Case {
+    int32_t material;
+    Vec3 normal;
+    uint32_t colour;
+  } cases[] = {
       {2, {0, 0, 0}, 0x1002},     {2, {0, 0, 8}, 0x1003},   {2, {0, 0, 127}, 0x1011},
       {2, {120, 0, -50}, 0x1002}, {3, {0, 0, 127}, 0x2011},  // lit, but not material 2: ramp B
-      {4, {0, 0, 127}, 0x2002},   // not lit: index 2
+      {4, {0, 0, 127}, 0x2002},                              // not lit: index 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colour);
-    SceneObject& obj = object({{100, 50, 0, 0}, {0, -100, 0, 0}, {-100, 50, 0, 0}},
-                              {face(1, 3, 2, c.material, c.normal)});
+    SceneObject& obj =
+        object({{100, 50, 0, 0}, {0, -100, 0, 0}, {-100, 50, 0, 0}}, {face(1, 3, 2, c.material, c.normal)});
     drawObject(obj, set, 160, 120, 0, 6);
     ASSERT_EQ(drawListLength, 1);
     EXPECT_EQ(drawList[0].packedFace & 0xFFFF, c.colour);
@@ -174,8 +189,7 @@ TEST_F(Pipeline, HeadLightShadesLitFacesThroughTheirRamp) {
   }
   // The normal turns with the group of corner a (at the origin, so its position stays):
   // yaw 768 brings (127, 0, 0) onto the viewing axis.
-  SceneObject& obj = object({{0, 0, 0, 1}, {100, 0, 0, 0}, {0, 100, 0, 0}},
-                            {face(1, 2, 3, 2, {127, 0, 0})});
+  SceneObject& obj = object({{0, 0, 0, 1}, {100, 0, 0, 0}, {0, 100, 0, 0}}, {face(1, 2, 3, 2, {127, 0, 0})});
   drawObject(obj, set, 160, 120, 0, 6);
   ASSERT_EQ(drawListLength, 1);
   EXPECT_EQ(drawList[0].packedFace & 0xFFFF, 0x1002u);
@@ -188,8 +202,7 @@ TEST_F(Pipeline, HeadLightShadesLitFacesThroughTheirRamp) {
 TEST_F(Pipeline, EnvironmentCoordinatesFollowTheRotatedVertexNormals) {
   setEnvMap(1);
   setMaterialMode(MODE_ENVMAP, 1);
-  SceneObject& obj = object({{100, 50, 0, 0}, {0, -100, 0, 0}, {-100, 50, 0, 0}},
-                            {face(1, 3, 2, 1)});
+  SceneObject& obj = object({{100, 50, 0, 0}, {0, -100, 0, 0}, {-100, 50, 0, 0}}, {face(1, 3, 2, 1)});
   obj.faces[1].ua = 9;
   obj.vertexNormals[1] = {0, 0, 127};
   obj.vertexNormals[2] = {127, -128, 0};

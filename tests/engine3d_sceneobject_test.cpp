@@ -25,7 +25,7 @@ TEST(SceneObject, ScalingRoundsDownAndSelectsByGroup) {
   scaleGroup(obj, 1, 512);
   EXPECT_EQ(obj.vertices[2].x, 6);
   EXPECT_EQ(obj.vertices[3].x, 50);  // group 0 untouched
-  scaleGroup(obj, 7, 0);              // no group 7: nothing changes
+  scaleGroup(obj, 7, 0);             // no group 7: nothing changes
   EXPECT_EQ(obj.vertices[3].x, 50);
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "engine3d/animregisters.h"
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
-#include "engine3d/animregisters.h"
 #include "fx2d/bank.h"
 
 namespace {
@@ -39,8 +39,8 @@ Mat4 matrixOf(const Quat& q) {
 }
 
 Quat lerp(const PathKey& a, const PathKey& b, int32_t f) {
-  return {a.w + ((f * (b.w - a.w)) >> 8), a.x + ((f * (b.x - a.x)) >> 8),
-          a.y + ((f * (b.y - a.y)) >> 8), a.z + ((f * (b.z - a.z)) >> 8)};
+  return {a.w + ((f * (b.w - a.w)) >> 8), a.x + ((f * (b.x - a.x)) >> 8), a.y + ((f * (b.y - a.y)) >> 8),
+          a.z + ((f * (b.z - a.z)) >> 8)};
 }
 
 CameraPath& fourKeyPath() {
@@ -88,14 +88,17 @@ TEST_F(Transforms, PathRunsKeyByKeyAndHoldsTheLast) {
   const CameraPath& path = fourKeyPath();
   const PathKey* k = path.keys;
   // Successive evaluations: the phase, then the interpolation shown and pathKeyStep after it.
-  struct Step { uint32_t phase; int cur, next; int32_t f; int stepAfter; } steps[] = {
-      {0, 0, 1, 0, 0},
-      {399, 0, 1, 249, 0},    // the weight never reaches the next key within an interval
-      {400, 1, 2, 0, 1},      // the next interval shows the next key
-      {1300, 3, 3, 62, 2},    // a jump shows the asked key at once; the step grows by one
-      {2000, 2, 3, 0, 2},     // asked key 5 is beyond the path: the run shows first + step
-      {2399, 2, 3, 249, 2},
-      {10, 2, 3, 6, 2},       // the cycle wraps; the run does not move back
+  struct Step {
+    uint32_t phase;
+    int cur, next;
+    int32_t f;
+    int stepAfter;
+  } steps[] = {
+      {0, 0, 1, 0, 0},      {399, 0, 1, 249, 0},  // the weight never reaches the next key within an interval
+      {400, 1, 2, 0, 1},                          // the next interval shows the next key
+      {1300, 3, 3, 62, 2},                        // a jump shows the asked key at once; the step grows by one
+      {2000, 2, 3, 0, 2},                         // asked key 5 is beyond the path: the run shows first + step
+      {2399, 2, 3, 249, 2}, {10, 2, 3, 6, 2},     // the cycle wraps; the run does not move back
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.phase);
@@ -202,8 +205,8 @@ TEST_F(Transforms, AKeyThatIsNoRotationWrapsLikeTheConsole) {
   EXPECT_EQ(m.m[0], 256);  // y and z are 0
   EXPECT_EQ(m.m[5], 256 - (wrap(int64_t{x} * x) >> 7));
   EXPECT_EQ(m.m[10], 256 - (wrap(int64_t{x} * x) >> 7));
-  EXPECT_EQ(m.m[6], wrap(int64_t{w} * x) >> 7);    // transposed: (y*z + w*x) >> 7
-  EXPECT_EQ(m.m[9], wrap(-int64_t{w} * x) >> 7);   // and (y*z - w*x) >> 7
+  EXPECT_EQ(m.m[6], wrap(int64_t{w} * x) >> 7);   // transposed: (y*z + w*x) >> 7
+  EXPECT_EQ(m.m[9], wrap(-int64_t{w} * x) >> 7);  // and (y*z - w*x) >> 7
 }
 
 TEST(CameraPaths, FollowTheBank) {

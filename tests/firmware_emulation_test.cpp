@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "audio/decoder.h"
-#include "audio_reference.h"
 #include "audio/musicblock.h"
+#include "audio_reference.h"
 #include "firmware/driver.h"
 #include "fx2d/bank.h"
 #include "platform/board.h"

@@ -49,8 +49,8 @@ class Fx2dAssets : public ::testing::Test {
 TEST_F(Fx2dAssets, BankHoldsTheSizesThePreparationReads) {
   for (int k = 0; k < 14; ++k) EXPECT_EQ(bankPalette[k].size, 512u) << "palette " << k;
   for (int k : {1, 2, 4, 5}) EXPECT_EQ(bankTextureIndex[k].size, 65536u) << "texture index " << k;
-  for (const BankAsset* p : {&bankTickerPalette, &bankLogoPalette, &bankCaptionPalette, &bankStripPalette,
-                             &bankBandPalette})
+  for (const BankAsset* p :
+       {&bankTickerPalette, &bankLogoPalette, &bankCaptionPalette, &bankStripPalette, &bankBandPalette})
     EXPECT_EQ(p->size, 512u);
   EXPECT_EQ(bankTickerImage.size, 2048u * 16);
   EXPECT_EQ(bankLogoImage.size, 310u * 63);
@@ -61,9 +61,9 @@ TEST_F(Fx2dAssets, BankHoldsTheSizesThePreparationReads) {
   struct Keys {
     const BankAsset* keys;
     int count, vertices;
-  } keys[] = {{bankKeysPart7, 4, 114}, {bankKeysPart4Body, 4, 331}, {bankKeysPart4A, 2, 35},
-              {bankKeysPart4B, 2, 20}, {bankKeysPart4C, 2, 20},     {bankKeysPart1, 2, 194},
-              {bankKeysPart8, 3, 1202}, {bankKeysPart5, 4, 1026},   {bankKeysPart2, 2, 791}};
+  } keys[] = {{bankKeysPart7, 4, 114},  {bankKeysPart4Body, 4, 331}, {bankKeysPart4A, 2, 35},
+              {bankKeysPart4B, 2, 20},  {bankKeysPart4C, 2, 20},     {bankKeysPart1, 2, 194},
+              {bankKeysPart8, 3, 1202}, {bankKeysPart5, 4, 1026},    {bankKeysPart2, 2, 791}};
   for (const Keys& k : keys)
     for (int i = 0; i < k.count; ++i) EXPECT_EQ(k.keys[i].size, uint32_t(k.vertices) * 8) << k.vertices;
 }
@@ -99,9 +99,8 @@ TEST_F(Fx2dAssets, TexturesAndTheirTintedCopies) {
 }
 
 TEST_F(Fx2dAssets, PicturesAndPanorama) {
-  const std::pair<const uint8_t*, int> pictures[] = {{picture6, 6},   {picture7, 7},   {picture8, 8},
-                                                    {picture9, 9},   {picture10, 10}, {picture11, 11},
-                                                    {picture12, 12}};
+  const std::pair<const uint8_t*, int> pictures[] = {{picture6, 6},   {picture7, 7},   {picture8, 8},  {picture9, 9},
+                                                     {picture10, 10}, {picture11, 11}, {picture12, 12}};
   for (auto [picture, k] : pictures)
     EXPECT_EQ(0, std::memcmp(unpacked(bankPicture[k], PICTURE_BYTES).data(), picture, PICTURE_BYTES)) << k;
   EXPECT_EQ(0, std::memcmp(unpacked(bankPanorama, PANORAMA_BYTES).data(), panorama, PANORAMA_BYTES));
@@ -115,10 +114,14 @@ TEST_F(Fx2dAssets, VertexAnimationTablesStartEachStepAtItsKey) {
     const BankAsset* keys;
     int n, count, frames, mul, shift, oy, oz;
   } tables[] = {
-      {animPart7, bankKeysPart7, 114, 4, 16, 25, 6, 0, 1055},   {animPart4Body, bankKeysPart4Body, 331, 4, 16, 3, 5, 0, 0},
-      {animPart4A, bankKeysPart4A, 35, 2, 24, 3, 5, 0, 0},      {animPart4B, bankKeysPart4B, 20, 2, 40, 31, 8, -130, 70},
-      {animPart4C, bankKeysPart4C, 20, 2, 40, 31, 8, -130, 70}, {animPart1, bankKeysPart1, 194, 2, 40, 3, 2, 0, 0},
-      {animPart8, bankKeysPart8, 1202, 3, 40, 5, 2, 0, 0},      {animPart5, bankKeysPart5, 1026, 4, 12, 75, 5, 0, 0},
+      {animPart7, bankKeysPart7, 114, 4, 16, 25, 6, 0, 1055},
+      {animPart4Body, bankKeysPart4Body, 331, 4, 16, 3, 5, 0, 0},
+      {animPart4A, bankKeysPart4A, 35, 2, 24, 3, 5, 0, 0},
+      {animPart4B, bankKeysPart4B, 20, 2, 40, 31, 8, -130, 70},
+      {animPart4C, bankKeysPart4C, 20, 2, 40, 31, 8, -130, 70},
+      {animPart1, bankKeysPart1, 194, 2, 40, 3, 2, 0, 0},
+      {animPart8, bankKeysPart8, 1202, 3, 40, 5, 2, 0, 0},
+      {animPart5, bankKeysPart5, 1026, 4, 12, 75, 5, 0, 0},
       {animPart2, bankKeysPart2, 791, 2, 18, 5, 5, 0, 0},
   };
   for (const Table& t : tables) {

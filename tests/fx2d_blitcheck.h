@@ -36,7 +36,8 @@ void fillPattern(T& t, uint32_t seed) {
 // Image bytes with every seventh pixel 0 (the transparent index), others 1..255.
 inline std::vector<uint8_t> makeImage(int width, int height) {
   std::vector<uint8_t> image(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < image.size(); ++i) image[i] = i % 7 == 3 ? 0 : static_cast<uint8_t>(1 + (i * 37 + i / 91) % 255);
+  for (size_t i = 0; i < image.size(); ++i)
+    image[i] = i % 7 == 3 ? 0 : static_cast<uint8_t>(1 + (i * 37 + i / 91) % 255);
   return image;
 }
 
@@ -64,8 +65,8 @@ void expectRect(const G& was, const G& now, const uint16_t* wasPixels, const uin
       const bool inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
       const uint16_t expected = inside ? want(x - x0, y - y0, old) : old;
       if (got != expected && ++bad <= 5)
-        ADD_FAILURE() << (inside ? "inside" : "outside") << " pixel (" << x << ", " << y << "): got " << std::hex
-                      << got << " want " << expected;
+        ADD_FAILURE() << (inside ? "inside" : "outside") << " pixel (" << x << ", " << y << "): got " << std::hex << got
+                      << " want " << expected;
     }
   }
   EXPECT_EQ(bad, 0);
@@ -77,7 +78,6 @@ void expectPageRect(const GuardedPage& was, const GuardedPage& now, int x0, int 
 }
 
 template <class Want>
-void expectTextureRect(const GuardedTexture& was, const GuardedTexture& now, int x0, int y0, int w, int h,
-                       Want want) {
+void expectTextureRect(const GuardedTexture& was, const GuardedTexture& now, int x0, int y0, int w, int h, Want want) {
   expectRect(was, now, was.texels, now.texels, 256, 256, x0, y0, w, h, want);
 }

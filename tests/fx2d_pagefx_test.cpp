@@ -51,9 +51,8 @@ TEST_F(Fx2dPageFx, AddEightWithinOnePage) {
   now.page.pixels[2 * 4 + 640 * 1] = 0xFFFC;  // wraps to 4 as a 16-bit integer
   was = now;
   copyHalfAddEight(&now.page, 4, 1, 2, 200, 150, 60, 40);
-  expectPageRect(was, now, 200, 150, 60, 40, [&](int x, int n, uint16_t) {
-    return static_cast<uint16_t>(sampled(was.page, 4, 1, 2, x, n) + 8);
-  });
+  expectPageRect(was, now, 200, 150, 60, 40,
+                 [&](int x, int n, uint16_t) { return static_cast<uint16_t>(sampled(was.page, 4, 1, 2, x, n) + 8); });
   EXPECT_EQ(now.page.pixels[150 * 320 + 200], 4);
 }
 

@@ -28,8 +28,19 @@ TEST(Fx2dUnpack, StreamCases) {
     uint32_t length;
     Buf want;
   } cases[] = {
-      {"run, literal, end marker", {0x83, 0x05, 0x02, 0x01, 0x02, 0x00}, 8, {0x05, 0x0A, 0x0F, 0x14, 0x15, 0x17, 0x17, 0x17}},
-      {"longest run", {0xFF, 0x01}, 130, [] { Buf b(130); for (int i = 0; i < 128; ++i) b[i] = uint8_t(i + 1); b[128] = b[129] = 128; return b; }()},
+      {"run, literal, end marker",
+       {0x83, 0x05, 0x02, 0x01, 0x02, 0x00},
+       8,
+       {0x05, 0x0A, 0x0F, 0x14, 0x15, 0x17, 0x17, 0x17}},
+      {"longest run",
+       {0xFF, 0x01},
+       130,
+       [] {
+         Buf b(130);
+         for (int i = 0; i < 128; ++i) b[i] = uint8_t(i + 1);
+         b[128] = b[129] = 128;
+         return b;
+       }()},
       {"run cut at the length", {0x85, 0x01, 0x02, 0x07, 0x07}, 4, {1, 2, 3, 4}},
       {"literal cut at the length", {0x05, 1, 1, 1, 1, 1}, 3, {1, 2, 3}},
       {"literal cut at the stream's end", {0x05, 1, 1}, 4, {1, 2, 2, 2}},

@@ -258,7 +258,8 @@ TEST(Program, APauseChangesNeitherTheFramesNorTheSound) {
   const std::string t1 = tempFile("pause1.txt"), w1 = tempFile("pause1.wav");
   const std::string run = "--headless --frames 1200 --trace ";
   ASSERT_EQ(runProgram(run + t0 + " --wav " + w0).status, 0);
-  ASSERT_EQ(runProgram(run + t1 + " --wav " + w1 + " --pause 5:30 --pause 20:45 --pause 700:300 --pause 1199:2").status, 0);
+  ASSERT_EQ(runProgram(run + t1 + " --wav " + w1 + " --pause 5:30 --pause 20:45 --pause 700:300 --pause 1199:2").status,
+            0);
   const auto trace = lines(t0);
   ASSERT_EQ(trace.size(), 1200u);
   EXPECT_EQ(lines(t1), trace);
@@ -284,8 +285,9 @@ TEST(Program, ProgressShowsOnATerminalOnly) {
   const std::string out = tempFile("tty.txt");
   // The line appears once the run has taken a second: the run is stopped for 1.2 s just after it
   // starts, so it shows however fast the machine is.
-  const std::string command = "script -qec \"sh -c '" + std::string(AFTERGLOW_BINARY) + " " + run +
-                              " & p=\\$!; sleep 0.1; kill -STOP \\$p; sleep 1.2; kill -CONT \\$p; wait \\$p'\" /dev/null >" + out;
+  const std::string command =
+      "script -qec \"sh -c '" + std::string(AFTERGLOW_BINARY) + " " + run +
+      " & p=\\$!; sleep 0.1; kill -STOP \\$p; sleep 1.2; kill -CONT \\$p; wait \\$p'\" /dev/null >" + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream f(out, std::ios::binary);
   const std::string tty((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -334,7 +336,8 @@ TEST(Program, VolumeKeysShowTheBarAndVolumeDownWinsWhenBothAreHeld) {
   const auto tp = lines(plain), tu = lines(up), td = lines(down), tb = lines(both);
   ASSERT_EQ(tp.size(), 60u);
   ASSERT_EQ(tu.size(), 60u);
-  EXPECT_EQ(std::vector<std::string>(tp.begin(), tp.begin() + 40), std::vector<std::string>(tu.begin(), tu.begin() + 40));
+  EXPECT_EQ(std::vector<std::string>(tp.begin(), tp.begin() + 40),
+            std::vector<std::string>(tu.begin(), tu.begin() + 40));
   EXPECT_NE(tp, tu) << "holding VOL+ changed no frame";
   EXPECT_NE(tu, td);
   EXPECT_EQ(td, tb) << "with both keys held only the volume-down step happens";

@@ -35,10 +35,28 @@ TEST(Options, DefaultsAreAWindowAtScale3WithSound) {
 TEST(Options, EveryOptionInBothSpellings) {
   Options o;
   std::string m;
-  ASSERT_EQ(parse({"--headless", "--frames", "120", "--scale=5", "--fullscreen", "--no-sound",
-                   "--hold", "volup:10-20", "--hold=start:0-0", "--screenshot", "60:s.png",
-                   "--screenshot=1:a:b.png", "--trace", "t.txt", "--record=r.y4m", "--wav", "w.wav",
-                   "--record-scale", "3", "--pause", "0:5", "--pause=40:1"},
+  ASSERT_EQ(parse({"--headless",
+                   "--frames",
+                   "120",
+                   "--scale=5",
+                   "--fullscreen",
+                   "--no-sound",
+                   "--hold",
+                   "volup:10-20",
+                   "--hold=start:0-0",
+                   "--screenshot",
+                   "60:s.png",
+                   "--screenshot=1:a:b.png",
+                   "--trace",
+                   "t.txt",
+                   "--record=r.y4m",
+                   "--wav",
+                   "w.wav",
+                   "--record-scale",
+                   "3",
+                   "--pause",
+                   "0:5",
+                   "--pause=40:1"},
                   o, m),
             PARSE_RUN)
       << m;
@@ -93,11 +111,16 @@ TEST(Options, StartIsAPartOrAMusicTimeRoundedUpToTheClock) {
     StartPoint::Kind kind;
     uint32_t value;
   } cases[] = {
-      {"part6", StartPoint::PART, 6},       {"p10", StartPoint::PART, 10},
-      {"part0", StartPoint::SHOW_START, 0}, {"0", StartPoint::SHOW_START, 0},
-      {"0:00.0", StartPoint::SHOW_START, 0}, {"83.5", StartPoint::POSITION, 7364700},
-      {"1:23.5", StartPoint::POSITION, 7364700}, {"1:23", StartPoint::POSITION, 7320600},
-      {"90", StartPoint::POSITION, 7938000}, {"0.00001", StartPoint::POSITION, 1},  // 0.882 units: the next
+      {"part6", StartPoint::PART, 6},
+      {"p10", StartPoint::PART, 10},
+      {"part0", StartPoint::SHOW_START, 0},
+      {"0", StartPoint::SHOW_START, 0},
+      {"0:00.0", StartPoint::SHOW_START, 0},
+      {"83.5", StartPoint::POSITION, 7364700},
+      {"1:23.5", StartPoint::POSITION, 7364700},
+      {"1:23", StartPoint::POSITION, 7320600},
+      {"90", StartPoint::POSITION, 7938000},
+      {"0.00001", StartPoint::POSITION, 1},  // 0.882 units: the next
       {"2:25.12", StartPoint::POSITION, 12799584},
   };
   for (const auto& c : cases) {
@@ -108,8 +131,8 @@ TEST(Options, StartIsAPartOrAMusicTimeRoundedUpToTheClock) {
     EXPECT_EQ(o.start.value, c.value) << c.when;
     EXPECT_TRUE(o.loop);
   }
-  for (const char* bad : {"part11", "p", "part-1", "pt3", "x", "", "1:60", "1:5", "1:05x", "-3", "1.", ".5",
-                          "2:25.13", "145.2", "1:2:3", "3.1234567", "99999999"}) {
+  for (const char* bad : {"part11", "p", "part-1", "pt3", "x", "", "1:60", "1:5", "1:05x", "-3", "1.", ".5", "2:25.13",
+                          "145.2", "1:2:3", "3.1234567", "99999999"}) {
     Options o;
     std::string m;
     EXPECT_EQ(parse({"--start", bad}, o, m), PARSE_ERROR) << "'" << bad << "'";
@@ -121,9 +144,9 @@ TEST(Options, EveryButtonNameHoldsItsButton) {
   const struct {
     const char* name;
     uint32_t bit;
-  } names[] = {{"start", BUTTON_START}, {"volup", BUTTON_VOLUP}, {"voldown", BUTTON_VOLDOWN},
-               {"a", BUTTON_A},         {"b", BUTTON_B},         {"x", BUTTON_X},
-               {"y", BUTTON_Y},         {"l", BUTTON_L},         {"r", BUTTON_R},
+  } names[] = {{"start", BUTTON_START},   {"volup", BUTTON_VOLUP}, {"voldown", BUTTON_VOLDOWN},
+               {"a", BUTTON_A},           {"b", BUTTON_B},         {"x", BUTTON_X},
+               {"y", BUTTON_Y},           {"l", BUTTON_L},         {"r", BUTTON_R},
                {"select", BUTTON_SELECT}, {"stick", BUTTON_STICK}};
   for (const auto& n : names) {
     Options o;
@@ -136,17 +159,42 @@ TEST(Options, EveryButtonNameHoldsItsButton) {
 
 TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frobnicate"}, {"-x"}, {"show.ogg"}, {"--scale"}, {"--scale", "0"}, {"--scale", "17"},
-      {"--scale", "2x"}, {"--scale", "-3"}, {"--scale="}, {"--frames", "0"}, {"--frames", "ten"},
-      {"--frames", "99999999999999999999"}, {"--headless", "--hold", "start"},
-      {"--headless", "--hold", "jump:1-2"}, {"--headless", "--hold", "a:5-4"},
-      {"--headless", "--hold", "a:1-"}, {"--headless", "--hold", "a:-1-2"}, {"--hold", "a:1-2"},
-      {"--screenshot", "0:s.png"}, {"--screenshot", "s.png"}, {"--screenshot", "5:s.jpg"},
-      {"--screenshot"}, {"--trace"}, {"--record", "r.avi"}, {"--wav", "w.wav"},
-      {"--headless=yes"}, {"--fullscreen=1"}, {"--record", "r.mp4", "--record-scale", "0"},
-      {"--record", "r.mp4", "--record-scale", "9"}, {"--record", "r.mp4", "--record-scale", "720p"},
-      {"--record", "r.mp4", "--record-scale"}, {"--record-scale", "2"}, {"--pause", "5:10"},
-      {"--headless", "--pause", "5"}, {"--headless", "--pause", "5:0"}, {"--headless", "--pause", "x:1"},
+      {"--frobnicate"},
+      {"-x"},
+      {"show.ogg"},
+      {"--scale"},
+      {"--scale", "0"},
+      {"--scale", "17"},
+      {"--scale", "2x"},
+      {"--scale", "-3"},
+      {"--scale="},
+      {"--frames", "0"},
+      {"--frames", "ten"},
+      {"--frames", "99999999999999999999"},
+      {"--headless", "--hold", "start"},
+      {"--headless", "--hold", "jump:1-2"},
+      {"--headless", "--hold", "a:5-4"},
+      {"--headless", "--hold", "a:1-"},
+      {"--headless", "--hold", "a:-1-2"},
+      {"--hold", "a:1-2"},
+      {"--screenshot", "0:s.png"},
+      {"--screenshot", "s.png"},
+      {"--screenshot", "5:s.jpg"},
+      {"--screenshot"},
+      {"--trace"},
+      {"--record", "r.avi"},
+      {"--wav", "w.wav"},
+      {"--headless=yes"},
+      {"--fullscreen=1"},
+      {"--record", "r.mp4", "--record-scale", "0"},
+      {"--record", "r.mp4", "--record-scale", "9"},
+      {"--record", "r.mp4", "--record-scale", "720p"},
+      {"--record", "r.mp4", "--record-scale"},
+      {"--record-scale", "2"},
+      {"--pause", "5:10"},
+      {"--headless", "--pause", "5"},
+      {"--headless", "--pause", "5:0"},
+      {"--headless", "--pause", "x:1"},
   };
   for (const auto& args : bad) {
     std::vector<const char*> argv = {"afterglow"};
@@ -180,7 +228,8 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   Options o;
   std::string m;
   ASSERT_EQ(parse({"--frames", "5", "--help"}, o, m), PARSE_DONE);
-  for (const OptionInfo& option : optionTable()) EXPECT_NE(m.find(std::string("  ") + option.name + " "), std::string::npos) << option.name;
+  for (const OptionInfo& option : optionTable())
+    EXPECT_NE(m.find(std::string("  ") + option.name + " "), std::string::npos) << option.name;
   for (const char* word : {"1080p", "F11", "Escape", "Space", "Home", "headless: hold a button"})
     EXPECT_NE(m.find(word), std::string::npos) << word;
   std::istringstream lines(m);
@@ -197,8 +246,8 @@ TEST(Options, TheTwinTakesItsOwnOptionsAndNamesThoseItLacks) {
   Options o;
   o.headless = true;
   std::string m;
-  ASSERT_EQ(parse({"--hold", "a:1-2", "--wav", "w.wav", "--trace", "t.txt", "--frames", "9", "--pause", "3:4"}, o,
-                  m, PROGRAM_TWIN),
+  ASSERT_EQ(parse({"--hold", "a:1-2", "--wav", "w.wav", "--trace", "t.txt", "--frames", "9", "--pause", "3:4"}, o, m,
+                  PROGRAM_TWIN),
             PARSE_RUN)
       << m;
   EXPECT_EQ(o.holds.size(), 1u);

@@ -146,9 +146,9 @@ TEST_F(Outputs, AFailedWriteEndsTheRunWithStatus1AndLeavesNothing) {
 TEST_F(Outputs, TwoOutputsNamingTheSameFileAreABadCommandLine) {
   const std::string folder = dir.substr(dir.rfind('/') + 1);
   symlink("later.txt", at("link.txt").c_str());  // a link to a file not there yet
-  for (const std::string& args : {std::string("--trace t.txt --wav ./t.txt"), std::string("--trace link.txt --wav later.txt"),
-                                  std::string("--screenshot 3:a.png --screenshot 5:a.png"),
-                                  "--record v.y4m --trace ../" + folder + "/v.y4m"}) {
+  for (const std::string& args :
+       {std::string("--trace t.txt --wav ./t.txt"), std::string("--trace link.txt --wav later.txt"),
+        std::string("--screenshot 3:a.png --screenshot 5:a.png"), "--record v.y4m --trace ../" + folder + "/v.y4m"}) {
     const Run r = run("--headless --frames 3 " + args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
@@ -233,7 +233,7 @@ TEST_F(Outputs, SignalsEndAHeadlessRunWithEveryOutputComplete) {
     const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav", "--record", "v.y4m"});
     ASSERT_GT(pid, 0);
     waitForOutput(dir, "t.txt", 20 * 30);  // some frames into the show
-    kill(-pid, sig);              // the whole group, as a terminal's Ctrl+C or hang-up
+    kill(-pid, sig);                       // the whole group, as a terminal's Ctrl+C or hang-up
     EXPECT_EQ(waitStatus(pid), 0) << "signal " << sig << " ends the run as START does";
     EXPECT_EQ(files(), (std::vector<std::string>{"t.txt", "v.y4m", "w.wav"})) << "signal " << sig;
 
@@ -276,8 +276,8 @@ TEST_F(Outputs, ARecordingStoppedByCtrlCIsCompleteAndTheUsersOtherFilesAreUntouc
   EXPECT_EQ(files(), (std::vector<std::string>{"my.mp4", "my.mp4.sound.wav", "my.video.mp4", "t.txt"}));
   EXPECT_EQ(read(at("my.video.mp4")), "the user's");
   EXPECT_EQ(read(at("my.mp4.sound.wav")), "the user's");
-  const std::string probe = "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + at("my.mp4") + "' > '" +
-                            at("probe.txt") + "'";
+  const std::string probe =
+      "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + at("my.mp4") + "' > '" + at("probe.txt") + "'";
   ASSERT_EQ(std::system(probe.c_str()), 0);
   EXPECT_EQ(read(at("probe.txt")), "video\naudio\n");
 }
@@ -285,8 +285,9 @@ TEST_F(Outputs, ARecordingStoppedByCtrlCIsCompleteAndTheUsersOtherFilesAreUntouc
 // A run that ends before a screenshot's frame (too few --frames, a signal) keeps every output
 // that is whole, names the screenshot it could not take in one line and exits with status 3.
 TEST_F(Outputs, AnEarlyStopKeepsTheWholeOutputsAndNamesTheMissedScreenshot) {
-  const Run r = run("--headless --frames 5 --trace t.txt --wav w.wav --record v.y4m --screenshot 3:a.png "
-                    "--screenshot 6:b.png --screenshot 9:c.png");
+  const Run r =
+      run("--headless --frames 5 --trace t.txt --wav w.wav --record v.y4m --screenshot 3:a.png "
+          "--screenshot 6:b.png --screenshot 9:c.png");
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(lineCount(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("no screenshots of frames 6, 9"), std::string::npos) << r.err;
@@ -295,7 +296,8 @@ TEST_F(Outputs, AnEarlyStopKeepsTheWholeOutputsAndNamesTheMissedScreenshot) {
   std::system(("rm -f '" + dir + "'/*").c_str());
 
   const std::string err = dir + "/../" + errName();
-  const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav", "--screenshot", "5000:late.png"}, true, err);
+  const pid_t pid =
+      startInGroup(dir, {"--trace", "t.txt", "--wav", "w.wav", "--screenshot", "5000:late.png"}, true, err);
   waitForOutput(dir, "t.txt", 20 * 30);
   kill(-pid, SIGINT);
   EXPECT_EQ(waitStatusOrHang(pid), 3);
@@ -365,7 +367,8 @@ TEST_F(Outputs, ReplacedFilesKeepTheirModeAndLinksAreWrittenThrough) {
   write(at("one.png"), "old");
   link(at("one.png").c_str(), at("two.png").c_str());
   ASSERT_EQ(run("--headless --frames 3 --trace link.txt --wav dangling.txt --screenshot 2:one.png").status, 0);
-  EXPECT_EQ(files(), (std::vector<std::string>{"dangling.txt", "later.txt", "link.txt", "one.png", "real.txt", "two.png"}));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"dangling.txt", "later.txt", "link.txt", "one.png", "real.txt", "two.png"}));
   char to[64] = {};
   EXPECT_GT(readlink(at("link.txt").c_str(), to, sizeof to - 1), 0) << "still a link";
   EXPECT_EQ(lineCount(read(at("real.txt"))), 3);
@@ -397,8 +400,8 @@ TEST_F(Outputs, ALaterRunRemovesTheStaleTemporariesOfItsOutputs) {
   waitStatus(killed);
   std::vector<std::string> left = files();
   ASSERT_EQ(left.size(), 2u) << "SIGKILL left nothing behind to clean";
-  const std::string kept[] = {".t.txt.AbC12.txt", ".t.txt.AbC1234", ".t.txt.bak", "t.txt.AbC123", ".w.wav.AbC123.bak",
-                              ".u.txt.AbC123", ".young.png.AbC123", ".held.png.AbC123"};
+  const std::string kept[] = {".t.txt.AbC12.txt",  ".t.txt.AbC1234", ".t.txt.bak",        "t.txt.AbC123",
+                              ".w.wav.AbC123.bak", ".u.txt.AbC123",  ".young.png.AbC123", ".held.png.AbC123"};
   for (const std::string& k : kept) write(at(k), "the user's");
   const struct timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
   for (const std::string& f : files()) {
@@ -406,8 +409,9 @@ TEST_F(Outputs, ALaterRunRemovesTheStaleTemporariesOfItsOutputs) {
   }
   const int held = ::open(at(".held.png.AbC123").c_str(), O_RDONLY);
   flock(held, LOCK_EX);  // a run still writing it
-  ASSERT_EQ(run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png").status,
-            0);
+  ASSERT_EQ(
+      run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png").status,
+      0);
   ::close(held);
   std::vector<std::string> want(std::begin(kept), std::end(kept));
   for (const char* made : {"held.png", "t.txt", "w.wav", "young.png"}) want.push_back(made);
@@ -428,14 +432,16 @@ TEST_F(Outputs, RecordingsAreCheckedBeforeTheyAreKept) {
   EXPECT_TRUE(files().empty());
 
   mkdir(at("bin").c_str(), 0755);
-  write(at("bin/ffmpeg"), "#!/bin/sh\n"
-                          "# the real ffmpeg, then its file cut short, and status 0\n"
-                          "PATH=${PATH#*:} ffmpeg \"$@\" || exit\n"
-                          "for last; do :; done\n"
-                          "truncate -s 3000 \"$last\"\n");
+  write(at("bin/ffmpeg"),
+        "#!/bin/sh\n"
+        "# the real ffmpeg, then its file cut short, and status 0\n"
+        "PATH=${PATH#*:} ffmpeg \"$@\" || exit\n"
+        "for last; do :; done\n"
+        "truncate -s 3000 \"$last\"\n");
   chmod(at("bin/ffmpeg").c_str(), 0755);
   for (const char* name : {"v.webm", "v.mkv", "v.mp4"}) {
-    const Run r = run(std::string("--headless --frames 40 --trace t.txt --record ") + name, "PATH=" + at("bin") + ":$PATH");
+    const Run r =
+        run(std::string("--headless --frames 40 --trace t.txt --record ") + name, "PATH=" + at("bin") + ":$PATH");
     EXPECT_EQ(r.status, 1) << name;
     const size_t last = r.err.rfind("afterglow: ");
     ASSERT_NE(last, std::string::npos) << name << ": " << r.err;
@@ -445,8 +451,9 @@ TEST_F(Outputs, RecordingsAreCheckedBeforeTheyAreKept) {
 
   const Run nul = run("--headless --frames 40 --record v.mp4 --wav /dev/null");
   EXPECT_EQ(nul.status, 0) << nul.err;
-  const std::string probe = "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets -of csv=p=0 '" +
-                            at("v.mp4") + "' > '" + at("probe.txt") + "'";
+  const std::string probe =
+      "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets -of csv=p=0 '" + at("v.mp4") +
+      "' > '" + at("probe.txt") + "'";
   ASSERT_EQ(std::system(probe.c_str()), 0);
   EXPECT_EQ(read(at("probe.txt")).substr(0, 15), "video,40\naudio,");
 }

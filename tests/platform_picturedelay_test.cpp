@@ -65,7 +65,8 @@ TEST(PictureDelay, EachFrameWaitsForItsSoundAndAllAreShownInOrder) {
   };
   // A device a little fast or slow by the board's clock (SDL's dummy device plays some 4 % fast)
   // is waited for at its own rate.
-  for (const Case c : {Case{6'000, 3}, Case{12'000, 7}, Case{18'000, 11}, Case{18'000, 11, 1045}, Case{18'000, 11, 970}}) {
+  for (const Case c :
+       {Case{6'000, 3}, Case{12'000, 7}, Case{18'000, 11}, Case{18'000, 11, 1045}, Case{18'000, 11, 970}}) {
     SCOPED_TRACE(testing::Message() << c.leadUnits << " units, rate " << c.ratePerMille << " per mille");
     auto d = std::make_unique<PictureDelay>();
     const std::vector<long> shown = play(*d, 900, c.leadUnits, -1, 0, -1, c.ratePerMille);

@@ -26,8 +26,7 @@ TEST(Progress, TextGivesFramePartShareAndTimes) {
       {600, 1, 800000, 1000, 3000, "", "afterglow: frame 600  part 1  60%  0:03 elapsed  0:02 left"},
       {9000, 10, 12900000, 0, 40000, "", "afterglow: frame 9000  part 10  100%  0:40 elapsed  0:00 left"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(progressText(c.frame, c.part, c.position, c.limit, c.ms, c.writing), c.want);
+  for (const auto& c : cases) EXPECT_EQ(progressText(c.frame, c.part, c.position, c.limit, c.ms, c.writing), c.want);
 }
 
 std::string written(FILE* f) {

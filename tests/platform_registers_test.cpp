@@ -95,7 +95,7 @@ TEST_F(RegisterModelTest, EachFlipShowsTheNamedPageUpToTheFrameLimitThenStartIsH
   flipTo(PAGE0_ADDRESS_HIGH);
   flipTo(PAGE1_ADDRESS_HIGH);
   EXPECT_EQ(model.read16(REG_GPIO_C) & BUTTON_START, BUTTON_START);  // released
-  flipTo(0x0000);            // names nothing in the display window: a black picture
+  flipTo(0x0000);              // names nothing in the display window: a black picture
   flipTo(PAGE0_ADDRESS_HIGH);  // past the limit: not shown to the sink
   ASSERT_EQ(sink.frames.size(), 3u);
   EXPECT_EQ(sink.frames[0].first, 1);

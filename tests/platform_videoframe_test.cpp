@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/picture.h"
 #include "platform/frontend/videoframe.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ std::vector<uint16_t> testPicture() {
   std::vector<uint16_t> page(PICTURE_WIDTH * PICTURE_HEIGHT);
   for (int y = 0; y < PICTURE_HEIGHT; ++y) {
     for (int x = 0; x < PICTURE_WIDTH; ++x)
-      page[y * PICTURE_WIDTH + x] = static_cast<uint16_t>((x * 7 + y * 13) % 32 << 11 | (x * 5 + y) % 64 << 5 | (x + y * 3) % 32);
+      page[y * PICTURE_WIDTH + x] =
+          static_cast<uint16_t>((x * 7 + y * 13) % 32 << 11 | (x * 5 + y) % 64 << 5 | (x + y * 3) % 32);
   }
   return page;
 }
@@ -25,8 +26,8 @@ TEST(VideoFrame, ColoursAreBt709StudioRange) {
     uint8_t y, cb, cr;
   } cases[] = {
       {0x0000, 16, 128, 128}, {0xFFFF, 235, 128, 128},  // black and white have no colour
-      {0xF800, 63, 102, 240},  // BT.601 would give red luma 81, green 144, blue 41
-      {0x07E0, 172, 42, 26},   {0x001F, 32, 240, 118},
+      {0xF800, 63, 102, 240},                           // BT.601 would give red luma 81, green 144, blue 41
+      {0x07E0, 172, 42, 26},  {0x001F, 32, 240, 118},
   };
   for (const auto& c : cases) {
     uint8_t yuv[3];
@@ -87,7 +88,8 @@ TEST(VideoFrame, In420EachChromaSampleIsThatOfTheOnePixelItCovers) {
 
 TEST(VideoFrame, Y4mHeaderNamesTheSizeAndTheChroma) {
   EXPECT_EQ(y4mHeader(videoLayout(1, false), false), "YUV4MPEG2 W320 H240 F60:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
-  EXPECT_EQ(y4mHeader(videoLayout(4, true), true), "YUV4MPEG2 W1440 H1080 F60:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n");
+  EXPECT_EQ(y4mHeader(videoLayout(4, true), true),
+            "YUV4MPEG2 W1440 H1080 F60:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n");
 }
 
 }  // namespace

@@ -46,11 +46,9 @@ TEST_F(ClipTest, Outcodes) {
     uint32_t code;
   };
   const Case cases[] = {
-      {10, 20, -100, 0},          {300, 200, 100, 0},
-      {9, 100, 0, OUT_LEFT},      {301, 100, 0, OUT_RIGHT},
-      {100, 19, 0, OUT_TOP},      {100, 201, 0, OUT_BOTTOM},
-      {100, 100, -101, OUT_ZMIN}, {100, 100, 101, OUT_ZMAX},
-      {0, 0, 1000, OUT_LEFT | OUT_TOP | OUT_ZMAX},
+      {10, 20, -100, 0},          {300, 200, 100, 0},        {9, 100, 0, OUT_LEFT},
+      {301, 100, 0, OUT_RIGHT},   {100, 19, 0, OUT_TOP},     {100, 201, 0, OUT_BOTTOM},
+      {100, 100, -101, OUT_ZMIN}, {100, 100, 101, OUT_ZMAX}, {0, 0, 1000, OUT_LEFT | OUT_TOP | OUT_ZMAX},
   };
   for (const Case& c : cases) EXPECT_EQ(jobOutcode(c.x, c.y, c.z), c.code) << c.x << "," << c.y << "," << c.z;
   EXPECT_EQ(rectOutcode(400, 300), OUT_RIGHT | OUT_BOTTOM);
@@ -59,7 +57,12 @@ TEST_F(ClipTest, Outcodes) {
 TEST_F(ClipTest, FillerChoiceByModeAndPerspective) {
   // Corners at different depths, so the perspective and affine mappers differ.
   const JobVertex a{20, 10, 100, 0, 0}, b{200, 40, 300, 200, 30}, c{60, 200, 900, 40, 250};
-  auto direct = [&](void (*filler)()) { return pageAfter([&] { setJob(a, b, c); filler(); }); };
+  auto direct = [&](void (*filler)()) {
+    return pageAfter([&] {
+      setJob(a, b, c);
+      filler();
+    });
+  };
   auto flatDirect = [&](bool orMode) {
     return pageAfter([&] {
       setJob(a, b, c);
@@ -72,24 +75,43 @@ TEST_F(ClipTest, FillerChoiceByModeAndPerspective) {
     std::vector<uint16_t> expected;
   };
   const Case cases[] = {
-      {MODE_TEXTURED, 0, direct(fillTextured)},   {MODE_ENVMAP, 0, direct(fillTextured)},
-      {7, 0, direct(fillTextured)},               {-1, 2, direct(fillTextured)},
-      {MODE_TEXTURED, 1, direct(fillPerspective)}, {7, 1, direct(fillPerspective)},
-      {MODE_FLAT, 1, flatDirect(false)},          {MODE_FLAT_OR, 0, flatDirect(true)},
-      {MODE_TEX_BLEND, 1, direct(fillTexturedBlend)}, {MODE_TEX_KEYED, 0, direct(fillTexturedKeyed)},
+      {MODE_TEXTURED, 0, direct(fillTextured)},
+      {MODE_ENVMAP, 0, direct(fillTextured)},
+      {7, 0, direct(fillTextured)},
+      {-1, 2, direct(fillTextured)},
+      {MODE_TEXTURED, 1, direct(fillPerspective)},
+      {7, 1, direct(fillPerspective)},
+      {MODE_FLAT, 1, flatDirect(false)},
+      {MODE_FLAT_OR, 0, flatDirect(true)},
+      {MODE_TEX_BLEND, 1, direct(fillTexturedBlend)},
+      {MODE_TEX_KEYED, 0, direct(fillTexturedKeyed)},
   };
   EXPECT_NE(direct(fillTextured), direct(fillPerspective));
   for (const Case& k : cases) {
     setMaterialMode(k.mode, 3);
     drawState.materialIndex = 3;
     setPerspective(k.perspective);
-    EXPECT_EQ(pageAfter([&] { setJob(a, b, c); drawJob(); }), k.expected) << "mode " << k.mode;
+    EXPECT_EQ(pageAfter([&] {
+                setJob(a, b, c);
+                drawJob();
+              }),
+              k.expected)
+        << "mode " << k.mode;
     // On-page jobs look the same through the span-clipping twins.
-    EXPECT_EQ(pageAfter([&] { setJob(a, b, c); drawJobScissored(); }), k.expected) << "mode " << k.mode;
+    EXPECT_EQ(pageAfter([&] {
+                setJob(a, b, c);
+                drawJobScissored();
+              }),
+              k.expected)
+        << "mode " << k.mode;
   }
   // A material without a modeTable entry draws nothing.
   drawState.materialIndex = 16;
-  EXPECT_EQ(pageAfter([&] { setJob(a, b, c); drawJob(); clipAndDrawJob(); }),
+  EXPECT_EQ(pageAfter([&] {
+              setJob(a, b, c);
+              drawJob();
+              clipAndDrawJob();
+            }),
             std::vector<uint16_t>(PAGE_PIXELS, BACKGROUND));
 }
 
@@ -107,10 +129,18 @@ TEST_F(ClipTest, SideClipping) {
   };
   for (const Case& k : cases) {
     auto expected = pageAfter([&] { flatClipped(k.a, k.b, k.c); });
-    EXPECT_EQ(pageAfter([&] { setJob(k.a, k.b, k.c); clipAndDrawJob(); }), expected) << k.what;
+    EXPECT_EQ(pageAfter([&] {
+                setJob(k.a, k.b, k.c);
+                clipAndDrawJob();
+              }),
+              expected)
+        << k.what;
     EXPECT_GT(changedPixels(), 0) << k.what;
   }
-  pageAfter([&] { setJob({100, 10, 0, 0, 0}, {320, 120, 0, 0, 0}, {150, 230, 0, 0, 0}); clipAndDrawJob(); });
+  pageAfter([&] {
+    setJob({100, 10, 0, 0, 0}, {320, 120, 0, 0, 0}, {150, 230, 0, 0, 0});
+    clipAndDrawJob();
+  });
   EXPECT_NE(px(319, 120), BACKGROUND);
 
   // Corners all beyond one bound: nothing, whatever the other coordinates.
@@ -122,7 +152,10 @@ TEST_F(ClipTest, SideClipping) {
       {{60, 60, 50001, 0, 0}, {200, 100, 60000, 0, 0}, {100, 190, 1 << 30, 0, 0}},
   };
   for (const auto& j : beyond) {
-    EXPECT_EQ(pageAfter([&] { setJob(j[0], j[1], j[2]); clipAndDrawJob(); }),
+    EXPECT_EQ(pageAfter([&] {
+                setJob(j[0], j[1], j[2]);
+                clipAndDrawJob();
+              }),
               std::vector<uint16_t>(PAGE_PIXELS, BACKGROUND));
   }
 }
@@ -138,7 +171,11 @@ TEST_F(ClipTest, DepthSplits) {
       flat(pac, b, c);
       flat(pab, b, pac);
     });
-    EXPECT_EQ(pageAfter([&] { setJob(a, b, c); clipAndDrawJob(); }), expected);
+    EXPECT_EQ(pageAfter([&] {
+                setJob(a, b, c);
+                clipAndDrawJob();
+              }),
+              expected);
     EXPECT_EQ(rowExtent(99), std::make_pair(-1, -1));
     EXPECT_EQ(rowExtent(100), std::make_pair(50, 150));
   }
@@ -147,7 +184,11 @@ TEST_F(ClipTest, DepthSplits) {
     const JobVertex a{100, 0, 500, 0, 0}, b{0, 200, 1500, 0, 0}, c{300, 100, 3000, 0, 0};
     const JobVertex pab{50, 100, 1000, 0, 0}, pac{140, 20, 1000, 0, 0};
     auto expected = pageAfter([&] { flat(a, pab, pac); });
-    EXPECT_EQ(pageAfter([&] { setJob(a, b, c); clipAndDrawJob(); }), expected);
+    EXPECT_EQ(pageAfter([&] {
+                setJob(a, b, c);
+                clipAndDrawJob();
+              }),
+              expected);
   }
   // Three corners outside, no common bit: the first two beyond the near plane, the third beyond the
   // far one. Split at the near plane first, then the far one.
@@ -155,7 +196,10 @@ TEST_F(ClipTest, DepthSplits) {
     const JobVertex a{0, 0, -1000, 0, 0}, b{200, 0, -1000, 0, 0}, c{100, 200, 2000, 0, 0};
     // The near plane cuts the edges from c two thirds of the way (rows 67), the far plane then cuts
     // the edges from c to those points halfway (row 134): the band of rows 67..133 remains.
-    pageAfter([&] { setJob(a, b, c); clipAndDrawJob(); });
+    pageAfter([&] {
+      setJob(a, b, c);
+      clipAndDrawJob();
+    });
     for (int y = 0; y < 240; ++y) {
       if (y < 67 || y >= 134) EXPECT_EQ(rowExtent(y), std::make_pair(-1, -1)) << "row " << y;
       else EXPECT_NE(rowExtent(y).first, -1) << "row " << y;
@@ -177,7 +221,11 @@ TEST_F(ClipTest, DepthSplitTextureCoordinates) {
     setJob(pab, b, pac);
     fillTextured();
   });
-  EXPECT_EQ(pageAfter([&] { setJob(a, b, c); clipAndDrawJob(); }), expected);
+  EXPECT_EQ(pageAfter([&] {
+              setJob(a, b, c);
+              clipAndDrawJob();
+            }),
+            expected);
 }
 
 // Random jobs near, far off and crossing both depth planes, in every mode: nothing outside the page.

@@ -44,8 +44,10 @@ class RasterTest : public ::testing::Test {
     for (uint16_t& p : frame.page.pixels) p = c;
   }
   bool guardsIntact() const {
-    for (uint16_t g : frame.above) if (g != GUARD) return false;
-    for (uint16_t g : frame.below) if (g != GUARD) return false;
+    for (uint16_t g : frame.above)
+      if (g != GUARD) return false;
+    for (uint16_t g : frame.below)
+      if (g != GUARD) return false;
     return true;
   }
   uint16_t px(int x, int y) const { return frame.page.pixels[y * PAGE_WIDTH + x]; }

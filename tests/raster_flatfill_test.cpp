@@ -182,9 +182,7 @@ TEST_F(FlatFill, ALeftEdgeDownToColumnZeroStaysInItsRow) {
       {{3, 0, 300, 50, 0, 239}},
       {{0, 0, 319, 239, 2, 120}},
   };
-  const struct {
-    Filler plain, clipped;
-  } pairs[] = {{fillFlat, fillFlatClipped}, {fillFlatOr, fillFlatOrClipped}};
+  const struct { Filler plain, clipped; } pairs[] = {{fillFlat, fillFlatClipped}, {fillFlatOr, fillFlatOrClipped}};
   for (const auto& f : pairs) {
     for (const Tri& c : cases) {
       clearPage(BACKGROUND);
@@ -227,8 +225,8 @@ TEST_F(FlatFill, UnclippedFillersDrawTheSamePixelsEightColumnsRight) {
       for (int y = 0; y < PAGE_HEIGHT; ++y)
         for (int x = 0; x + 8 < PAGE_WIDTH; ++x)
           ASSERT_EQ(here[y * PAGE_WIDTH + x], px(x + 8, y))
-              << (f == fillFlat ? "fillFlat" : "fillFlatOr") << " corners " << c.w[0] << "," << c.w[1] << " "
-              << c.w[2] << "," << c.w[3] << " " << c.w[4] << "," << c.w[5] << ": pixel " << x << "," << y;
+              << (f == fillFlat ? "fillFlat" : "fillFlatOr") << " corners " << c.w[0] << "," << c.w[1] << " " << c.w[2]
+              << "," << c.w[3] << " " << c.w[4] << "," << c.w[5] << ": pixel " << x << "," << y;
     }
   }
 }

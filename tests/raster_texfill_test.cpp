@@ -36,14 +36,10 @@ struct NamedFiller {
   void (*fill)();
 };
 const NamedFiller ALL_FILLERS[] = {
-    {"fillTextured", fillTextured},
-    {"fillTexturedClipped", fillTexturedClipped},
-    {"fillTexturedBlend", fillTexturedBlend},
-    {"fillTexturedBlendClipped", fillTexturedBlendClipped},
-    {"fillTexturedKeyed", fillTexturedKeyed},
-    {"fillTexturedKeyedClipped", fillTexturedKeyedClipped},
-    {"fillPerspective", fillPerspective},
-    {"fillPerspectiveClipped", fillPerspectiveClipped},
+    {"fillTextured", fillTextured},           {"fillTexturedClipped", fillTexturedClipped},
+    {"fillTexturedBlend", fillTexturedBlend}, {"fillTexturedBlendClipped", fillTexturedBlendClipped},
+    {"fillTexturedKeyed", fillTexturedKeyed}, {"fillTexturedKeyedClipped", fillTexturedKeyedClipped},
+    {"fillPerspective", fillPerspective},     {"fillPerspectiveClipped", fillPerspectiveClipped},
 };
 
 TEST_F(TexFill, DegenerateTrianglesDrawNothing) {
@@ -156,7 +152,8 @@ TEST_F(TexFill, ClippedSpansKeepTheirTexels) {
         for (int x = 0; x < PAGE_WIDTH; ++x) {
           const int wx = x + s.dx, wy = y + s.dy;
           if (wx < 0 || wx >= PAGE_WIDTH || wy >= PAGE_HEIGHT) continue;
-          ASSERT_EQ(cut[y * PAGE_WIDTH + x], whole[wy * PAGE_WIDTH + wx]) << p.name << " shift " << s.dx << "," << s.dy << " at " << x << "," << y;
+          ASSERT_EQ(cut[y * PAGE_WIDTH + x], whole[wy * PAGE_WIDTH + wx])
+              << p.name << " shift " << s.dx << "," << s.dy << " at " << x << "," << y;
           ++compared;
         }
       }

@@ -139,10 +139,10 @@ TEST_F(HardwareTest, CpuClockProgramsThePllWithInterruptsMaskedAndWaitsForIt) {
     fake.bus.script[0x0808] = {0x12345678};
     fake.bus.script[0x0902] = {1, 1, 0};  // two polls see the change in progress
     setCpuClock(c.mhz);
-    const std::vector<Access> expected = {
-        {'r', 32, 0x0808, 0x12345678}, {'w', 32, 0x0808, 0xFF8FFFE7}, {'w', 16, 0x0910, c.pll},
-        {'r', 16, 0x0902, 1},          {'r', 16, 0x0902, 1},          {'r', 16, 0x0902, 0},
-        {'w', 32, 0x0808, 0x12345678}};
+    const std::vector<Access> expected = {{'r', 32, 0x0808, 0x12345678}, {'w', 32, 0x0808, 0xFF8FFFE7},
+                                          {'w', 16, 0x0910, c.pll},      {'r', 16, 0x0902, 1},
+                                          {'r', 16, 0x0902, 1},          {'r', 16, 0x0902, 0},
+                                          {'w', 32, 0x0808, 0x12345678}};
     EXPECT_EQ(fake.bus.log, expected) << c.mhz << " MHz";
   }
 }
@@ -153,12 +153,12 @@ TEST_F(HardwareTest, ButtonsAreThePortLevelsComplementedAndMasked) {
     ButtonState want;
   };
   const Case cases[] = {
-      {0xFFFF, 0xFFFF, 0},                                // nothing held
-      {0xFFFF, 0xFF3F, BUTTON_VOLUP | BUTTON_VOLDOWN},    // both volume keys: 0x00C00000
-      {0xFFAA, 0xFFFF, 0},                                // stick directions only
+      {0xFFFF, 0xFFFF, 0},                              // nothing held
+      {0xFFFF, 0xFF3F, BUTTON_VOLUP | BUTTON_VOLDOWN},  // both volume keys: 0x00C00000
+      {0xFFAA, 0xFFFF, 0},                              // stick directions only
       {0xFEFF, 0xFFFF, BUTTON_START},
-      {0x00FF, 0xF7FF, 0x0000FF00 | BUTTON_STICK},        // all eight port C buttons, stick push
-      {0x0000, 0x0000, BUTTON_MASK},                      // every pin low
+      {0x00FF, 0xF7FF, 0x0000FF00 | BUTTON_STICK},  // all eight port C buttons, stick push
+      {0x0000, 0x0000, BUTTON_MASK},                // every pin low
   };
   for (const Case& c : cases) {
     fake.bus.value[0x1184] = c.portC;

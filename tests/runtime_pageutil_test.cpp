@@ -17,8 +17,7 @@ TEST(PageUtil, CopyFrameMovesExactlyTheFirst236Rows) {
   const auto* s = reinterpret_cast<const uint8_t*>(src.data());
   const auto* d = reinterpret_cast<const uint8_t*>(dst.data());
   EXPECT_EQ(std::memcmp(d, s, FRAME_COPY_BYTES), 0);
-  for (size_t b = FRAME_COPY_BYTES; b < dst.size() * 4; b += 4)
-    ASSERT_EQ(dst[b / 4], 0xDEADBEEF) << "byte " << b;
+  for (size_t b = FRAME_COPY_BYTES; b < dst.size() * 4; b += 4) ASSERT_EQ(dst[b / 4], 0xDEADBEEF) << "byte " << b;
 }
 
 TEST(PageUtil, ClearFrameZeroesAll240RowsAndNothingBeyond) {

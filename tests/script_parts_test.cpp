@@ -83,7 +83,7 @@ TEST(PartDrawing, FlashesDecayFromTheirTopToNothingAfterTheirOrigin) {
     uint32_t top;
     uint16_t amount;
   } cases[] = {
-      {3100000, 3100000, 10, 63, 0},     // not after the origin yet
+      {3100000, 3100000, 10, 63, 0},  // not after the origin yet
       {3100001, 3100000, 10, 63, 63},
       {3100000 + 1024 * 10, 3100000, 10, 63, 53},
       {3100000 + 65536, 3100000, 10, 63, 0},

@@ -35,22 +35,19 @@ struct VolumeCase {
 TEST(ShowButtons, HeldVolumeKeysStepTheVolumeByTwoAndTheBarShowsItOverTheUnchangedPicture) {
   // VOL+ read at frames 100..139 and VOL- at 200..209; each step shows its bar one frame later.
   const VolumeCase cases[] = {
-      {101, -1},   // the first step is still to come
-      {102, 182},  // 180 + 2
-      {111, 200},
-      {137, 252},
-      {138, 254},
-      {139, 255},  // 254 + 2 is held at 255
-      {141, 255},
-      {142, -1},   // released
-      {202, 253},  // 255 - 2
-      {211, 235},
-      {212, -1},
+      {101, -1},                                       // the first step is still to come
+      {102, 182},                                      // 180 + 2
+      {111, 200}, {137, 252}, {138, 254}, {139, 255},  // 254 + 2 is held at 255
+      {141, 255}, {142, -1},                           // released
+      {202, 253},                                      // 255 - 2
+      {211, 235}, {212, -1},
   };
   std::string held = "--frames 215 --hold volup:100-139 --hold voldown:200-209", plain = "--frames 215";
   for (const VolumeCase& c : cases) {
-    held += " --screenshot " + std::to_string(c.frame) + ":" + show::tempPath("held" + std::to_string(c.frame) + ".png");
-    plain += " --screenshot " + std::to_string(c.frame) + ":" + show::tempPath("plain" + std::to_string(c.frame) + ".png");
+    held +=
+        " --screenshot " + std::to_string(c.frame) + ":" + show::tempPath("held" + std::to_string(c.frame) + ".png");
+    plain +=
+        " --screenshot " + std::to_string(c.frame) + ":" + show::tempPath("plain" + std::to_string(c.frame) + ".png");
   }
   ASSERT_EQ(show::runHeadless(held), 0);
   ASSERT_EQ(show::runHeadless(plain), 0);

@@ -23,8 +23,7 @@ struct PartTimes {
 const PartTimes PARTS[11] = {
     {0, {}},
     {1980000, {580000, 860000, 1140000, 1420000, 1700000}},
-    {3100000,
-     {2190000, 2225000, 2260000, 2470000, 2505000, 2540000, 2750000, 2785000, 2820000, 3030000, 3065000}},
+    {3100000, {2190000, 2225000, 2260000, 2470000, 2505000, 2540000, 2750000, 2785000, 2820000, 3030000, 3065000}},
     {4213000, {3378250, 3656500, 3934750}},
     {5377000, {4504000, 4795000, 5086000}},
     {6492000, {5655750, 5934500, 6213250}},
@@ -51,10 +50,10 @@ std::string hex(uint64_t h) {
 // flashes included). They change whenever any picture of the show changes; regenerate them only on
 // purpose, from the lines this test prints when they differ.
 const std::map<long, const char*> PINNED = {
-    {5, "a2351b18b7b97955"},  // part 0 cue 0
-    {20, "4cfa2f9b3dc42f1b"},  // part 0 cue 0
-    {100, "8dec1b0997889a10"},  // part 1 cue 0
-    {450, "b332ad49200319c7"},  // part 1 cue 1
+    {5, "a2351b18b7b97955"},     // part 0 cue 0
+    {20, "4cfa2f9b3dc42f1b"},    // part 0 cue 0
+    {100, "8dec1b0997889a10"},   // part 1 cue 0
+    {450, "b332ad49200319c7"},   // part 1 cue 1
     {1300, "4a2098703fa94ad3"},  // part 1 cue 5
     {1365, "4a5df848e68dbdf1"},  // part 2 cue 0
     {1510, "6abe542f91f06444"},  // part 2 cue 1

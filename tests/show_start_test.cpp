@@ -73,7 +73,8 @@ TEST(ShowStart, APartOrATimeShowsExactlyWhatTheWholeRunShowsFromThatFrameOn) {
   std::string shots;
   for (const Case& c : cases) {
     ASSERT_GT(c.first, 1) << c.when;
-    for (long f : {c.first, c.first + 97}) shots += " --screenshot " + std::to_string(f) + ":" + tempPath("whole" + std::to_string(f) + ".png");
+    for (long f : {c.first, c.first + 97})
+      shots += " --screenshot " + std::to_string(f) + ":" + tempPath("whole" + std::to_string(f) + ".png");
   }
   ASSERT_EQ(runHeadless(shots), 0);
 
@@ -82,10 +83,10 @@ TEST(ShowStart, APartOrATimeShowsExactlyWhatTheWholeRunShowsFromThatFrameOn) {
     const long later = c.first + 97;
     const std::string trace = tempPath("start.txt"), wav = tempPath("start.wav");
     const std::string shot = tempPath("start.png"), laterShot = tempPath("later.png");
-    ASSERT_EQ(runHeadless(std::string("--start ") + c.when + " --trace " + trace + " --wav " + wav + " --screenshot " +
-                          std::to_string(c.first) + ":" + shot + " --screenshot " + std::to_string(later) + ":" +
-                          laterShot),
-              0);
+    ASSERT_EQ(
+        runHeadless(std::string("--start ") + c.when + " --trace " + trace + " --wav " + wav + " --screenshot " +
+                    std::to_string(c.first) + ":" + shot + " --screenshot " + std::to_string(later) + ":" + laterShot),
+        0);
     const std::string wholeShot = tempPath("whole" + std::to_string(c.first) + ".png");
     const std::string wholeLaterShot = tempPath("whole" + std::to_string(later) + ".png");
 
@@ -124,7 +125,8 @@ TEST(ShowStart, LoopPlaysTheWholeShowAgainExactly) {
   const std::string oneTrace = tempPath("once.txt");
   ASSERT_EQ(runHeadless("--trace " + oneTrace), 0);
   const long showFrames = static_cast<long>(readTrace(oneTrace).size());
-  ASSERT_EQ(runHeadless("--loop --frames " + std::to_string(2 * showFrames) + " --trace " + trace + " --wav " + wav), 0);
+  ASSERT_EQ(runHeadless("--loop --frames " + std::to_string(2 * showFrames) + " --trace " + trace + " --wav " + wav),
+            0);
   const std::vector<TraceLine> t = readTrace(trace);
   ASSERT_EQ(t.size(), static_cast<size_t>(2 * showFrames));
   for (long i = 0; i < showFrames; ++i) {

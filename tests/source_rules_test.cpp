@@ -264,9 +264,9 @@ TEST(SourceRules, TheCycleCheckNamesEachStepOfACycle) {
   EXPECT_EQ(firstCycle({source("a/x.h", "#include \"a/y.h\""), source("a/y.h", "#include <b/z.h>"),
                         source("b/z.h", "// z\n#include \"../a/y.h\"")}),
             "src/a/y.h:1: includes b/z.h, src/b/z.h:2: includes ../a/y.h");
-  EXPECT_EQ(firstCycle({source("a/x.h", "#include \"a/y.h\""), source("a/y.h", "#include <b/z.h>"),
-                        source("b/z.h", "")}),
-            "");
+  EXPECT_EQ(
+      firstCycle({source("a/x.h", "#include \"a/y.h\""), source("a/y.h", "#include <b/z.h>"), source("b/z.h", "")}),
+      "");
 }
 
 // Two folders that include each other, where the layers do not order them: one include each way.
@@ -285,8 +285,8 @@ TEST(SourceRules, NoTwoFoldersIncludeEachOtherOutsideTheLayers) {
   for (const auto& [folders, include] : arrows) {
     const auto back = arrows.find({folders.second, folders.first});
     if (back != arrows.end() && folders.first < folders.second)
-      ADD_FAILURE() << include << "\n" << back->second << "\n(" << folders.first << " and " << folders.second
-                    << " include each other)";
+      ADD_FAILURE() << include << "\n"
+                    << back->second << "\n(" << folders.first << " and " << folders.second << " include each other)";
   }
 }
 
@@ -336,7 +336,8 @@ std::pair<std::string, int> floatingPoint(const std::string& code) {
     if (std::isdigit(uint8_t(word[0]))) {
       const bool hex = word.size() > 1 && (word[1] == 'x' || word[1] == 'X');
       if (end < code.size() && code[end] == '.') return {word + ".", lineAt(code, i)};
-      if (!hex && (word.find('e') != std::string::npos || word.find('E') != std::string::npos)) return {word, lineAt(code, i)};
+      if (!hex && (word.find('e') != std::string::npos || word.find('E') != std::string::npos))
+        return {word, lineAt(code, i)};
     }
     i = end;
   }
@@ -350,18 +351,19 @@ TEST(SourceRules, TheShowHasNoFloatingPoint) {
     EXPECT_EQ(found, "") << "src/" << s.name << ":" << line << ": floating point (" << found << ")";
     for (const char* header : {"<cmath>", "<math.h>", "<cfloat>"}) {
       const size_t at = code.find(header);
-      if (at != std::string::npos) ADD_FAILURE() << "src/" << s.name << ":" << lineAt(code, at) << ": includes " << header;
+      if (at != std::string::npos)
+        ADD_FAILURE() << "src/" << s.name << ":" << lineAt(code, at) << ": includes " << header;
     }
   }
 }
 
 TEST(SourceRules, TheFloatingPointScanSeesLiteralsAndTypes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"int x = 3;", ""},           {"double d;", "double"},         {"auto f = 0.5;", "0."},
-      {"x = 1e3;", "1e3"},          {"x = 0xE3;", ""},               {"// a double in a comment", ""},
-      {"s = \"1.5\";", ""},         {"x = 1'000;", ""},              {"float y = 2;", "float"},
-      {"v = a.b;", ""},             {"v = v * .5;", ".5"},           {"f(a, .25f);", ".2"},
-      {"p->x.y2 = 1;", ""},         {"f(...);", ""},                 {"/* 0.5 */ x = 1;", ""},
+      {"int x = 3;", ""},   {"double d;", "double"}, {"auto f = 0.5;", "0."},
+      {"x = 1e3;", "1e3"},  {"x = 0xE3;", ""},       {"// a double in a comment", ""},
+      {"s = \"1.5\";", ""}, {"x = 1'000;", ""},      {"float y = 2;", "float"},
+      {"v = a.b;", ""},     {"v = v * .5;", ".5"},   {"f(a, .25f);", ".2"},
+      {"p->x.y2 = 1;", ""}, {"f(...);", ""},         {"/* 0.5 */ x = 1;", ""},
   };
   for (const auto& [code, found] : cases) EXPECT_EQ(floatingPoint(codeOf(code)).first, found) << code;
   EXPECT_EQ(floatingPoint(codeOf("int a;\n/* one\ntwo */\nx = .5;")).second, 4) << "lines survive comments";

@@ -29,7 +29,7 @@ static struct ArmTiming transfer(uint32_t insn, int registerOffset, int narrow) 
 
 struct ArmTiming armTiming(uint32_t insn) {
   const uint32_t cond = insn >> 28;
-  if (cond == 15) return plain(1, 0); /* unconditional space: nothing ARMv4T runs */
+  if (cond == 15) return plain(1, 0);      /* unconditional space: nothing ARMv4T runs */
   if ((insn & 0x0FFFFFF0) == 0x012FFF10) { /* BX */
     struct ArmTiming t = plain(1, (uint16_t)REG(insn, 0));
     t.writesPc = 1;
@@ -76,8 +76,7 @@ struct ArmTiming armTiming(uint32_t insn) {
       t.writesPc = (op < 8 || op > 11) && ((insn >> 12) & 15) == 15;
       return t;
     }
-    case 2:
-      return transfer(insn, 0, (insn >> 22) & 1);
+    case 2: return transfer(insn, 0, (insn >> 22) & 1);
     case 3:
       if ((insn >> 4) & 1) return plain(1, 0); /* undefined on ARMv4T */
       return transfer(insn, 1, (insn >> 22) & 1);
@@ -100,13 +99,12 @@ struct ArmTiming armTiming(uint32_t insn) {
       t.writesPc = 1;
       return t;
     }
-    case 6: /* LDC, STC */
-      return plain(1, (uint16_t)REG(insn, 16));
+    case 6: /* LDC, STC */ return plain(1, (uint16_t)REG(insn, 16));
     default:
-      if ((insn >> 24) & 1) return plain(3, 0);                 /* SWI */
-      if ((insn >> 4) & 1 && !((insn >> 20) & 1))               /* MCR */
+      if ((insn >> 24) & 1) return plain(3, 0);   /* SWI */
+      if ((insn >> 4) & 1 && !((insn >> 20) & 1)) /* MCR */
         return plain(1, (uint16_t)REG(insn, 12));
-      return plain(1, 0);                                       /* CDP, MRC */
+      return plain(1, 0); /* CDP, MRC */
   }
 }
 

@@ -11,12 +11,12 @@
 #include <stdint.h>
 
 struct ArmTiming {
-  uint8_t cycles;     /* issue cycles, the condition passing and a branch not taken */
-  uint8_t writesPc;   /* may write the PC (branch, BX, load or data processing into r15) */
-  uint8_t lateKind;   /* 0: no late result; 1: word load; 2: byte or halfword load */
-  uint8_t memory;     /* 1: reaches memory (load, store, LDM/STM, SWP) */
-  uint16_t reads;     /* registers read, one bit each */
-  uint16_t late;      /* the register whose loaded value arrives late */
+  uint8_t cycles;   /* issue cycles, the condition passing and a branch not taken */
+  uint8_t writesPc; /* may write the PC (branch, BX, load or data processing into r15) */
+  uint8_t lateKind; /* 0: no late result; 1: word load; 2: byte or halfword load */
+  uint8_t memory;   /* 1: reaches memory (load, store, LDM/STM, SWP) */
+  uint16_t reads;   /* registers read, one bit each */
+  uint16_t late;    /* the register whose loaded value arrives late */
 };
 
 struct ArmTiming armTiming(uint32_t insn);

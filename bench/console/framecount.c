@@ -68,15 +68,14 @@ unsigned int qemu_plugin_mem_size_shift(qemu_plugin_meminfo_t info);
 bool qemu_plugin_mem_is_store(qemu_plugin_meminfo_t info);
 #define QEMU_PLUGIN_EXPORT __attribute__((visibility("default")))
 QEMU_PLUGIN_EXPORT int qemu_plugin_version = 1;
-QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc,
-                                           char** argv);
+QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc, char** argv);
 
 /* ---- goals ---- */
-#define GOAL_FRAME 2500000.0      /* instructions: every frame of every part */
-#define GOAL_MEDIAN 1500000.0     /* instructions: the median of every part */
-#define GOAL_STARTUP 100e6        /* instructions: start-up to part 1 */
-#define FRAME_CYCLES 4000000.0    /* cycles: one 60 Hz frame at 240 MHz, every frame at the high bound */
-#define MEDIAN_CYCLES 3333333.0   /* cycles: one frame at 200 MHz, each part's median at the high bound */
+#define GOAL_FRAME 2500000.0    /* instructions: every frame of every part */
+#define GOAL_MEDIAN 1500000.0   /* instructions: the median of every part */
+#define GOAL_STARTUP 100e6      /* instructions: start-up to part 1 */
+#define FRAME_CYCLES 4000000.0  /* cycles: one 60 Hz frame at 240 MHz, every frame at the high bound */
+#define MEDIAN_CYCLES 3333333.0 /* cycles: one frame at 200 MHz, each part's median at the high bound */
 #define MAIN_MHZ 240.0
 #define SLOW_MHZ 200.0
 
@@ -122,7 +121,7 @@ struct Block {
   uint32_t vaddr, last;         /* first and last instruction */
   uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
-  int endsWritingPc; /* the last instruction may write the PC: taken unless the next block follows */
+  int endsWritingPc;        /* the last instruction may write the PC: taken unless the next block follows */
   struct ArmTiming edge[4]; /* its last two and first two instructions (NOPs where it has fewer) */
   struct MemoryInsn* memory;
 };
@@ -168,9 +167,9 @@ static int inDecoder;
 static struct Processor* cpu = &mainCpu;
 static uint64_t blockStart[BOUNDS], blockStall[BOUNDS]; /* the running block's timing */
 static struct Block* running;
-static uint64_t serial;      /* block executions so far */
+static uint64_t serial;          /* block executions so far */
 static uint64_t lastRun = ~0ull; /* the instruction run of the last memory access (see onMemory) */
-static unsigned tailLoads;        /* the running block's last two instructions that reached memory */
+static unsigned tailLoads;       /* the running block's last two instructions that reached memory */
 
 /* The running totals. */
 static uint64_t total;        /* every instruction so far */
@@ -432,7 +431,7 @@ static void onBlock(unsigned int vcpu, void* data) {
 static enum Access accessOf(uint64_t a) {
   if (inDecoder)
     return inRange(&coprocessorWindow, a) && a >= coprocessorWindow.lo + COPROCESSOR_CACHED ? UNCACHED_UNBUFFERED
-                                                                                             : CACHED;
+                                                                                            : CACHED;
   return inRange(&displayWindow, a) || inRange(&coprocessorWindow, a) ? UNCACHED_BUFFERED : CACHED;
 }
 
@@ -559,15 +558,16 @@ static void functionLine(FILE* out, const struct Tally* t, const char* name, dou
   if (pixels > 0 && pixels * 100 >= (double)t->insns)
     fprintf(out, "  %5.1f-%5.1f c/px %4.1f i/px %4.2f fills/px", (double)t->cycles[0] / pixels,
             (double)t->cycles[1] / pixels, (double)t->insns / pixels, (double)t->misses / pixels);
-  else
-    fprintf(out, "%44s", "");
+  else fprintf(out, "%44s", "");
   fprintf(out, "  %s\n", name);
 }
 
 static void cycleReport(FILE* out, uint64_t* v) {
   fprintf(out, "Console benchmark: cycles a frame on the main processor (a model of the ARM920T; M cycles at\n");
   fprintf(out, "the low / high bound of the memory costs; the model is described in the README)\n\n");
-  fprintf(out, "part  frames  median         p95            worst (frame)          >4.0 M low/high  >3.33 M low/high  c/i\n");
+  fprintf(
+      out,
+      "part  frames  median         p95            worst (frame)          >4.0 M low/high  >3.33 M low/high  c/i\n");
   uint64_t allWorst = 0, worstMedian = 0;
   long allWorstFrame = 0;
   int worstMedianPart = 0, medianOver = 0;
@@ -601,7 +601,9 @@ static void cycleReport(FILE* out, uint64_t* v) {
       medianOver += med[HIGH] > MEDIAN_CYCLES;
       if (med[HIGH] > worstMedian) worstMedian = med[HIGH], worstMedianPart = part;
     }
-    fprintf(out, "  %6ld  %5.2f / %5.2f  %5.2f / %5.2f  %5.2f / %5.2f (%5ld)   %3.0f%% / %3.0f%%      %3.0f%% / %3.0f%%     %4.2f\n",
+    fprintf(out,
+            "  %6ld  %5.2f / %5.2f  %5.2f / %5.2f  %5.2f / %5.2f (%5ld)   %3.0f%% / %3.0f%%      %3.0f%% / %3.0f%%     "
+            "%4.2f\n",
             n, millions(med[0]), millions(med[1]), millions(p95[0]), millions(p95[1]), millions(worst[0]),
             millions(worst[1]), wf, 100.0 * (double)over[0][0] / (double)n, 100.0 * (double)over[1][0] / (double)n,
             100.0 * (double)over[0][1] / (double)n, 100.0 * (double)over[1][1] / (double)n,
@@ -611,8 +613,9 @@ static void cycleReport(FILE* out, uint64_t* v) {
   long insnWorstFrame = 0;
   for (long f = 1; f <= loopFrames(); ++f)
     if (frameOwner[f] && frameMain[f] > insnWorst) insnWorst = frameMain[f], insnWorstFrame = f;
-  fprintf(out, "(worst: the frame is the high bound's worst; c/i: cycles an instruction of the median frame at the\n"
-               "high bound)\n\ngoals\n");
+  fprintf(out,
+          "(worst: the frame is the high bound's worst; c/i: cycles an instruction of the median frame at the\n"
+          "high bound)\n\ngoals\n");
   fprintf(out, "  every frame <= %.1f M cycles at the high bound: worst %.2f M (frame %ld, part %d): %s\n",
           FRAME_CYCLES / 1e6, millions(allWorst), allWorstFrame, frameOwner[allWorstFrame],
           allWorst <= FRAME_CYCLES ? "met" : "NOT MET");
@@ -622,7 +625,8 @@ static void cycleReport(FILE* out, uint64_t* v) {
           millions(insnWorst), insnWorstFrame, frameOwner[insnWorstFrame], insnWorst <= GOAL_FRAME ? "met" : "NOT MET");
 
   fprintf(out, "\npixel loops over the frame loop (M cycles a frame low-high, M instructions a frame, cycles\n");
-  fprintf(out, "an instruction high; c/px, i/px, fills/px: cycles, instructions and D-cache line fills a pixel stored)\n");
+  fprintf(out,
+          "an instruction high; c/px, i/px, fills/px: cycles, instructions and D-cache line fills a pixel stored)\n");
   sumFunctions(offsetof(struct Block, atLoop), -1);
   const long frames = framesOf(0);
   for (int k = 0; k < PIXEL_LOOPS && frames > 0; ++k) {
@@ -672,9 +676,11 @@ static void cycleReport(FILE* out, uint64_t* v) {
   fprintf(out, "\nco-processor: the music decoder on the ARM940T model (4 KiB I and D caches, 64-way, 4 sets,\n");
   fprintf(out, "16-byte lines; no TLB; the window past its first 2 MiB uncached and unbuffered)\n");
   if (seconds > 0) {
-    fprintf(out, "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high), %.2f / %.2f c/i\n",
+    fprintf(out,
+            "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high), %.2f / %.2f c/i\n",
             seconds, millions(decInsns), millions(coCycles[0]), millions(coCycles[1]),
-            decInsns ? (double)coCycles[0] / (double)decInsns : 0.0, decInsns ? (double)coCycles[1] / (double)decInsns : 0.0);
+            decInsns ? (double)coCycles[0] / (double)decInsns : 0.0,
+            decInsns ? (double)coCycles[1] / (double)decInsns : 0.0);
     for (int b = 0; b < BOUNDS; ++b) {
       const double perSecond = (double)coCycles[b] / seconds;
       fprintf(out, "  %s bound: %.2f M cycles a second of music on average, %.2f M in the worst second:\n",
@@ -685,9 +691,11 @@ static void cycleReport(FILE* out, uint64_t* v) {
     }
   }
   if (!displayWindow.hi || !coprocessorWindow.hi || !offscreen.hi)
-    fprintf(out, "\nmemory: NOT FOUND: the board's windows or the off-screen frame were not seen (see board=,\n"
-                 "memset=, present= and copy=); their accesses were taken as cached\n");
-  fprintf(out, "\nmemory: display window %#llx-%#llx, co-processor window %#llx-%#llx, off-screen frame %#llx-%#llx\n\n\n",
+    fprintf(out,
+            "\nmemory: NOT FOUND: the board's windows or the off-screen frame were not seen (see board=,\n"
+            "memset=, present= and copy=); their accesses were taken as cached\n");
+  fprintf(out,
+          "\nmemory: display window %#llx-%#llx, co-processor window %#llx-%#llx, off-screen frame %#llx-%#llx\n\n\n",
           (unsigned long long)displayWindow.lo, (unsigned long long)displayWindow.hi,
           (unsigned long long)coprocessorWindow.lo, (unsigned long long)coprocessorWindow.hi,
           (unsigned long long)offscreen.lo, (unsigned long long)offscreen.hi);
@@ -736,11 +744,10 @@ static void instructionReport(FILE* out, uint64_t* mv, uint64_t* dv) {
   fprintf(out, "\nstart-up to part 1: %.1f M (decoder %.1f M apart)\n", millions(startupMain),
           millions(startupDecoder));
   fprintf(out, "\ngoals\n");
-  fprintf(out, "  every frame <= %.1f M: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6,
-          millions(allWorst), allWorstFrame, frameOwner[allWorstFrame], allWorst <= GOAL_FRAME ? "met" : "NOT MET");
-  fprintf(out, "  median <= %.1f M in every part: highest %.2f M (part %d; whole show %.2f M): %s\n",
-          GOAL_MEDIAN / 1e6, millions(worstMedian), worstMedianPart, millions(allMedian),
-          medianOver == 0 ? "met" : "NOT MET");
+  fprintf(out, "  every frame <= %.1f M: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6, millions(allWorst),
+          allWorstFrame, frameOwner[allWorstFrame], allWorst <= GOAL_FRAME ? "met" : "NOT MET");
+  fprintf(out, "  median <= %.1f M in every part: highest %.2f M (part %d; whole show %.2f M): %s\n", GOAL_MEDIAN / 1e6,
+          millions(worstMedian), worstMedianPart, millions(allMedian), medianOver == 0 ? "met" : "NOT MET");
   fprintf(out, "  start-up <= %.0f M: %.1f M: %s\n", GOAL_STARTUP / 1e6, millions(startupMain),
           startupMain <= GOAL_STARTUP ? "met" : "NOT MET");
   fprintf(out, "\ntop functions of the start-up (M instructions, decoder's own left out)\n");
@@ -853,8 +860,7 @@ static struct Range rangeOf(const char* v) {
   return r;
 }
 
-QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc,
-                                           char** argv) {
+QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc, char** argv) {
   (void)info;
   int haveParts = 0;
   for (int i = 0; i < argc; ++i) {

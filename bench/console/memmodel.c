@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 const struct MemoryCosts memoryCosts[BOUNDS] = {
-    {12, 2, 6, 12}, /* low: line fill, write-buffer drain a word, uncached read, TLB walk */
+    {12, 2, 6, 12},  /* low: line fill, write-buffer drain a word, uncached read, TLB walk */
     {30, 6, 18, 30}, /* high */
 };
 
@@ -138,8 +138,8 @@ static uint64_t bufferWord(struct BusTiming* t, uint64_t now, uint32_t address, 
 }
 
 /* A castout of a victim's dirty halves into the write buffer as one entry. */
-static uint64_t castout(struct BusTiming* t, uint64_t now, uint32_t victim, unsigned dirty, int lineShift,
-                        uint64_t run, unsigned drain) {
+static uint64_t castout(struct BusTiming* t, uint64_t now, uint32_t victim, unsigned dirty, int lineShift, uint64_t run,
+                        unsigned drain) {
   const uint32_t half = 1u << (lineShift - 1);
   uint64_t stall = 0;
   for (int h = 0; h < 2; ++h) {
@@ -159,7 +159,8 @@ void processorFetch(struct Processor* p, uint32_t first, uint32_t last, uint64_t
     if (p->tlbs && a >> 12 != lastPage) {
       lastPage = a >> 12;
       if (!tlbLookup(&p->itlb, a))
-        for (int b = 0; b < BOUNDS; ++b) stall[b] += busRead(&p->t[b], p->t[b].clock + stall[b], memoryCosts[b].tlbWalk);
+        for (int b = 0; b < BOUNDS; ++b)
+          stall[b] += busRead(&p->t[b], p->t[b].clock + stall[b], memoryCosts[b].tlbWalk);
     }
     if (cacheFind(&p->icache, a)) continue;
     uint32_t victim;

@@ -66,12 +66,9 @@ void prepareAudio() {
 
 bool audioStep() {
   switch (audioPhase.load(std::memory_order_acquire)) {
-    case AUDIO_OPENING:
-      return openAudio();
-    case AUDIO_COPYING:
-      break;
-    default:
-      return false;
+    case AUDIO_OPENING: return openAudio();
+    case AUDIO_COPYING: break;
+    default: return false;
   }
   if (audioStopRequest.load() != 0) {
     closeAudio();

@@ -54,13 +54,13 @@ const ov_callbacks memoryCallbacks = {memoryRead, memorySeek, memoryClose, memor
 
 // Private state of the decoder side.
 struct DecoderState {
-  bool started;     // the at-start set-up has run since the last reset
-  bool stopped;     // quit was set: the loop has ended
+  bool started;  // the at-start set-up has run since the last reset
+  bool stopped;  // quit was set: the loop has ended
   uint32_t readIndex;
   uint32_t writeIndex;
   bool ready;
   bool open;
-  bool handleValid; // the decoder handle is open on the stream
+  bool handleValid;  // the decoder handle is open on the stream
   bool decodedSinceOpen;
   MemoryFile file;
   OggVorbis_File handle;
@@ -160,8 +160,7 @@ bool decoderStep() {
     closeHandle();
     const int32_t length = loadWord(b.dataLength);
     const uint32_t offset = loadWord(b.dataOffset);
-    const bool inWindow =
-        length > 0 && offset <= COPROCESSOR_WINDOW_BYTES - static_cast<uint32_t>(length);
+    const bool inWindow = length > 0 && offset <= COPROCESSOR_WINDOW_BYTES - static_cast<uint32_t>(length);
     dec.file = {windowAt(offset), inWindow ? length : 0, 0};
     dec.handleValid = inWindow && ov_open_callbacks(&dec.file, &dec.handle, nullptr, 0, memoryCallbacks) == 0;
     dec.decodedSinceOpen = false;

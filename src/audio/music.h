@@ -7,7 +7,7 @@
 // `checkpoint` with the start-up's loading checkpoints 152, 165, 188 and 192 (null: none).
 void startMusic(void (*checkpoint)(int));
 void stopMusic();
-uint32_t musicPosition();   // samples handed out since the stream was loaded: 88,200 a second
+uint32_t musicPosition();  // samples handed out since the stream was loaded: 88,200 a second
 int getVolume();
 void setVolume(int volume);
 void volumeUp();

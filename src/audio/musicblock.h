@@ -9,8 +9,8 @@
 
 // Offsets in the co-processor window (its address 0 is the start of the window).
 constexpr uint32_t FIRMWARE_OFFSET = 0x000000;
-constexpr uint32_t FIRMWARE_STACK_TOP = 0x100000;    // the firmware's stack grows down from here
-constexpr uint32_t FIRMWARE_STACK_BYTES = 0x10000;   // reserved below the top
+constexpr uint32_t FIRMWARE_STACK_TOP = 0x100000;   // the firmware's stack grows down from here
+constexpr uint32_t FIRMWARE_STACK_BYTES = 0x10000;  // reserved below the top
 // The image and its zeroed data must end below the stack's region.
 constexpr uint32_t FIRMWARE_MAX_BYTES = FIRMWARE_STACK_TOP - FIRMWARE_STACK_BYTES;
 constexpr uint32_t DECODER_ARENA_OFFSET = 0x14C000;  // the decoder library's working memory
@@ -23,7 +23,7 @@ constexpr uint32_t RING_SAMPLES = 50'000;
 constexpr uint32_t STREAM_MAX_BYTES = RING_OFFSET - STREAM_OFFSET;
 
 constexpr int32_t START_VOLUME = 180;  // of 0..255
-constexpr int PCM_SAMPLES = 4096;  // per buffer: 2,048 stereo frames, 8,192 bytes
+constexpr int PCM_SAMPLES = 4096;      // per buffer: 2,048 stereo frames, 8,192 bytes
 
 // Every field is a naturally aligned little-endian 32-bit word, read and written whole.
 struct MusicBlock {
@@ -32,8 +32,8 @@ struct MusicBlock {
   int32_t restart;
   int32_t loaded;
   int32_t volume;
-  uint32_t position;     // samples handed out since the last restart: the music clock
-  uint32_t dataOffset;   // where the stream lies in the window
+  uint32_t position;    // samples handed out since the last restart: the music clock
+  uint32_t dataOffset;  // where the stream lies in the window
   int32_t dataLength;
   int32_t full1;
   int16_t pcm1[PCM_SAMPLES];

@@ -80,8 +80,8 @@ void vecNormalize(Vec3& v) {
 }
 
 void quatNormalize(Quat& q) {
-  const int32_t sum = wrapAdd(wrapAdd(wrapMul(q.w, q.w), wrapMul(q.x, q.x)),
-                              wrapAdd(wrapMul(q.y, q.y), wrapMul(q.z, q.z)));
+  const int32_t sum =
+      wrapAdd(wrapAdd(wrapMul(q.w, q.w), wrapMul(q.x, q.x)), wrapAdd(wrapMul(q.y, q.y), wrapMul(q.z, q.z)));
   const int32_t len = isqrt(sum);
   if (len == 0) return;
   q.w = divTruncSmall(wrapMul(q.w, 256), len);
@@ -130,12 +130,9 @@ void matFromEuler(Mat4& m, int32_t yaw, int32_t pitch, int32_t roll) {
 
 void quatMul(Quat& out, const Quat& a, const Quat& b) {
   // Sums of four products, each formed in 32 bits and shifted once.
-  auto sum4 = [](int32_t p, int32_t q, int32_t r, int32_t s) {
-    return wrapAdd(wrapAdd(p, q), wrapAdd(r, s)) >> 8;
-  };
+  auto sum4 = [](int32_t p, int32_t q, int32_t r, int32_t s) { return wrapAdd(wrapAdd(p, q), wrapAdd(r, s)) >> 8; };
   Quat q;
-  q.w = sum4(wrapMul(a.w, b.w), wrapNeg(wrapMul(a.x, b.x)), wrapNeg(wrapMul(a.y, b.y)),
-             wrapNeg(wrapMul(a.z, b.z)));
+  q.w = sum4(wrapMul(a.w, b.w), wrapNeg(wrapMul(a.x, b.x)), wrapNeg(wrapMul(a.y, b.y)), wrapNeg(wrapMul(a.z, b.z)));
   q.x = sum4(wrapMul(a.w, b.x), wrapMul(a.x, b.w), wrapMul(a.y, b.z), wrapNeg(wrapMul(a.z, b.y)));
   q.y = sum4(wrapMul(a.w, b.y), wrapNeg(wrapMul(a.x, b.z)), wrapMul(a.y, b.w), wrapMul(a.z, b.x));
   q.z = sum4(wrapMul(a.w, b.z), wrapMul(a.x, b.y), wrapNeg(wrapMul(a.y, b.x)), wrapMul(a.z, b.w));

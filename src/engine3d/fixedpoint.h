@@ -28,9 +28,7 @@ constexpr int32_t wrapMul(int32_t a, int32_t b) {
 }
 constexpr int32_t wrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
 // a << s for any sign of a, s in 0..31.
-constexpr int32_t wrapShl(int32_t a, int s) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) << (s & 31));
-}
+constexpr int32_t wrapShl(int32_t a, int s) { return static_cast<int32_t>(static_cast<uint32_t>(a) << (s & 31)); }
 
 // Division that never traps: truncates toward zero; a zero divisor gives -1 for a dividend
 // >= 0 and +1 for a negative one; INT32_MIN / -1 gives INT32_MIN.

@@ -159,7 +159,8 @@ static void buildCornerFaces(const SceneObject& obj, int32_t highest) {
     }
   };
   eachCorner([](int32_t v, int) { ++cornerStart[v + 1]; });
-  for (int v = 0; v <= highest; ++v) cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v] + 1);
+  for (int v = 0; v <= highest; ++v)
+    cornerStart[v + 1] = static_cast<uint16_t>(cornerStart[v + 1] + cornerStart[v] + 1);
   static uint16_t fill[VERTEX_SLOTS];
   for (int v = 0; v <= highest; ++v) fill[v] = cornerStart[v];
   eachCorner([](int32_t v, int f) { cornerFaces[fill[v]++] = static_cast<uint16_t>(f); });

@@ -49,9 +49,9 @@ void projectVertices(const SceneObject& obj, const TransformSet& transforms, int
 }
 
 // Outcodes and environment texels are for the faces; a point cloud has none.
-static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
-                            int32_t centreY, int32_t depthOffset, int32_t shift) {
-  const auto project = obj.faceCount == 0       ? projectVertices<false, false>
+static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
+                            int32_t depthOffset, int32_t shift) {
+  const auto project = obj.faceCount == 0      ? projectVertices<false, false>
                        : drawState.envMap == 0 ? projectVertices<true, false>
                                                : projectVertices<true, true>;
   project(obj, transforms, centreX, centreY, depthOffset, shift);
@@ -186,8 +186,8 @@ static void drawFaces(const SceneObject& obj) {
   }
 }
 
-void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
-                int32_t centreY, int32_t depthOffset, int32_t shift) {
+void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
+                int32_t depthOffset, int32_t shift) {
   if (obj.ready == 0) return;
   if (obj.vertexCount > 0) projectVertices(obj, transforms, centreX, centreY, depthOffset, shift);
   if (obj.faceCount == 0) return;

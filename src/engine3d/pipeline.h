@@ -39,5 +39,5 @@ extern int32_t drawListLength;
 // (shadeRampA or shadeRampB, that of the last face kept after culling), colour and
 // materialIndex (those of the last face drawn). Each stays as it was when no face is kept; every
 // other field is untouched.
-void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX,
-                int32_t centreY, int32_t depthOffset, int32_t shift);
+void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
+                int32_t depthOffset, int32_t shift);

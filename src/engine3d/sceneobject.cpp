@@ -9,9 +9,7 @@ void resetObject(SceneObject& obj) {
   obj.ready = 0;
 }
 
-static bool shapeable(const SceneObject& obj) {
-  return obj.vertexCount != 0 && obj.vertexCount <= MAX_VERTICES;
-}
+static bool shapeable(const SceneObject& obj) { return obj.vertexCount != 0 && obj.vertexCount <= MAX_VERTICES; }
 
 void setGroup(SceneObject& obj, int32_t group) {
   if (!shapeable(obj)) return;

@@ -9,8 +9,8 @@
 
 #include "engine3d/fixedpoint.h"
 
-constexpr int MAX_VERTICES = 10383;            // real vertices 1..10,383
-constexpr int MAX_FACES = 10384;               // real faces 1..10,384
+constexpr int MAX_VERTICES = 10383;             // real vertices 1..10,383
+constexpr int MAX_FACES = 10384;                // real faces 1..10,384
 constexpr int VERTEX_SLOTS = MAX_VERTICES + 1;  // 10,384 entries including the spare
 constexpr int FACE_SLOTS = MAX_FACES + 1;       // 10,385 entries including the spare
 constexpr int OBJECT_SLOTS = 12;

@@ -47,7 +47,7 @@ struct SlotStep {
   int8_t slot;
   uint8_t source;  // SlotSource
   int8_t group;
-  int32_t value;   // scale factor (1/256), first face, target group or checkpoint
+  int32_t value;  // scale factor (1/256), first face, target group or checkpoint
   Vec3 move;
 };
 
@@ -56,7 +56,9 @@ constexpr SlotStep load(int slot, int source) { return {SLOT_LOAD, int8_t(slot),
 constexpr SlotStep append(int slot, int source, int group) {
   return {SLOT_APPEND, int8_t(slot), uint8_t(source), int8_t(group), 0, {}};
 }
-constexpr SlotStep faceCoords(int slot, int source) { return {SLOT_FACE_COORDS, int8_t(slot), uint8_t(source), 0, 0, {}}; }
+constexpr SlotStep faceCoords(int slot, int source) {
+  return {SLOT_FACE_COORDS, int8_t(slot), uint8_t(source), 0, 0, {}};
+}
 constexpr SlotStep faceCoordsFrom(int slot, int source, int first) {
   return {SLOT_FACE_COORDS_FROM, int8_t(slot), uint8_t(source), 0, first, {}};
 }
@@ -80,50 +82,78 @@ constexpr int MESH = SOURCE_SLOT_MESH;
 
 // clang-format off: the steps grouped by slot, as the slots are built
 inline constexpr SlotStep STEPS[] = {
-    load(0, MESH + 0), faceCoords(0, SOURCE_FACE_COORDS0), scaleAll(0, 80),
+    load(0, MESH + 0),
+    faceCoords(0, SOURCE_FACE_COORDS0),
+    scaleAll(0, 80),
     pause(),
 
-    load(2, MESH + 2), scaleGroup(2, 1, 396), translateGroup(2, 0, {0, 0, 417}), duplicateGroup(2, 0, 2),
+    load(2, MESH + 2),
+    scaleGroup(2, 1, 396),
+    translateGroup(2, 0, {0, 0, 417}),
+    duplicateGroup(2, 0, 2),
     checkpoint(20),
 
-    load(3, MESH + 3), setGroup(3, 2), scaleAll(3, 62), translateGroup(3, 2, {0, -500, 0}),
+    load(3, MESH + 3),
+    setGroup(3, 2),
+    scaleAll(3, 62),
+    translateGroup(3, 2, {0, -500, 0}),
     checkpoint(26),
 
-    load(4, MESH + 4), faceCoords(4, SOURCE_FACE_COORDS4),
+    load(4, MESH + 4),
+    faceCoords(4, SOURCE_FACE_COORDS4),
     checkpoint(30),
 
-    load(5, MESH + 5), faceCoords(5, SOURCE_FACE_COORDS5),
+    load(5, MESH + 5),
+    faceCoords(5, SOURCE_FACE_COORDS5),
     checkpoint(33),
 
-    load(6, MESH + 6), faceCoords(6, SOURCE_FACE_COORDS6_FIRST), translateAll(6, {0, -50, 0}), scaleAll(6, 135),
-    append(6, SOURCE_MESH6_SECOND, 2), faceCoordsFrom(6, SOURCE_FACE_COORDS6_SECOND, 1181),
-    append(6, SOURCE_MESH6_THIRD, 1), translateGroup(6, 0, {0, -750, 0}), scaleGroup(6, 1, 320),
-    translateGroup(6, 1, {0, 100, 0}), scaleAll(6, 300), scaleGroup(6, 2, 36),
+    load(6, MESH + 6),
+    faceCoords(6, SOURCE_FACE_COORDS6_FIRST),
+    translateAll(6, {0, -50, 0}),
+    scaleAll(6, 135),
+    append(6, SOURCE_MESH6_SECOND, 2),
+    faceCoordsFrom(6, SOURCE_FACE_COORDS6_SECOND, 1181),
+    append(6, SOURCE_MESH6_THIRD, 1),
+    translateGroup(6, 0, {0, -750, 0}),
+    scaleGroup(6, 1, 320),
+    translateGroup(6, 1, {0, 100, 0}),
+    scaleAll(6, 300),
+    scaleGroup(6, 2, 36),
     checkpoint(36),
 
     pictures(),
     checkpoint(60),
 
-    append(7, MESH + 7, 0), scaleGroup(7, 0, 5000), translateGroup(7, 0, {0, -1, 0}), scaleAll(7, 100),
+    append(7, MESH + 7, 0),
+    scaleGroup(7, 0, 5000),
+    translateGroup(7, 0, {0, -1, 0}),
+    scaleAll(7, 100),
     checkpoint(98),
 
-    load(8, MESH + 8), scaleAll(8, 550), recomputeNormals(8),
+    load(8, MESH + 8),
+    scaleAll(8, 550),
+    recomputeNormals(8),
     checkpoint(110),
 
-    load(9, MESH + 9), scaleAll(9, 280),
+    load(9, MESH + 9),
+    scaleAll(9, 280),
     checkpoint(120),
 
-    load(10, MESH + 10), setGroup(10, 1),
+    load(10, MESH + 10),
+    setGroup(10, 1),
     checkpoint(125),
 
-    append(10, SOURCE_MESH10_SECOND, 2), scaleGroup(10, 2, 192), append(10, SOURCE_MESH10_SECOND, 3),
+    append(10, SOURCE_MESH10_SECOND, 2),
+    scaleGroup(10, 2, 192),
+    append(10, SOURCE_MESH10_SECOND, 3),
     scaleGroup(10, 3, 212),
     checkpoint(130),
 
     load(11, MESH + 11),
     checkpoint(135),
 
-    load(1, MESH + 1), scaleAll(1, 640),
+    load(1, MESH + 1),
+    scaleAll(1, 640),
     checkpoint(140),
 
     end(),

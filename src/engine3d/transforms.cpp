@@ -12,9 +12,9 @@ static constexpr CameraPath identityPath() {
   for (PathKey& k : p.keys) k = {UNIT, 0, 0, 0, 0, 0, 0};
   return p;
 }
-CameraPath cameraPaths[CAMERA_PATHS] = {
-    identityPath(), identityPath(), identityPath(), identityPath(), identityPath(), identityPath(),
-    identityPath(), identityPath(), identityPath(), identityPath(), identityPath(), identityPath()};
+CameraPath cameraPaths[CAMERA_PATHS] = {identityPath(), identityPath(), identityPath(), identityPath(),
+                                        identityPath(), identityPath(), identityPath(), identityPath(),
+                                        identityPath(), identityPath(), identityPath(), identityPath()};
 
 void resetTransforms(TransformSet& set) {
   for (Mat4& m : set.matrix) matIdentity(m);

@@ -12,7 +12,7 @@ class Arena {
   void* allocate(size_t bytes);
   void release(void* p);
   void* resize(void* p, size_t bytes);
-  void reset();  // every block is gone; the high-water mark stays
+  void reset();                                    // every block is gone; the high-water mark stays
   size_t highWater() const { return highWater_; }  // the most bytes ever carved from the span
 
  private:

@@ -21,9 +21,9 @@ constexpr uint32_t REGION_PRIVATE = region(0, 21);  // 2 MiB
 static_assert(1u << 21 == MUSIC_BLOCK_OFFSET, "the shared memory starts where the cached region ends");
 static_assert(DECODER_ARENA_OFFSET + DECODER_ARENA_BYTES <= 1u << 21 && FIRMWARE_STACK_TOP <= 1u << 21);
 
-constexpr uint32_t CACHED_REGIONS = 1u << 1;        // instruction and data caches: region 1
-constexpr uint32_t BUFFERED_REGIONS = 1u << 1;      // with the write buffer: write-back
-constexpr uint32_t FULL_ACCESS = 3u << 0 | 3u << 2; // regions 0 and 1: read and write
+constexpr uint32_t CACHED_REGIONS = 1u << 1;         // instruction and data caches: region 1
+constexpr uint32_t BUFFERED_REGIONS = 1u << 1;       // with the write buffer: write-back
+constexpr uint32_t FULL_ACCESS = 3u << 0 | 3u << 2;  // regions 0 and 1: read and write
 
 constexpr uint32_t CONTROL_PROTECTION = 1u << 0;
 constexpr uint32_t CONTROL_DATA_CACHE = 1u << 2;

@@ -11,6 +11,5 @@ void blendBandRows(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, 
 
 #ifdef AFTERGLOW_ARM_ASM
 // The same in hand-written ARMv4T code (bandrows_arm.S), pixel for pixel.
-extern "C" void blendBandRowsArm(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows,
-                                 const uint16_t* palette);
+extern "C" void blendBandRowsArm(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, const uint16_t* palette);
 #endif

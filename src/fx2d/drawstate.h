@@ -8,15 +8,15 @@
 constexpr int TEXTURE_TEXELS = 256 * 256;
 
 struct DrawState {
-  Page* targetPage;           // page every primitive and filler writes into
-  uint32_t colour;            // flat colour, RGB565 in the low half
-  uint16_t materialIndex;     // material of the face being drawn; indexes modeTable
-  const uint16_t* ramp;       // current 64-entry colour ramp
-  int32_t modeTable[16];      // drawing mode of each material 0..15
-  int32_t perspective;        // 1: perspective-correct texture fillers
-  const uint16_t* textureA;   // 256x256 RGB565: texture of the textured modes
-  const uint16_t* textureB;   // 256x256 RGB565: texture of the keyed mode (texel 0 transparent)
-  uint8_t envMap;             // non-zero: environment-mapped texture coordinates
+  Page* targetPage;                                // page every primitive and filler writes into
+  uint32_t colour;                                 // flat colour, RGB565 in the low half
+  uint16_t materialIndex;                          // material of the face being drawn; indexes modeTable
+  const uint16_t* ramp;                            // current 64-entry colour ramp
+  int32_t modeTable[16];                           // drawing mode of each material 0..15
+  int32_t perspective;                             // 1: perspective-correct texture fillers
+  const uint16_t* textureA;                        // 256x256 RGB565: texture of the textured modes
+  const uint16_t* textureB;                        // 256x256 RGB565: texture of the keyed mode (texel 0 transparent)
+  uint8_t envMap;                                  // non-zero: environment-mapped texture coordinates
   int32_t clipXMin, clipYMin, clipXMax, clipYMax;  // inclusive clip rectangle
   int32_t clipZMin, clipZMax;                      // inclusive depth range
 };

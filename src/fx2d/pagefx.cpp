@@ -39,14 +39,14 @@ constexpr auto TINTED = [] {
 
 }  // namespace
 
-void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
-                    int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
+void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
+                    int32_t width, int32_t height, int32_t rowLength) {
   walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
            [](uint16_t p) { return static_cast<uint16_t>(p & 0xFFC0); });
 }
 
-void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
-                    int32_t dy, int32_t width, int32_t height, int32_t rowLength) {
+void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
+                    int32_t width, int32_t height, int32_t rowLength) {
   walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
            [](uint16_t p) { return static_cast<uint16_t>(TINTED[p & 0x7FF]); });
 }

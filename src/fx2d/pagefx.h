@@ -10,11 +10,11 @@
 // pixel along a row and every second row, and write width x height pixels at (dx, dy).
 
 // Into a buffer of the given row length, each pixel AND 0xFFC0 (blue and the lowest green bit cleared).
-void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
-                    int32_t dy, int32_t width, int32_t height, int32_t rowLength);
+void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
+                    int32_t width, int32_t height, int32_t rowLength);
 // Into a buffer, as a tinted monochrome: v * 0x0841 + 0x3125 with v = (blue + green) / 4.
-void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx,
-                    int32_t dy, int32_t width, int32_t height, int32_t rowLength);
+void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
+                    int32_t width, int32_t height, int32_t rowLength);
 // Back into the same page, each pixel plus 8 as a 16-bit integer.
 void copyHalfAddEight(Page* page, int32_t sx, int32_t sy, int32_t step, int32_t dx, int32_t dy, int32_t width,
                       int32_t height);

@@ -21,13 +21,15 @@ uint32_t unpackImage(const uint8_t* source, uint32_t sourceLength, uint8_t* dest
         std::memset(destination + out, sum, n);
         out += n;
       } else {
-        for (const uint32_t stop = out + n; out != stop; ++out) destination[out] = sum = static_cast<uint8_t>(sum + value);
+        for (const uint32_t stop = out + n; out != stop; ++out)
+          destination[out] = sum = static_cast<uint8_t>(sum + value);
       }
     } else {
       const uint32_t left = sourceLength - in;
       uint32_t n = ctl < room ? ctl : room;
       n = n < left ? n : left;
-      for (const uint32_t stop = out + n; out != stop; ++out) destination[out] = sum = static_cast<uint8_t>(sum + source[in++]);
+      for (const uint32_t stop = out + n; out != stop; ++out)
+        destination[out] = sum = static_cast<uint8_t>(sum + source[in++]);
     }
   }
   std::memset(destination + out, sum, length - out);  // the bytes not reached are zeros: the sum stays
@@ -71,8 +73,8 @@ void expandKeyFrames(const uint8_t* const* keys, int32_t keyCount, int32_t verti
   }
 }
 
-void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX,
-                 int32_t offsetY, int32_t offsetZ) {
+void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX, int32_t offsetY,
+                 int32_t offsetZ) {
   for (int16_t* t = table; t != table + static_cast<ptrdiff_t>(triples) * 3; t += 3) {
     t[0] = static_cast<int16_t>(((t[0] * multiplier) >> shift) + offsetX);
     t[1] = static_cast<int16_t>(((t[1] * multiplier) >> shift) + offsetY);

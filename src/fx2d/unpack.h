@@ -25,5 +25,5 @@ void expandKeyFrames(const uint8_t* const* keys, int32_t keyCount, int32_t verti
                      int16_t* table);
 
 // values -> (value * multiplier) >> shift, plus offsetX/Y/Z on the x, y and z of each triple.
-void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX,
-                 int32_t offsetY, int32_t offsetZ);
+void scaleFrames(int16_t* table, int32_t triples, int32_t multiplier, int32_t shift, int32_t offsetX, int32_t offsetY,
+                 int32_t offsetZ);

@@ -21,7 +21,7 @@ class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
   virtual int configure(unsigned long request, int* value) = 0;  // the requests of platform/oss.h
-  virtual long write(const void* data, size_t bytes) = 0;         // blocks as the device would
+  virtual long write(const void* data, size_t bytes) = 0;        // blocks as the device would
   virtual void close() = 0;
 };
 
@@ -42,8 +42,8 @@ class Board {
  public:
   virtual ~Board() = default;
   virtual RegisterBus& registers() = 0;
-  virtual uint8_t* displayWindow() = 0;       // DISPLAY_WINDOW_BYTES
-  virtual uint8_t* coprocessorWindow() = 0;   // COPROCESSOR_WINDOW_BYTES; the music block at +0x200000
+  virtual uint8_t* displayWindow() = 0;                  // DISPLAY_WINDOW_BYTES
+  virtual uint8_t* coprocessorWindow() = 0;              // COPROCESSOR_WINDOW_BYTES; the music block at +0x200000
   virtual SoundDevice* openSound(const char* path) = 0;  // nullptr when it cannot be opened
   // gp2x: the audio side is done with the co-processor window, and the hardware layer with the
   // display and register windows and /dev/mem (in that order). The PC boards keep their
@@ -55,7 +55,7 @@ class Board {
   // that runs already changes nothing. False when it cannot be started (a thread the system
   // refuses); the caller then goes on without it.
   virtual bool startAgent(AgentId id, AgentStep step) = 0;
-  virtual void stopAgent(AgentId id) = 0;     // returns once the agent's last step has ended
+  virtual void stopAgent(AgentId id) = 0;  // returns once the agent's last step has ended
   // The show's sleeps. Host and gp2x really sleep; headless runs the agents' steps until they are
   // idle instead, so a wait for an agent ends without real time passing.
   virtual void sleepMilliseconds(unsigned ms) = 0;

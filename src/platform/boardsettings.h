@@ -35,5 +35,5 @@ struct HostSettings {
   int scale = 3;  // the window's starting size: 320x240 times this
   bool noSound = false;
   PictureWriter writePicture = nullptr;  // none: F12 does nothing
-  bool syncReport = false;  // at the end, print the lead of the pictures over their sound
+  bool syncReport = false;               // at the end, print the lead of the pictures over their sound
 };

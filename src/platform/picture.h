@@ -7,9 +7,7 @@
 #include "runtime/page.h"
 
 // The pixel at (x, y); black when there is no page.
-inline uint16_t picturePixel(const uint16_t* page, int x, int y) {
-  return page ? page[y * PICTURE_WIDTH + x] : 0;
-}
+inline uint16_t picturePixel(const uint16_t* page, int x, int y) { return page ? page[y * PICTURE_WIDTH + x] : 0; }
 
 // FNV-1a 64 over the 320x240 RGB565 words, each little-endian.
 uint64_t pictureHash(const uint16_t* page);

@@ -36,24 +36,24 @@ int64_t heardMusicPosition(long (*unheardBytes)());
 
 // Lead of the picture over its sound: positive when the picture comes first.
 struct LeadFigures {
-  long frames = 0;           // frames measured (with music playing)
+  long frames = 0;  // frames measured (with music playing)
   int64_t medianMicros = 0;
-  int64_t worstMicros = 0;   // the largest lead either way, with its sign
-  long late = 0;             // shown after a display frame was missed (a busy machine): left out
+  int64_t worstMicros = 0;  // the largest lead either way, with its sign
+  long late = 0;            // shown after a display frame was missed (a busy machine): left out
 };
 
 class PictureDelay {
  public:
-  static constexpr int CAPACITY = 40;        // frames kept: two thirds of a second at 60 a second
-  static constexpr int LEAD_WINDOW = 64;     // flips averaged for the delay: a second
-  static constexpr int MEASURED_FRAMES = 1 << 14;  // a whole show and then some
+  static constexpr int CAPACITY = 40;                            // frames kept: two thirds of a second at 60 a second
+  static constexpr int LEAD_WINDOW = 64;                         // flips averaged for the delay: a second
+  static constexpr int MEASURED_FRAMES = 1 << 14;                // a whole show and then some
   static constexpr int64_t HALF_FRAME_MICROS = 1'000'000 / 120;  // of a display at 60 a second
-  static constexpr int64_t LATE_MICROS = 3 * HALF_FRAME_MICROS;   // a display sync missed
-  static constexpr int HEARD_WINDOW = 32;    // readings of the sound averaged: about a quarter second
-  static constexpr int64_t HEARD_JUMP_UNITS = 8192;  // farther than jitter can take a reading
+  static constexpr int64_t LATE_MICROS = 3 * HALF_FRAME_MICROS;  // a display sync missed
+  static constexpr int HEARD_WINDOW = 32;                 // readings of the sound averaged: about a quarter second
+  static constexpr int64_t HEARD_JUMP_UNITS = 8192;       // farther than jitter can take a reading
   static constexpr int64_t RATE_SPAN_MICROS = 1'000'000;  // the line's travel before its rate is trusted
   static constexpr int64_t MAX_DRIFT_UNITS = MUSIC_UNITS_PER_SECOND / 10;  // a device 10 % off at most
-  static constexpr int SETTLED_FLIPS = 2 * LEAD_WINDOW;  // flips with music before the figures count
+  static constexpr int SETTLED_FLIPS = 2 * LEAD_WINDOW;                    // flips with music before the figures count
 
   // The sound device's reading at `at`: the position heard (NOTHING_HEARD: no device open). The
   // device plays at a steady rate, while its readings jitter (its queue moves a block at a time,
@@ -73,7 +73,9 @@ class PictureDelay {
   // is shown.
   bool advance(int64_t now);
   // The page shown now: null before the first flip or for a black frame.
-  const uint16_t* shown() const { return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels; }
+  const uint16_t* shown() const {
+    return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels;
+  }
   // The board was paused for `micros`: every frame waiting waits that much longer.
   void paused(int64_t micros);
   // Every frame flipped becomes due at once (the show has ended: nothing more will come).
@@ -101,14 +103,14 @@ class PictureDelay {
   void record(int32_t* leads, long& count, uint32_t position, int64_t heard) const;
 
   Frame frames_[CAPACITY];
-  int oldest_ = 0;      // the ring of frames flipped and not yet passed by: oldest_ .. + count_
+  int oldest_ = 0;  // the ring of frames flipped and not yet passed by: oldest_ .. + count_
   int count_ = 0;
   int shownIndex_ = -1;
   int64_t leads_[LEAD_WINDOW] = {};
   int leadCount_ = 0;
   int leadNext_ = 0;
   int64_t leadSum_ = 0;
-  int64_t lead_ = 0;    // the recent average; kept when the device closes, so the last frames keep pace
+  int64_t lead_ = 0;  // the recent average; kept when the device closes, so the last frames keep pace
   int64_t heardOffsets_[HEARD_WINDOW] = {};  // each reading less the steady rate's part of its time
   int heardCount_ = 0;
   long settled_ = 0;  // flips with music heard since the sound began or came back

@@ -5,8 +5,7 @@
 #include "runtime/hardware.h"
 #include "script/timeline.h"
 
-RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink,
-                             long frameLimit)
+RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink, long frameLimit)
     : board_(board), display_(displayWindow), sink_(sink), frameLimit_(frameLimit) {
   regs_[REG_GPIO_B / 2] = 0;
 }
@@ -16,8 +15,7 @@ uint16_t RegisterModel::read16(uint32_t offset) {
   switch (offset) {
     case REG_CLOCK_STATUS:  // a clock change is always done
       return regs_[offset / 2].load(std::memory_order_relaxed) & ~CLOCK_CHANGING;
-    case REG_GPIO_B:
-      return readSync() ? VSYNC_BIT : 0;
+    case REG_GPIO_B: return readSync() ? VSYNC_BIT : 0;
     case REG_GPIO_C:
     case REG_GPIO_D: {
       uint32_t held = heldButtons();
@@ -26,8 +24,7 @@ uint16_t RegisterModel::read16(uint32_t offset) {
       const uint32_t port = offset == REG_GPIO_C ? held & 0xFFFF : held >> 16;
       return static_cast<uint16_t>(~port);  // active low
     }
-    default:
-      return regs_[offset / 2].load(std::memory_order_relaxed);
+    default: return regs_[offset / 2].load(std::memory_order_relaxed);
   }
 }
 
@@ -59,8 +56,8 @@ void RegisterModel::write32(uint32_t offset, uint32_t value) {
 }
 
 const uint16_t* RegisterModel::shownPage() const {
-  const uint32_t address = static_cast<uint32_t>(regs_[REG_RGB_ODD_HIGH / 2].load()) << 16 |
-                           regs_[REG_RGB_ODD_LOW / 2].load();
+  const uint32_t address =
+      static_cast<uint32_t>(regs_[REG_RGB_ODD_HIGH / 2].load()) << 16 | regs_[REG_RGB_ODD_LOW / 2].load();
   const uint32_t offset = address - DISPLAY_WINDOW_PHYSICAL;  // wraps far out of range if below
   if (offset % 2 != 0 || offset > DISPLAY_WINDOW_BYTES - PAGE_BYTES) return nullptr;
   return reinterpret_cast<const uint16_t*>(display_ + offset);

@@ -60,9 +60,9 @@ class RegisterModel : public RegisterBus {
   long frames_ = 0;
   long shown_ = 0;
   StartPoint start_;
-  bool waiting_ = false;       // for start_: nothing shown yet
-  bool loadingScreen_ = false; // while waiting, the start-up's frames are shown
-  bool showing_ = true;        // the last flip was shown
+  bool waiting_ = false;        // for start_: nothing shown yet
+  bool loadingScreen_ = false;  // while waiting, the start-up's frames are shown
+  bool showing_ = true;         // the last flip was shown
   bool decoderRunning_ = false;
   std::atomic<uint16_t> regs_[REGISTER_WINDOW_BYTES / 2] = {};
 };

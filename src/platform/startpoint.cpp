@@ -85,11 +85,8 @@ int startPointProgress(const StartPoint& start) {
 
 bool startPointReached(const StartPoint& start) {
   switch (start.kind) {
-    case StartPoint::PART:
-      return timelinePart() >= static_cast<int>(start.value);
-    case StartPoint::POSITION:
-      return timelinePosition() >= start.value;
-    default:
-      return true;
+    case StartPoint::PART: return timelinePart() >= static_cast<int>(start.value);
+    case StartPoint::POSITION: return timelinePosition() >= start.value;
+    default: return true;
   }
 }

@@ -7,5 +7,4 @@
 
 constexpr size_t TRACE_LINE_BYTES = 80;  // longer than any line, with its terminating zero
 
-void formatTraceLine(char (&line)[TRACE_LINE_BYTES], long frame, uint32_t position, int part, int cue,
-                     uint64_t hash);
+void formatTraceLine(char (&line)[TRACE_LINE_BYTES], long frame, uint32_t position, int part, int cue, uint64_t hash);

@@ -12,7 +12,15 @@ struct FillerTwins {
   void (*clipped)();
   bool sameOnPage;
 };
-enum FillerKind { FILL_FLAT, FILL_FLAT_OR, FILL_TEXTURED, FILL_TEX_BLEND, FILL_TEX_KEYED, FILL_PERSPECTIVE, FILLER_KINDS };
+enum FillerKind {
+  FILL_FLAT,
+  FILL_FLAT_OR,
+  FILL_TEXTURED,
+  FILL_TEX_BLEND,
+  FILL_TEX_KEYED,
+  FILL_PERSPECTIVE,
+  FILLER_KINDS
+};
 extern const FillerTwins FILLER_TWINS[FILLER_KINDS];
 
 // Draws polyJob, whose corners all lie inside the clip volume, with the filler of the current

@@ -27,8 +27,8 @@ SortedRows sortAndConvert(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, in
   return t;
 }
 
-bool cornersOnPage(const int32_t* x0, const int32_t* y0, const int32_t* x1, const int32_t* y1,
-                   const int32_t* x2, const int32_t* y2) {
+bool cornersOnPage(const int32_t* x0, const int32_t* y0, const int32_t* x1, const int32_t* y1, const int32_t* x2,
+                   const int32_t* y2) {
   return onPage(*x0, *y0) && onPage(*x1, *y1) && onPage(*x2, *y2);
 }
 
@@ -49,9 +49,7 @@ struct FlatPainter {
     fillPixels(row + l, static_cast<int32_t>(r - l + 1), colour);
   }
   // The unclipped halves all at once, through one record (on the console, its ARM loop).
-  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
-    requires(!kClipped)
-  {
+  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr) requires(!kClipped) {
     FlatRows s{left, right, sl, sr, end, colour};
 #ifdef AFTERGLOW_ARM_ASM
     fillFlatRowsArm(row, &s);

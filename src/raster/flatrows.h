@@ -7,8 +7,8 @@
 struct FlatRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
   int32_t leftStep, rightStep;
-  uint16_t* end;        // one row past the last (a page row pointer)
-  uint32_t colour;      // in the low 16 bits
+  uint16_t* end;    // one row past the last (a page row pointer)
+  uint32_t colour;  // in the low 16 bits
 };
 
 // The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the

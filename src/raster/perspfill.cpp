@@ -13,8 +13,8 @@ struct DepthCorner {
 // row. Pixels left of column 0 are stepped over without being drawn (the unclipped member's span
 // can start at -1 where an edge rounds down past column 0; drawn, it would write the end of the
 // row above), so the runs and the texels of the pixels kept stay those of the whole span.
-inline void texelRun(uint16_t* row, int64_t x, int32_t n, const uint16_t* tex, uint32_t tu, uint32_t tv,
-                     uint32_t su, uint32_t sv) {
+inline void texelRun(uint16_t* row, int64_t x, int32_t n, const uint16_t* tex, uint32_t tu, uint32_t tv, uint32_t su,
+                     uint32_t sv) {
   if (x < 0) {
     const uint32_t skip = static_cast<uint32_t>(-x < n ? -x : n);
     tu += skip * su;
@@ -35,7 +35,7 @@ struct PerspectivePainter {
   const DepthCorner* c;
   const uint16_t* tex;
   int32_t dQdx, dQdy, dUdx, dUdy, dVdx, dVdy;
-  int32_t q, u, v;           // at the left edge of the current row
+  int32_t q, u, v;  // at the left edge of the current row
   int32_t rowDq, rowDu, rowDv;
 
   void startEdge(int corner, int64_t slope) {

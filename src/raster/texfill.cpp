@@ -36,8 +36,7 @@ inline uint32_t texelIndex(uint32_t u8, uint32_t v) { return ((v >> 8) & 0xFF00u
 
 // Pixel operations of the affine members; each span loop is straight-line.
 struct StoreTexel {
-  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
-                   uint32_t dv) {
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8, uint32_t dv) {
 #pragma GCC unroll 4
     for (int32_t i = 0; i < n; ++i) {
       dst[i] = tex[texelIndex(u8, v)];
@@ -48,8 +47,7 @@ struct StoreTexel {
 };
 
 struct BlendTexel {
-  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
-                   uint32_t dv) {
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8, uint32_t dv) {
 #pragma GCC unroll 4
     for (int32_t i = 0; i < n; ++i) {
       dst[i] = static_cast<uint16_t>(tex[texelIndex(u8, v)] | ((dst[i] >> 2) & 0x79E7));
@@ -60,8 +58,7 @@ struct BlendTexel {
 };
 
 struct KeyedTexel {
-  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8,
-                   uint32_t dv) {
+  static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8, uint32_t dv) {
 #pragma GCC unroll 4
     for (int32_t i = 0; i < n; ++i) {
       const uint16_t t = tex[texelIndex(u8, v)];
@@ -112,14 +109,15 @@ struct AffinePainter {
       l = 0;
     }
     if (r < l) return;
-    Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx));
+    Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8,
+             static_cast<uint32_t>(dVdx));
   }
   // fillTextured's halves all at once, through one record (on the console, its ARM loop).
-  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr)
-    requires(!kClipped && std::is_same_v<Op, StoreTexel>)
-  {
-    TexturedRows s{left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8,
-                   static_cast<uint32_t>(dVdx), tex};
+  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl,
+            C sr) requires(!kClipped && std::is_same_v<Op, StoreTexel>) {
+    TexturedRows s{
+        left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx),
+        tex};
 #ifdef AFTERGLOW_ARM_ASM
     fillTexturedRowsArm(row, &s);
 #else

@@ -4,14 +4,14 @@
 #pragma once
 
 // Affine mappers: texture coordinates stepped linearly across each span, both ends drawn.
-void fillTextured();               // textureA texel stored
+void fillTextured();  // textureA texel stored
 void fillTexturedClipped();
-void fillTexturedBlend();          // textureA texel ORed over the old pixel divided by four per channel
+void fillTexturedBlend();  // textureA texel ORed over the old pixel divided by four per channel
 void fillTexturedBlendClipped();
-void fillTexturedKeyed();          // textureB texel stored unless it is 0
+void fillTexturedKeyed();  // textureB texel stored unless it is 0
 void fillTexturedKeyedClipped();
 
 // Perspective-correct mapper: u/z, v/z and 1/z stepped, divided every eighth pixel; the right end
 // of each span is not drawn.
-void fillPerspective();            // textureA texel stored
+void fillPerspective();  // textureA texel stored
 void fillPerspectiveClipped();

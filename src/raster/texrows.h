@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct TexturedRows {
-  int32_t left, right;      // the edges in 24.8 page columns, moved on a row after each row
-  uint32_t u, v;            // 16.16 texture position at the left edge, moved on likewise
+  int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
+  uint32_t u, v;        // 16.16 texture position at the left edge, moved on likewise
   int32_t leftStep, rightStep;
   uint32_t rowDu, rowDv;    // the left edge's texture steps a row
   uint16_t* end;            // one row past the last (a page row pointer)

@@ -8,7 +8,7 @@
 
 constexpr int RAY_COLUMNS = 41;
 constexpr int RAY_ROWS = 25;
-constexpr int TUNNEL_ROWS = 192;       // page rows covered, from firstRow
+constexpr int TUNNEL_ROWS = 192;  // page rows covered, from firstRow
 constexpr int TUNNEL_LAST_FIRST_ROW = 48;
 
 // One ray's hit: texture position u, v and brightness s, all 8.8.

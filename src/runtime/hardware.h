@@ -10,7 +10,7 @@
 
 constexpr int DISPLAY_PAGE_ROWS = 241;
 constexpr int DISPLAY_PAGE_BYTES = DISPLAY_PAGE_ROWS * PAGE_WIDTH * 2;  // 154,240
-constexpr int PRESENT_OFFSET = 2 * PAGE_WIDTH * 2;  // frame row 0 lands on display row 2
+constexpr int PRESENT_OFFSET = 2 * PAGE_WIDTH * 2;                      // frame row 0 lands on display row 2
 
 // ButtonState: 1 = pressed. Bits 8..15 are port C's buttons, the rest as named.
 using ButtonState = uint32_t;
@@ -42,4 +42,4 @@ void waitVblank();    // polls the vertical-sync signal as the display controlle
 int flipPages();      // shows the hidden page; returns the toggle before the flip
 void setCpuClock(unsigned mhz);
 ButtonState readButtons();
-int startPressed();   // 1 while START is held, read from the port now
+int startPressed();  // 1 while START is held, read from the port now

@@ -2,9 +2,9 @@
 
 #include "audio/music.h"
 #include "engine3d/fixedpoint.h"
-#include "engine3d/tables.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/slotrecipe.h"
+#include "engine3d/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/colour.h"

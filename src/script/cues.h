@@ -7,13 +7,13 @@
 
 // What a cue's action does; several may be combined.
 enum CueActionBits : uint8_t {
-  CUE_SNAP = 1,        // transform 0 := (snapYaw, snapPitch, snapRoll)
-  CUE_ORIGIN = 2,      // pathOrigin = the cue's threshold
-  CUE_FIRST_KEY = 4,   // pathFirstKey = firstKey
-  CUE_KEY_STEP = 8,    // pathKeyStep = keyStep
-  CUE_PATH = 16,       // cameraPath = path `path`
-  CUE_RESET_B = 32,    // countB = 0
-  CUE_BUMP = 64,       // part 5's bump of transform 0
+  CUE_SNAP = 1,       // transform 0 := (snapYaw, snapPitch, snapRoll)
+  CUE_ORIGIN = 2,     // pathOrigin = the cue's threshold
+  CUE_FIRST_KEY = 4,  // pathFirstKey = firstKey
+  CUE_KEY_STEP = 8,   // pathKeyStep = keyStep
+  CUE_PATH = 16,      // cameraPath = path `path`
+  CUE_RESET_B = 32,   // countB = 0
+  CUE_BUMP = 64,      // part 5's bump of transform 0
 };
 
 struct Cue {
@@ -27,7 +27,7 @@ struct PartScript {
   uint32_t end;        // the part ends when the music position is strictly above it
   uint8_t setsOrigin;  // 1: pathOrigin = end at the switch
   uint8_t cueCount;
-  const Cue* cues;     // cue k (1-based) is cues[k - 1]
+  const Cue* cues;  // cue k (1-based) is cues[k - 1]
 };
 
 constexpr int PART_COUNT = 11;
@@ -45,7 +45,7 @@ constexpr uint8_t NEW_PATH = ORIGIN_KEYS | CUE_PATH;
 constexpr uint8_t KEYS = CUE_FIRST_KEY | CUE_KEY_STEP;
 
 inline constexpr Cue part1[] = {
-    snap(580000, 580, 218, 152), snap(860000, 206, 168, 118), snap(1140000, 16, 158, 138),
+    snap(580000, 580, 218, 152), snap(860000, 206, 168, 118),  snap(1140000, 16, 158, 138),
     snap(1420000, 260, 458, 27), snap(1700000, 256, 128, 128),
 };
 inline constexpr Cue part2[] = {
@@ -60,7 +60,9 @@ inline constexpr Cue part3[] = {
     act(3934750, NEW_PATH | CUE_RESET_B, 0, 0, 7),
 };
 inline constexpr Cue part4[] = {
-    act(4504000, ORIGIN_KEYS, 0, 0), act(4795000, ORIGIN_KEYS, 0, 0), act(5086000, ORIGIN_KEYS, 2, 2),
+    act(4504000, ORIGIN_KEYS, 0, 0),
+    act(4795000, ORIGIN_KEYS, 0, 0),
+    act(5086000, ORIGIN_KEYS, 2, 2),
 };
 inline constexpr Cue part5[] = {
     act(5655750, CUE_BUMP | CUE_ORIGIN | CUE_RESET_B),
@@ -68,9 +70,8 @@ inline constexpr Cue part5[] = {
     act(6213250, CUE_BUMP | CUE_ORIGIN | CUE_RESET_B),
 };
 inline constexpr Cue part6[] = {
-    act(6771125, KEYS, 0, 0), act(7050250, KEYS, 0, 0), act(7329375, KEYS, 0, 0),
-    act(7608500, KEYS | CUE_ORIGIN, 0, 0), act(7887625, KEYS, 0, 0), act(8166750, KEYS, 0, 0),
-    act(8445875, KEYS, 0, 2),
+    act(6771125, KEYS, 0, 0), act(7050250, KEYS, 0, 0), act(7329375, KEYS, 0, 0), act(7608500, KEYS | CUE_ORIGIN, 0, 0),
+    act(7887625, KEYS, 0, 0), act(8166750, KEYS, 0, 0), act(8445875, KEYS, 0, 2),
 };
 inline constexpr Cue part7[] = {act(9600000, CUE_RESET_B | CUE_ORIGIN)};
 inline constexpr Cue part8[] = {mark(10160000), mark(10440000), mark(10720000)};
@@ -84,17 +85,9 @@ constexpr PartScript part(uint32_t end, uint8_t setsOrigin, const Cue (&cues)[N]
 // Part 0 ends at the first non-zero position and starts part 1's path at 0; part 10's end
 // finishes the show.
 inline constexpr PartScript PARTS[PART_COUNT] = {
-    {0, 1, 0, nullptr},
-    part(1980000, 1, part1),
-    part(3100000, 1, part2),
-    part(4213000, 1, part3),
-    part(5377000, 1, part4),
-    part(6492000, 1, part5),
-    part(8725000, 0, part6),
-    part(9880000, 0, part7),
-    part(11000000, 0, part8),
-    part(12120000, 0, part9),
-    {12800000, 0, 0, nullptr},
+    {0, 1, 0, nullptr},       part(1980000, 1, part1),  part(3100000, 1, part2),   part(4213000, 1, part3),
+    part(5377000, 1, part4),  part(6492000, 1, part5),  part(8725000, 0, part6),   part(9880000, 0, part7),
+    part(11000000, 0, part8), part(12120000, 0, part9), {12800000, 0, 0, nullptr},
 };
 
 }  // namespace cuetable

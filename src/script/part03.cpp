@@ -25,10 +25,10 @@ struct Part3Row {
 };
 
 constexpr Part3Row ROWS[] = {
-    {257, 7, 260, 10, 3, 100, 0},        // cue 0
-    {67, 13, 70, 16, 4, 220, 90000},     // cue 1
-    {267, 3, 270, 6, 8, 100, 60000},     // cue 2
-    {53, 5, 56, 8, 7, 220, 50000},       // cue 3 and above
+    {257, 7, 260, 10, 3, 100, 0},     // cue 0
+    {67, 13, 70, 16, 4, 220, 90000},  // cue 1
+    {267, 3, 270, 6, 8, 100, 60000},  // cue 2
+    {53, 5, 56, 8, 7, 220, 50000},    // cue 3 and above
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
@@ -54,8 +54,7 @@ void framePart3(Page* page) {
 
   drawBarsV(row.barsColumn, 0x3985, w, 1);
   drawBarsH(row.barsRow, 0x3985, SWING_STEPS - w, 1);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e,
-                  captionRamp5);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e, captionRamp5);
   blitBandBlend(scrollStrip, SCROLL_STRIP_WIDTH, SCROLL_STRIP_HEIGHT, 0, static_cast<uint16_t>(row.bandRow), e, 0,
                 captionRamp5);
   drawBarsV(row.barsColumn, 0x41C6, 26 - w, 0);

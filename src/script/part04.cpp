@@ -34,13 +34,21 @@ struct Decorations {
 
 constexpr Decorations DECORATIONS[] = {
     {3, {{LINE, 285, -1, 0x3189}, {STRIP_REVERSED, 269, 0, 0}, {LINE, 259, 1, 0x5290}}},  // cue 0
-    {3, {{LINE, 19, 1, 0x3189}, {STRIP, 29, 0, 0}, {LINE, 45, -1, 0x5290}}},               // cue 1
+    {3, {{LINE, 19, 1, 0x3189}, {STRIP, 29, 0, 0}, {LINE, 45, -1, 0x5290}}},              // cue 1
     {6,
-     {{LINE, 287, 1, 0x3189}, {STRIP, 297, 0, 0}, {LINE, 313, -1, 0x5290},
-      {LINE, 33, -1, 0x3189}, {STRIP_REVERSED, 17, 0, 0}, {LINE, 7, 1, 0x5290}}},           // cue 2
+     {{LINE, 287, 1, 0x3189},
+      {STRIP, 297, 0, 0},
+      {LINE, 313, -1, 0x5290},
+      {LINE, 33, -1, 0x3189},
+      {STRIP_REVERSED, 17, 0, 0},
+      {LINE, 7, 1, 0x5290}}},  // cue 2
     {6,
-     {{LINE, 17, 1, 0x3189}, {STRIP, 27, 0, 0}, {LINE, 43, -1, 0x5290},
-      {LINE, 303, -1, 0x3189}, {STRIP_REVERSED, 287, 0, 0}, {LINE, 277, 1, 0x5290}}},       // cue 3 and above
+     {{LINE, 17, 1, 0x3189},
+      {STRIP, 27, 0, 0},
+      {LINE, 43, -1, 0x5290},
+      {LINE, 303, -1, 0x3189},
+      {STRIP_REVERSED, 287, 0, 0},
+      {LINE, 277, 1, 0x5290}}},  // cue 3 and above
 };
 
 struct View {
@@ -52,9 +60,9 @@ struct View {
 };
 
 constexpr View VIEWS[] = {
-    {7, 100, 170, 0, 6, 0},         // cue 0
-    {8, 210, 170, 0, 6, 90},        // cue 1
-    {9, 120, 170, 0, 7, 180},       // cue 2
+    {7, 100, 170, 0, 6, 0},          // cue 0
+    {8, 210, 170, 0, 6, 90},         // cue 1
+    {9, 120, 170, 0, 7, 180},        // cue 2
     {10, 220, 170, 230000, 7, 270},  // cue 3 and above
 };
 constexpr int ROW_COUNT = sizeof VIEWS / sizeof VIEWS[0];
@@ -65,17 +73,14 @@ constexpr uint32_t PART4_START = partStart(4);
 void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
   const int32_t x = dec.x + dec.wSign * w;
   switch (dec.kind) {
-    case LINE:
-      drawAddLineColour(dec.colour, x, 0, x, 239);
-      break;
+    case LINE: drawAddLineColour(dec.colour, x, 0, x, 239); break;
     case STRIP:
-      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s,
-                      captionRamp4);
+      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s, captionRamp4);
       break;
     case STRIP_REVERSED:
       // At the top of the page this reads up to 22 bytes into the strip's blank spare row.
-      blitTurnedBlendReversed(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0,
-                              s, captionRamp4);
+      blitTurnedBlendReversed(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s,
+                              captionRamp4);
       break;
   }
 }

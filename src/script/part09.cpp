@@ -14,17 +14,17 @@
 namespace {
 
 struct Part9Row {
-  int16_t x, y;         // of the object
-  bool echo;            // the rest of the row is used only when set
+  int16_t x, y;  // of the object
+  bool echo;     // the rest of the row is used only when set
   int16_t sourceColumn, sourceRow, destinationRow, rows;
   int16_t lineRows[2];  // the anti-aliased lines edging the band
 };
 
 constexpr Part9Row ROWS[] = {
-    {210, 140, true, 0, 6, 5, 64, {5, 68}},           // cue 0
-    {132, 90, true, 160, 161, 160, 66, {160, 228}},   // cue 1
-    {232, 150, true, 0, 209, 208, 28, {208, 234}},    // cue 2
-    {120, 170, false, 0, 0, 0, 0, {0, 0}},            // cue 3 and above
+    {210, 140, true, 0, 6, 5, 64, {5, 68}},          // cue 0
+    {132, 90, true, 160, 161, 160, 66, {160, 228}},  // cue 1
+    {232, 150, true, 0, 209, 208, 28, {208, 234}},   // cue 2
+    {120, 170, false, 0, 0, 0, 0, {0, 0}},           // cue 3 and above
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 

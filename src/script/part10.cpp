@@ -36,8 +36,7 @@ void framePart10(Page* page) {
   drawCurrentObject(100, 170, 0, 6);
 
   // At its last position (column 405) the last row reads one byte into the spare blank row.
-  blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.countA), 0,
-                captionRamp3);
+  blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.countA), 0, captionRamp3);
 
   const int32_t n = noiseTexture[d.tick];
   int32_t v = d.phase + (n >> 2) - 18;

@@ -38,8 +38,7 @@ void drawLetterbox(int topLast, int bottomFirst, int bottomLast) {
 void drawScrollingBands(uint32_t p) {
   constexpr int TOP_ROWS = 30;
   constexpr int BOTTOM_ROW = 212;  // the band's rows that would fall below the page are not drawn
-  blitBandBlend(bandImageFlipped, BAND_WIDTH, TOP_ROWS, 0, 0, static_cast<uint16_t>(PAGE_WIDTH - p), 1,
-                bandPalette);
+  blitBandBlend(bandImageFlipped, BAND_WIDTH, TOP_ROWS, 0, 0, static_cast<uint16_t>(PAGE_WIDTH - p), 1, bandPalette);
   blitBandBlend(bandImage, BAND_WIDTH, PAGE_HEIGHT - BOTTOM_ROW, 0, BOTTOM_ROW, static_cast<uint16_t>(p), 0,
                 bandPalette);
 }

@@ -4,9 +4,9 @@
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"
 #include "fx2d/blit.h"
-#include "fx2d/pagefx.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
+#include "fx2d/pagefx.h"
 #include "runtime/hardware.h"
 #include "script/demostate.h"
 
@@ -139,7 +139,7 @@ void setUpPart10() {
 }
 
 void (*const partSetUps[PART_COUNT])() = {
-    nullptr, setUpPart1, setUpPart2, setUpPart3, setUpPart4, setUpPart5,
+    nullptr,    setUpPart1, setUpPart2, setUpPart3, setUpPart4,  setUpPart5,
     setUpPart6, setUpPart7, setUpPart8, setUpPart9, setUpPart10,
 };
 

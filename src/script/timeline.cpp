@@ -1,7 +1,7 @@
 #include "script/timeline.h"
 
-#include "engine3d/transforms.h"
 #include "engine3d/sceneobject.h"
+#include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "script/cues.h"
 #include "script/demostate.h"
@@ -152,13 +152,13 @@ void stepPart10() {
 }
 
 void (*const partSteps[PART_COUNT])() = {
-    stepPart0, stepPart1, stepPart2, stepPart3, stepPart4, stepPart5,
+    stepPart0, stepPart1, stepPart2, stepPart3, stepPart4,  stepPart5,
     stepPart6, stepPart7, stepPart8, stepPart9, stepPart10,
 };
 
 void (*const frameFunctions[PART_COUNT])(Page*) = {
-    drawOpeningPart, framePart1, framePart2, framePart3, framePart4, framePart5,
-    framePart6, framePart7, framePart8, framePart9, framePart10,
+    drawOpeningPart, framePart1, framePart2, framePart3, framePart4,  framePart5,
+    framePart6,      framePart7, framePart8, framePart9, framePart10,
 };
 
 // transform 0 := (a, b, c): its accumulators, transform 1's yaw, and its matrix at once.

@@ -82,32 +82,34 @@ bool checkShadedBlocks(int grids) {
 // amounts from none to beyond every channel's top.
 bool checkBrighten() {
   for (int shift : {0, 1})
-  for (uint16_t amount : {1, 2, 7, 31, 32, 62, 63, 64, 200, 65535}) {
-    // Each value once in the first 65,536 pixels, in the low half of its word for one shift and
-    // in the high half for the other.
-    for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(i * 3 + shift);
-    const BrightenTables& t = brightenTables(amount);
-    std::memcpy(&pages[1], &pages[0], sizeof(Page));
-    static Page want;
-    brightenPixels(pages[0].pixels, want.pixels, PAGE_PIXELS, t);
-    brightenPixelsArm(pages[1].pixels, pages[1].pixels, PAGE_PIXELS, &t);  // in place
-    static Page copied;
-    std::memset(&copied, 0x5A, sizeof copied);
-    brightenPixelsArm(pages[0].pixels, copied.pixels, PAGE_PIXELS - 8, &t);
-    for (long i = 0; i < PAGE_PIXELS; ++i) {
-      const uint16_t wantCopied = i < PAGE_PIXELS - 8 ? want.pixels[i] : 0x5A5A;
-      if (pages[1].pixels[i] != want.pixels[i] || copied.pixels[i] != wantCopied) {
-        std::printf("armcheck: brighten by %u, pixel %04x: %04x in place and %04x copied, not %04x\n",
-                    static_cast<unsigned>(amount), pages[0].pixels[i], pages[1].pixels[i], copied.pixels[i],
-                    wantCopied);
-        return false;
+    for (uint16_t amount : {1, 2, 7, 31, 32, 62, 63, 64, 200, 65535}) {
+      // Each value once in the first 65,536 pixels, in the low half of its word for one shift and
+      // in the high half for the other.
+      for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(i * 3 + shift);
+      const BrightenTables& t = brightenTables(amount);
+      std::memcpy(&pages[1], &pages[0], sizeof(Page));
+      static Page want;
+      brightenPixels(pages[0].pixels, want.pixels, PAGE_PIXELS, t);
+      brightenPixelsArm(pages[1].pixels, pages[1].pixels, PAGE_PIXELS, &t);  // in place
+      static Page copied;
+      std::memset(&copied, 0x5A, sizeof copied);
+      brightenPixelsArm(pages[0].pixels, copied.pixels, PAGE_PIXELS - 8, &t);
+      for (long i = 0; i < PAGE_PIXELS; ++i) {
+        const uint16_t wantCopied = i < PAGE_PIXELS - 8 ? want.pixels[i] : 0x5A5A;
+        if (pages[1].pixels[i] != want.pixels[i] || copied.pixels[i] != wantCopied) {
+          std::printf("armcheck: brighten by %u, pixel %04x: %04x in place and %04x copied, not %04x\n",
+                      static_cast<unsigned>(amount), pages[0].pixels[i], pages[1].pixels[i], copied.pixels[i],
+                      wantCopied);
+          return false;
+        }
       }
     }
-  }
   return true;
 }
 
-int32_t inRange(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1)); }
+int32_t inRange(int32_t lo, int32_t hi) {
+  return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1));
+}
 
 // Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
 // column, with the right end on the page on every row; short spans (the usual kind) every fourth.
@@ -232,49 +234,49 @@ bool checkLineRuns(int lines) {
   static uint16_t ramp[64];
   for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
   for (const Run& run : runs)
-  for (int l = 0; l < lines; ++l) {
-    const int32_t steps = inRange(0, 120);
-    const bool edge = l % 3 == 0;  // against the last row or column
-    const bool horizontal = run.horizontal[0] != nullptr;
-    const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
-    const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);
-    int32_t carries = 0;  // the rows or columns the run moves
-    for (int32_t k = 0, a = acc; k < steps; ++k, a += f) {
-      if (a >= 4096) {
-        a &= 4095;
-        ++carries;
+    for (int l = 0; l < lines; ++l) {
+      const int32_t steps = inRange(0, 120);
+      const bool edge = l % 3 == 0;  // against the last row or column
+      const bool horizontal = run.horizontal[0] != nullptr;
+      const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
+      const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);
+      int32_t carries = 0;  // the rows or columns the run moves
+      for (int32_t k = 0, a = acc; k < steps; ++k, a += f) {
+        if (a >= 4096) {
+          a &= 4095;
+          ++carries;
+        }
+      }
+      int32_t row = run.down ? inRange(0, PAGE_HEIGHT - 1 - steps) : inRange(steps, PAGE_HEIGHT - 1);
+      // A horizontal line going down ends on the last row; one going up starts there.
+      if (edge && horizontal) row = run.down ? PAGE_HEIGHT - 1 - carries : PAGE_HEIGHT - 1;
+      const int32_t x = edge ? PAGE_WIDTH - 1 - steps : inRange(0, PAGE_WIDTH - 1 - steps);
+      // A vertical line ends on the last column or a random one.
+      const int32_t last = edge ? x + carries : inRange(0, PAGE_WIDTH - 1);
+      // A page and a row past it, where a pixel below the last row would show.
+      static uint16_t canvas[2][PAGE_PIXELS + PAGE_WIDTH];
+      std::memset(canvas, 0x5A, sizeof canvas);
+      int32_t reached[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        uint16_t* p = canvas[k] + row * PAGE_WIDTH + x;
+        if (run.horizontal[k] != nullptr) run.horizontal[k](p, row, steps, acc, f, ramp);
+        else reached[k] = run.vertical[k](p, x, last, steps, acc, f, ramp);
+      }
+      long at = 0;
+      while (at < PAGE_PIXELS + PAGE_WIDTH && canvas[0][at] == canvas[1][at]) ++at;
+      if (at < PAGE_PIXELS + PAGE_WIDTH || reached[0] != reached[1]) {
+        std::printf("armcheck: %s line run %d (%ld steps from %ld, %ld, fraction %ld, step %ld): ", run.name, l,
+                    static_cast<long>(steps), static_cast<long>(x), static_cast<long>(row), static_cast<long>(acc),
+                    static_cast<long>(f));
+        if (at < PAGE_PIXELS + PAGE_WIDTH) {
+          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
+                      canvas[0][at]);
+        } else {
+          std::printf("column %ld reached, not %ld\n", static_cast<long>(reached[1]), static_cast<long>(reached[0]));
+        }
+        return false;
       }
     }
-    int32_t row = run.down ? inRange(0, PAGE_HEIGHT - 1 - steps) : inRange(steps, PAGE_HEIGHT - 1);
-    // A horizontal line going down ends on the last row; one going up starts there.
-    if (edge && horizontal) row = run.down ? PAGE_HEIGHT - 1 - carries : PAGE_HEIGHT - 1;
-    const int32_t x = edge ? PAGE_WIDTH - 1 - steps : inRange(0, PAGE_WIDTH - 1 - steps);
-    // A vertical line ends on the last column or a random one.
-    const int32_t last = edge ? x + carries : inRange(0, PAGE_WIDTH - 1);
-    // A page and a row past it, where a pixel below the last row would show.
-    static uint16_t canvas[2][PAGE_PIXELS + PAGE_WIDTH];
-    std::memset(canvas, 0x5A, sizeof canvas);
-    int32_t reached[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      uint16_t* p = canvas[k] + row * PAGE_WIDTH + x;
-      if (run.horizontal[k] != nullptr) run.horizontal[k](p, row, steps, acc, f, ramp);
-      else reached[k] = run.vertical[k](p, x, last, steps, acc, f, ramp);
-    }
-    long at = 0;
-    while (at < PAGE_PIXELS + PAGE_WIDTH && canvas[0][at] == canvas[1][at]) ++at;
-    if (at < PAGE_PIXELS + PAGE_WIDTH || reached[0] != reached[1]) {
-      std::printf("armcheck: %s line run %d (%ld steps from %ld, %ld, fraction %ld, step %ld): ", run.name, l,
-                  static_cast<long>(steps), static_cast<long>(x), static_cast<long>(row), static_cast<long>(acc),
-                  static_cast<long>(f));
-      if (at < PAGE_PIXELS + PAGE_WIDTH) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
-                    canvas[0][at]);
-      } else {
-        std::printf("column %ld reached, not %ld\n", static_cast<long>(reached[1]), static_cast<long>(reached[0]));
-      }
-      return false;
-    }
-  }
   return true;
 }
 

@@ -30,8 +30,8 @@ bool Qmp::run(const char* command) {
 }
 
 std::string Qmp::human(const char* commandLine) {
-  const std::string request = std::string("{\"execute\":\"human-monitor-command\",\"arguments\":{\"command-line\":\"") +
-                              commandLine + "\"}}";
+  const std::string request =
+      std::string("{\"execute\":\"human-monitor-command\",\"arguments\":{\"command-line\":\"") + commandLine + "\"}}";
   if (!send(request)) return {};
   const std::string answer = reply();
   return answer.find("\"return\"") == std::string::npos ? std::string() : answer;

@@ -35,8 +35,10 @@ const Target& target() {
     const long long value = offset ? std::strtoll(offset, &end, 0) : -1;
     struct stat s {};
     if (!path || !offset || *end != '\0' || value < 0 || value % 4096 != 0 || stat(path, &s) != 0) {
-      std::fputs("ramoffset: AFTERGLOW_RAM_FILE must name the memory file and AFTERGLOW_RAM_OFFSET a page "
-                 "multiple\n", stderr);
+      std::fputs(
+          "ramoffset: AFTERGLOW_RAM_FILE must name the memory file and AFTERGLOW_RAM_OFFSET a page "
+          "multiple\n",
+          stderr);
       std::_Exit(70);
     }
     found.known = true;

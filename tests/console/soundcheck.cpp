@@ -50,7 +50,8 @@ std::vector<int16_t> readSamples(const char* path, bool wav) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5 || std::strcmp(argv[3], "--at-least") != 0 || (argc != 5 && (argc != 7 || std::strcmp(argv[5], "--louder-from") != 0))) {
+  if (argc < 5 || std::strcmp(argv[3], "--at-least") != 0 ||
+      (argc != 5 && (argc != 7 || std::strcmp(argv[5], "--louder-from") != 0))) {
     std::fprintf(stderr, "usage: soundcheck PC.wav CONSOLE.raw --at-least SAMPLES [--louder-from SAMPLES]\n");
     return 2;
   }
@@ -67,12 +68,15 @@ int main(int argc, char** argv) {
   if (r.beyond) std::printf(", %zu after its end not compared", r.beyond);
   std::printf("\n");
   if (r.shortBuffers || r.swappedPairs) {
-    std::printf("the emulated decoder fell behind: %zu buffers went out short and %zu in swapped order, as the "
-                "hand-over allows; every other byte equals the PC's\n", r.shortBuffers, 2 * r.swappedPairs);
+    std::printf(
+        "the emulated decoder fell behind: %zu buffers went out short and %zu in swapped order, as the "
+        "hand-over allows; every other byte equals the PC's\n",
+        r.shortBuffers, 2 * r.swappedPairs);
   }
   bool ok = r.unexplained == 0 && r.music >= atLeast && console.size() % PCM_SAMPLES == 0;
   if (r.music < atLeast) std::printf("fewer samples than the %zu expected\n", atLeast);
-  if (console.size() % PCM_SAMPLES != 0) std::printf("%zu bytes after the last whole buffer\n", console.size() % PCM_SAMPLES * 2);
+  if (console.size() % PCM_SAMPLES != 0)
+    std::printf("%zu bytes after the last whole buffer\n", console.size() % PCM_SAMPLES * 2);
   if (louderFrom != NEVER_LOUDER) {
     std::printf("volume: %d", START_VOLUME);
     for (const auto& [at, v] : r.levels) std::printf(" %d@%zu", v, at);

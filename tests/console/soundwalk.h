@@ -19,10 +19,10 @@
 
 struct SoundWalk {
   size_t buffers = 0, full = 0, shortBuffers = 0, staleSlots = 0, swappedPairs = 0, unexplained = 0;
-  long firstUnexplained = -1;  // buffer index
-  size_t music = 0;            // the PC's samples walked over
-  size_t beyond = 0;           // samples after the PC's end, not compared
-  int32_t volume = 0;          // the volume at the end
+  long firstUnexplained = -1;                      // buffer index
+  size_t music = 0;                                // the PC's samples walked over
+  size_t beyond = 0;                               // samples after the PC's end, not compared
+  int32_t volume = 0;                              // the volume at the end
   std::vector<std::pair<size_t, int32_t>> levels;  // each new volume and the sample it was first seen at
 };
 

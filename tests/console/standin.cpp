@@ -41,7 +41,7 @@ void onStop(int) { stopRequested = 1; }
 
 constexpr uint32_t PAGE0_ADDRESS = DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE0_OFFSET;
 constexpr uint32_t PAGE1_ADDRESS = DISPLAY_WINDOW_PHYSICAL + DISPLAY_PAGE1_OFFSET;
-constexpr long DEVICE_BYTES = 4096;           // what the console's device holds: two fragments of 2,048
+constexpr long DEVICE_BYTES = 4096;            // what the console's device holds: two fragments of 2,048
 constexpr long BYTES_PER_SECOND = 44'100 * 4;  // 16-bit stereo
 constexpr uint32_t NO_END = UINT32_MAX;
 constexpr int64_t SYNC_PULSE_NS = 300'000;
@@ -52,7 +52,7 @@ struct Button {
   uint16_t bit;
 };
 constexpr Button BUTTONS[] = {
-    {"start", REG_GPIO_C, 0x0100}, {"select", REG_GPIO_C, 0x0200}, {"volup", REG_GPIO_D, 0x0080},
+    {"start", REG_GPIO_C, 0x0100},   {"select", REG_GPIO_C, 0x0200}, {"volup", REG_GPIO_D, 0x0080},
     {"voldown", REG_GPIO_D, 0x0040}, {"stick", REG_GPIO_D, 0x0800},
 };
 
@@ -262,7 +262,8 @@ int main(int argc, char** argv) {
     std::perror("standin: the memory file");
     return 1;
   }
-  volatile uint16_t* regs = static_cast<volatile uint16_t*>(mapFile(mem, REGISTER_WINDOW_BYTES, REGISTER_WINDOW_PHYSICAL));
+  volatile uint16_t* regs =
+      static_cast<volatile uint16_t*>(mapFile(mem, REGISTER_WINDOW_BYTES, REGISTER_WINDOW_PHYSICAL));
   // The display window and the co-processor's bank, which follow each other.
   const size_t span = COPROCESSOR_WINDOW_PHYSICAL + COPROCESSOR_WINDOW_BYTES - DISPLAY_WINDOW_PHYSICAL;
   uint8_t* physical = static_cast<uint8_t*>(mapFile(mem, span, DISPLAY_WINDOW_PHYSICAL));

@@ -46,8 +46,7 @@ bool driveStep(Drive& d) {
     case AFTER_RESTART:
       if (takeBuffer(d) && d.taken >= s.restartSamples) d.phase = DONE;
       return d.phase != DONE;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 enum : uint32_t { SYS_OPEN = 0x01, SYS_CLOSE = 0x02, SYS_WRITE0 = 0x04, SYS_WRITE = 0x05, SYS_EXIT = 0x18 };
-constexpr uint32_t OPEN_WRITE_BINARY = 5;  // "wb"
+constexpr uint32_t OPEN_WRITE_BINARY = 5;          // "wb"
 constexpr uint32_t EXIT_SUCCESS_REASON = 0x20026;  // ADP_Stopped_ApplicationExit
 constexpr uint32_t EXIT_FAILURE_REASON = 0x20023;  // ADP_Stopped_InternalError
 

@@ -52,14 +52,36 @@ const std::vector<std::vector<Euler>> PATHS = {
     // 6: a figure of eight.
     {{0, 0, 0}, {35, 20, 0}, {0, 30, 10}, {-35, 20, 0}, {0, 0, -10}, {35, -20, 0}, {0, -25, 5}},
     // 7: around the creature, eye level (parts 3, 4 and 6).
-    {{0, 5, 0}, {40, 10, -5}, {80, 5, 0}, {120, -5, 5}, {160, 0, 0}, {200, 10, -5}, {240, 15, 0}, {280, 5, 5}, {320, 0, 0}},
+    {{0, 5, 0},
+     {40, 10, -5},
+     {80, 5, 0},
+     {120, -5, 5},
+     {160, 0, 0},
+     {200, 10, -5},
+     {240, 15, 0},
+     {280, 5, 5},
+     {320, 0, 0}},
     // 8: rising to look from above, then down again.
-    {{30, -20, 0}, {60, 0, 10}, {90, 25, 15}, {120, 50, 10}, {150, 70, 0}, {180, 50, -10}, {210, 25, -15}, {240, 0, -10}},
+    {{30, -20, 0},
+     {60, 0, 10},
+     {90, 25, 15},
+     {120, 50, 10},
+     {150, 70, 0},
+     {180, 50, -10},
+     {210, 25, -15},
+     {240, 0, -10}},
     // 9: a swimming loop, rolling about the view.
     {{0, 0, 0}, {20, 10, 40}, {40, 20, 80}, {60, 10, 120}, {80, 0, 160}, {100, -10, 200}, {120, 0, 240}},
     // 10: turning backwards beneath, then up and over.
-    {{0, 10, 0}, {-40, 0, -5}, {-80, -20, -10}, {-120, -35, -5}, {-160, -20, 0}, {-200, 0, 5}, {-240, 20, 10},
-     {-280, 40, 5}, {-320, 25, 0}},
+    {{0, 10, 0},
+     {-40, 0, -5},
+     {-80, -20, -10},
+     {-120, -35, -5},
+     {-160, -20, 0},
+     {-200, 0, 5},
+     {-240, 20, 10},
+     {-280, 40, 5},
+     {-320, 25, 0}},
 };
 
 }  // namespace
@@ -80,7 +102,8 @@ std::vector<std::vector<BankPathKey>> buildCameraPaths() {
     for (size_t k = 0; k < eulers.size(); ++k) {
       Quat q = bankQuaternion(eulers[k]);
       // Keep neighbours in one hemisphere, so interpolation takes the short way.
-      if (k > 0 && q.w * previous.w + q.x * previous.x + q.y * previous.y + q.z * previous.z < 0) q = {-q.w, -q.x, -q.y, -q.z};
+      if (k > 0 && q.w * previous.w + q.x * previous.x + q.y * previous.y + q.z * previous.z < 0)
+        q = {-q.w, -q.x, -q.y, -q.z};
       previous = q;
       auto fixed = [](double v) { return int32_t(std::lround(v * 16384)); };
       // The position words are not used by the evaluation; they record the key's number.

@@ -8,4 +8,3 @@ Bytes edgeListBytes(const EdgeList& edges) {
   }
   return out;
 }
-

@@ -151,7 +151,7 @@ const double spindleProfile[SPINDLE_LEVELS] = {0.45, 0.95, 1.0, 0.55, 0.8, 0.4};
 
 std::vector<Vec> spindleRing(int key) {
   std::vector<Vec> out;
-  double twist = 0.5 * std::sin(PI * key / 2);           // radians, changes along the axis
+  double twist = 0.5 * std::sin(PI * key / 2);             // radians, changes along the axis
   double pulse = 1 + 0.18 * std::sin(PI * key / 2 + 0.8);  // radial breathing
   for (int k = 0; k < SPINDLE_LEVELS; ++k) {
     double z = -SPINDLE_HALF + 2 * SPINDLE_HALF * (k + 1) / (SPINDLE_LEVELS + 1);
@@ -194,11 +194,11 @@ Mesh spindle() {
 // An icosahedron with every edge halved, pushed out onto a sphere: 42 vertices, 80 faces.
 Mesh geodesicSphere(double radius, int material) {
   const double t = (1 + std::sqrt(5.0)) / 2;
-  const Vec corners[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  const int tris[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+  const Vec corners[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                           {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  const int tris[20][3] = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                           {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+                           {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   Mesh m;
   for (Vec c : corners) {
     Vec p = normalized(c) * radius;
@@ -266,7 +266,7 @@ Mesh slot3() {
 
 struct Squid {
   Mesh mesh;
-  std::vector<std::vector<Vec>> body;  // 4 keys, 331 vertices each (show units)
+  std::vector<std::vector<Vec>> body;                        // 4 keys, 331 vertices each (show units)
   std::vector<std::vector<Vec>> fins, tentacleB, tentacleC;  // 2 keys each
 };
 
@@ -445,8 +445,9 @@ Mesh slot5() {
         int c[3], k = 0;
         for (int i = 0; i < int(m.vertices.size()); ++i) {
           Vec p = position(m.vertices[size_t(i)]);
-            // The face-grid corner that lies over this cube corner.
-          if (std::abs(std::abs(p.x) + std::abs(p.y) + std::abs(p.z) - (half + 2 * inset)) < 1 && p.x * sx > 0 && p.y * sy > 0 && p.z * sz > 0)
+          // The face-grid corner that lies over this cube corner.
+          if (std::abs(std::abs(p.x) + std::abs(p.y) + std::abs(p.z) - (half + 2 * inset)) < 1 && p.x * sx > 0 &&
+              p.y * sy > 0 && p.z * sz > 0)
             c[k++] = i;
         }
         require(k == 3, "chamfer corner not found");
@@ -609,8 +610,12 @@ Mesh slot7() {
 Mesh slot8() {
   const double scale = loadScale(8) / 256.0;
   const int rings = 64, sides = 16;
-  Mesh m = tube([](double t) { return Vec{620 * std::cos(2 * PI * t), 0, 620 * std::sin(2 * PI * t)}; }, rings, sides,
-                [&](int i, int j) { return 230 * (1 + 0.28 * std::cos(3 * 2 * PI * j / sides - 2 * PI * i / rings)); }, 0);
+  Mesh m = tube(
+      [](double t) {
+        return Vec{620 * std::cos(2 * PI * t), 0, 620 * std::sin(2 * PI * t)};
+      },
+      rings, sides,
+      [&](int i, int j) { return 230 * (1 + 0.28 * std::cos(3 * 2 * PI * j / sides - 2 * PI * i / rings)); }, 0);
   transformMesh(m, [scale](Vec p) { return rotateX(p, 0.5) * (1 / scale); });
   return m;
 }
@@ -693,8 +698,9 @@ BankGeometry buildGeometry() {
   Knot knot = knotSlot0();
   m.slot[0] = knot.mesh;
   const AnimRecipe& part2 = animrecipe::PART2;
-  g.keyTables.push_back({&part2, {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2),
-                                  keyFrameFor(positions(knot.key2), part2)}});
+  g.keyTables.push_back(
+      {&part2,
+       {keyFrameFor(scaled(loaded(knot.mesh), loadScale(0)), part2), keyFrameFor(positions(knot.key2), part2)}});
 
   // Slot 1.
   {
@@ -751,19 +757,22 @@ BankGeometry buildGeometry() {
 
   // Slot 10.
   {
-    Mesh core = blobMesh(12, 16, [](double th, double ph) { return coreAt(0, th, ph); }, 0);
+    Mesh core = blobMesh(
+        12, 16, [](double th, double ph) { return coreAt(0, th, ph); }, 0);
     m.slot[10] = core;
     m.mesh10Second = cage();
     const AnimRecipe& part1 = animrecipe::PART1;
     g.keyTables.push_back(
         {&part1,
          {keyFrameFor(loaded(core), part1),
-          keyFrameFor(positions(blobPositions(12, 16, [](double th, double ph) { return coreAt(1, th, ph); })), part1)}});
+          keyFrameFor(positions(blobPositions(12, 16, [](double th, double ph) { return coreAt(1, th, ph); })),
+                      part1)}});
   }
 
   // Slot 11.
   {
-    Mesh morph = blobMesh(30, 40, [](double th, double ph) { return morphAt(0, th, ph); }, 0);
+    Mesh morph = blobMesh(
+        30, 40, [](double th, double ph) { return morphAt(0, th, ph); }, 0);
     m.slot[11] = morph;
     const AnimRecipe& part8 = animrecipe::PART8;
     KeyTable t{&part8, {keyFrameFor(loaded(morph), part8)}};

@@ -177,8 +177,18 @@ bool writeMeshPreviews(const std::string& dir, const BankGeometry& g) {
     return s;
   };
   // The textures each slot wears where it is shown (environment-mapped materials stay plain).
-  const Skins slotSkins[12] = {skin({{0, &tex[2]}}), {}, skin({{1, &tex[1]}}), {}, skin({{0, &tex[4]}, {3, &tex[4]}}),
-                               skin({{0, &tex[3]}}), skin({{0, &tex[5]}, {3, &tex[5]}}), {}, {}, {}, {}, {}};
+  const Skins slotSkins[12] = {skin({{0, &tex[2]}}),
+                               {},
+                               skin({{1, &tex[1]}}),
+                               {},
+                               skin({{0, &tex[4]}, {3, &tex[4]}}),
+                               skin({{0, &tex[3]}}),
+                               skin({{0, &tex[5]}, {3, &tex[5]}}),
+                               {},
+                               {},
+                               {},
+                               {},
+                               {}};
   std::vector<Named> meshes;
   for (int k = 0; k < 12; ++k)
     meshes.push_back({"mesh_slot" + std::to_string(k), &g.meshes.slot[size_t(k)], slotSkins[k]});
@@ -238,9 +248,9 @@ bool writeKeyPreviews(const std::string& dir, const BankGeometry& g) {
     const char* table;
     int slot, first;
   };
-  const Target targets[] = {{"bankKeysPart2", 0, 0},       {"bankKeysPart5", 1, 0},   {"bankKeysPart7", 2, 42},
-                            {"bankKeysPart4Body", 4, 0},   {"bankKeysPart4A", 4, 58}, {"bankKeysPart4B", 4, 284},
-                            {"bankKeysPart4C", 4, 304},    {"bankKeysPart1", 10, 0},  {"bankKeysPart8", 11, 0}};
+  const Target targets[] = {{"bankKeysPart2", 0, 0},     {"bankKeysPart5", 1, 0},   {"bankKeysPart7", 2, 42},
+                            {"bankKeysPart4Body", 4, 0}, {"bankKeysPart4A", 4, 58}, {"bankKeysPart4B", 4, 284},
+                            {"bankKeysPart4C", 4, 304},  {"bankKeysPart1", 10, 0},  {"bankKeysPart8", 11, 0}};
   const int cell = 200;
   bool ok = true;
   for (const Target& t : targets) {

@@ -54,8 +54,7 @@ void setFaceUV(GenFace& f, const double u[3], const double v[3]) {
   }
 }
 
-Mesh lathe(const std::vector<std::array<double, 2>>& profile, int segments, int material, double uSpan,
-           double vSpan) {
+Mesh lathe(const std::vector<std::array<double, 2>>& profile, int segments, int material, double uSpan, double vSpan) {
   Mesh m;
   int levels = int(profile.size());
   int bottom = m.addVertex(0, profile.front()[1], 0);
@@ -90,8 +89,8 @@ Mesh lathe(const std::vector<std::array<double, 2>>& profile, int segments, int 
   return m;
 }
 
-Mesh tube(const std::function<Vec(double)>& curve, int rings, int sides,
-          const std::function<double(int, int)>& radius, int material, double uSpan, double vSpan) {
+Mesh tube(const std::function<Vec(double)>& curve, int rings, int sides, const std::function<double(int, int)>& radius,
+          int material, double uSpan, double vSpan) {
   Mesh m;
   const double h = 1e-4;
   for (int i = 0; i < rings; ++i) {
@@ -126,8 +125,11 @@ Mesh tube(const std::function<Vec(double)>& curve, int rings, int sides,
 }
 
 Mesh torus(double major, double minor, int rings, int sides, int material) {
-  return tube([major](double t) { return Vec{major * std::cos(2 * PI * t), 0, major * std::sin(2 * PI * t)}; },
-              rings, sides, [minor](int, int) { return minor; }, material);
+  return tube(
+      [major](double t) {
+        return Vec{major * std::cos(2 * PI * t), 0, major * std::sin(2 * PI * t)};
+      },
+      rings, sides, [minor](int, int) { return minor; }, material);
 }
 
 Mesh sweep(const std::vector<Vec>& centres, const std::vector<double>& radii, int sides, Vec ref, int material,

@@ -34,14 +34,13 @@ inline Vec position(const GenVertex& v) { return {v.x, v.y, v.z}; }
 // A surface of revolution about the y axis: profile points (radius, height) from the bottom pole
 // to the top pole (first and last radius 0), `segments` around. Vertices: the bottom pole, the
 // rings in profile order (segment 0 first), the top pole. u runs 0..uSpan around, v 0..vSpan up.
-Mesh lathe(const std::vector<std::array<double, 2>>& profile, int segments, int material = 0,
-           double uSpan = 255, double vSpan = 255);
+Mesh lathe(const std::vector<std::array<double, 2>>& profile, int segments, int material = 0, double uSpan = 255,
+           double vSpan = 255);
 
 // A closed tube around a closed curve: `rings` cross-sections of `sides` vertices each,
 // ring after ring. radius(i, j) gives the tube radius at ring i, side j.
-Mesh tube(const std::function<Vec(double)>& curve, int rings, int sides,
-          const std::function<double(int, int)>& radius, int material = 0, double uSpan = 255,
-          double vSpan = 255);
+Mesh tube(const std::function<Vec(double)>& curve, int rings, int sides, const std::function<double(int, int)>& radius,
+          int material = 0, double uSpan = 255, double vSpan = 255);
 
 // A torus in the x-z plane around the y axis: rings x sides vertices.
 Mesh torus(double major, double minor, int rings, int sides, int material = 0);
@@ -62,8 +61,8 @@ void setFaceUV(GenFace& f, const double u[3], const double v[3]);
 // A closed tube along an open path: the first and last centres are poles, every centre between
 // carries a ring of `sides` vertices with semi-axes (radius, radius * flatten) in the plane across
 // the path; `ref` picks the ring's first axis. Vertex order as in lathe: pole, rings, pole.
-Mesh sweep(const std::vector<Vec>& centres, const std::vector<double>& radii, int sides, Vec ref,
-           int material = 0, double flatten = 1, double uSpan = 255, double vSpan = 255);
+Mesh sweep(const std::vector<Vec>& centres, const std::vector<double>& radii, int sides, Vec ref, int material = 0,
+           double flatten = 1, double uSpan = 255, double vSpan = 255);
 
 // Turns each face of a mesh that is convex around `centre` to face away from it.
 void orientConvex(Mesh& m, Vec centre);

@@ -8,8 +8,8 @@
 #include "engine3d/slotrecipe.h"
 #include "engine3d/tables.h"
 #include "engine3d/transforms.h"
-#include "fx2d/colour.h"
 #include "fx2d/bank.h"
+#include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "image.h"
 #include "runtime/page.h"
@@ -87,7 +87,8 @@ bool writeShowPreviews(const std::string& dir, const BankGeometry& g) {
       drawObject(o, view, PAGE_WIDTH / 2, PAGE_HEIGHT / 2, depth, 6);
       for (int y = 0; y < PAGE_HEIGHT; ++y)
         for (int x = 0; x < PAGE_WIDTH; ++x)
-          img.set((k % 3) * PAGE_WIDTH + x, (k / 3) * PAGE_HEIGHT + y, brighter(fromRgb565(page.pixels[y * PAGE_WIDTH + x])));
+          img.set((k % 3) * PAGE_WIDTH + x, (k / 3) * PAGE_HEIGHT + y,
+                  brighter(fromRgb565(page.pixels[y * PAGE_WIDTH + x])));
     }
     ok &= writePng(dir + "/show_slot" + std::to_string(s) + ".png", img);
   }

@@ -72,7 +72,7 @@ std::string Capture::sharedOutput(const Options& o) {
     for (size_t j = i + 1; j < named.size(); ++j) {
       if (!sameOutputFile(named[i].second, named[j].second)) continue;
       const std::string both = named[i].first == named[j].first ? "two " + named[i].first + " options"
-                                                                 : named[i].first + " and " + named[j].first;
+                                                                : named[i].first + " and " + named[j].first;
       return "afterglow: " + both + " name the same file '" + named[j].second + "' (see --help)";
     }
   }
@@ -163,7 +163,8 @@ void Capture::frameShown(long frame, const uint16_t* page) {
   if (firstFrame_ == 0) firstFrame_ = frame;
   const int64_t soundStart = static_cast<int64_t>(virtualSoundDiscardedBytes() / 2);
   if (timelinePosition() > 0) {
-    soundLeadSum_ += static_cast<int64_t>(frame - firstFrame_) * MUSIC_UNITS_PER_FRAME - (timelinePosition() - soundStart);
+    soundLeadSum_ +=
+        static_cast<int64_t>(frame - firstFrame_) * MUSIC_UNITS_PER_FRAME - (timelinePosition() - soundStart);
     ++soundLeadFrames_;
   }
   progress_.frameShown(frame, demoState.part, timelinePosition());
@@ -200,9 +201,10 @@ bool Capture::muxRecording(std::string& error) {
   const int64_t micros = units * 1000000 / MUSIC_UNITS_PER_SECOND;
   char delay[40];
   std::snprintf(delay, sizeof delay, "%s%lld.%06lld", micros < 0 ? "-" : "",
-                static_cast<long long>(std::llabs(micros) / 1000000), static_cast<long long>(std::llabs(micros) % 1000000));
-  std::vector<std::string> args = {"-i", encoded_.currentPath(), "-itsoffset", delay, "-i", muxSound_->currentPath(),
-                                   "-c:v", "copy"};
+                static_cast<long long>(std::llabs(micros) / 1000000),
+                static_cast<long long>(std::llabs(micros) % 1000000));
+  std::vector<std::string> args = {"-i", encoded_.currentPath(),   "-itsoffset", delay,
+                                   "-i", muxSound_->currentPath(), "-c:v",       "copy"};
   for (const std::string& a : soundArguments(record_)) args.push_back(a);
   args.push_back(recording_.currentPath());
   progress_.say("adding the sound to " + record_);
@@ -226,13 +228,14 @@ bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string
   }
   RecordingContents found;
   if (!probeRecording(file.currentPath(), found)) {
-    error = stopSignalsReceived() > signalsAtFinish_ ? ffmpegFailed() : broken + "ffprobe cannot read it; a full disk?)";
+    error =
+        stopSignalsReceived() > signalsAtFinish_ ? ffmpegFailed() : broken + "ffprobe cannot read it; a full disk?)";
     return false;
   }
   if (!found.probed) return true;  // no ffprobe: the size is all we know
   if (found.videoFrames != videoFrames_) {
-    error = broken + std::to_string(found.videoFrames) + " of " + std::to_string(videoFrames_) +
-            " frames; a full disk?)";
+    error =
+        broken + std::to_string(found.videoFrames) + " of " + std::to_string(videoFrames_) + " frames; a full disk?)";
     return false;
   }
   if (withSound && !found.sound) {

@@ -43,7 +43,9 @@ class Capture : public FrameSink {
   struct SoundTee final : ByteSink {
     ByteSink* first = nullptr;  // decides whether the header says "streamed"
     ByteSink* second = nullptr;
-    bool write(const void* data, size_t bytes) override { return first->write(data, bytes) && second->write(data, bytes); }
+    bool write(const void* data, size_t bytes) override {
+      return first->write(data, bytes) && second->write(data, bytes);
+    }
     bool writeAt(long offset, const void* data, size_t bytes) override;
     bool seekable() const override { return first->seekable(); }
   };
@@ -56,14 +58,14 @@ class Capture : public FrameSink {
   std::vector<OutputFile*> outputs();
 
   std::vector<std::unique_ptr<Screenshot>> screenshots_;
-  OutputFile traceOut_;      // --trace (declared first: the trace writes into it until it closes)
+  OutputFile traceOut_;  // --trace (declared first: the trace writes into it until it closes)
   TraceFile trace_;
-  OutputFile video_;         // the .y4m file, or the pipe into ffmpeg
-  OutputFile encoded_;       // what ffmpeg encodes: the recording itself, or its video before the sound joins it
-  OutputFile recording_;     // a video with sound: the muxed result
-  OutputFile wav_;           // --wav
-  OutputFile soundScratch_;  // the sound of a video with sound when there is no --wav
-  ByteSink* sound_ = nullptr;     // where the virtual sound device's WAV goes
+  OutputFile video_;                // the .y4m file, or the pipe into ffmpeg
+  OutputFile encoded_;              // what ffmpeg encodes: the recording itself, or its video before the sound joins it
+  OutputFile recording_;            // a video with sound: the muxed result
+  OutputFile wav_;                  // --wav
+  OutputFile soundScratch_;         // the sound of a video with sound when there is no --wav
+  ByteSink* sound_ = nullptr;       // where the virtual sound device's WAV goes
   OutputFile* muxSound_ = nullptr;  // the complete WAV file the mux reads
   SoundTee soundTee_;
   FfmpegRun encoder_;
@@ -76,7 +78,7 @@ class Capture : public FrameSink {
   int64_t soundLeadSum_ = 0;
   long soundLeadFrames_ = 0;
   long lastFrame_ = 0;
-  long firstFrame_ = 0;  // the first frame shown: the video's first
+  long firstFrame_ = 0;   // the first frame shown: the video's first
   long videoFrames_ = 0;  // frames written whole into the video
   long signalsAtFinish_ = 0;
 };

@@ -30,7 +30,8 @@ int spawnTool(std::vector<std::string> all, int* input, int* output, bool quiet,
   int in[2] = {-1, -1}, out[2] = {-1, -1};
   if ((input && pipe2(in, O_CLOEXEC) != 0) || (output && pipe2(out, O_CLOEXEC) != 0)) {
     const int e = errno;
-    for (int fd : {in[0], in[1], out[0], out[1]}) if (fd >= 0) close(fd);
+    for (int fd : {in[0], in[1], out[0], out[1]})
+      if (fd >= 0) close(fd);
     return e;
   }
   posix_spawn_file_actions_t files;
@@ -50,9 +51,11 @@ int spawnTool(std::vector<std::string> all, int* input, int* output, bool quiet,
   const int status = posix_spawnp(&pid, all[0].c_str(), &files, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
-  for (int fd : {in[0], out[1]}) if (fd >= 0) close(fd);
+  for (int fd : {in[0], out[1]})
+    if (fd >= 0) close(fd);
   if (status != 0) {
-    for (int fd : {in[1], out[0]}) if (fd >= 0) close(fd);
+    for (int fd : {in[1], out[0]})
+      if (fd >= 0) close(fd);
     pid = -1;
     return status;
   }

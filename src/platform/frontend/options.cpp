@@ -16,9 +16,9 @@ struct ButtonName {
 };
 
 constexpr ButtonName BUTTON_NAMES[] = {
-    {"start", BUTTON_START}, {"volup", BUTTON_VOLUP}, {"voldown", BUTTON_VOLDOWN},
-    {"a", BUTTON_A},         {"b", BUTTON_B},         {"x", BUTTON_X},
-    {"y", BUTTON_Y},         {"l", BUTTON_L},         {"r", BUTTON_R},
+    {"start", BUTTON_START},   {"volup", BUTTON_VOLUP}, {"voldown", BUTTON_VOLDOWN},
+    {"a", BUTTON_A},           {"b", BUTTON_B},         {"x", BUTTON_X},
+    {"y", BUTTON_Y},           {"l", BUTTON_L},         {"r", BUTTON_R},
     {"select", BUTTON_SELECT}, {"stick", BUTTON_STICK},
 };
 
@@ -346,6 +346,9 @@ HeadlessSettings headlessSettings(const Options& o) {
 
 // The front end that has a PNG writer hands it to writePicture itself.
 HostSettings hostSettings(const Options& o) {
-  return {.frames = o.frames, .fullscreen = o.fullscreen, .scale = o.scale, .noSound = o.noSound,
+  return {.frames = o.frames,
+          .fullscreen = o.fullscreen,
+          .scale = o.scale,
+          .noSound = o.noSound,
           .syncReport = o.syncReport};
 }

@@ -17,7 +17,6 @@
 
 #include "platform/stop.h"
 
-
 namespace {
 
 OutputFile* unfinished = nullptr;  // head of the list of outputs not yet committed or discarded
@@ -322,7 +321,6 @@ bool sameOutputFile(const std::string& linkA, const std::string& linkB) {
   if (hasA || hasB) return hasA && hasB && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   if (baseOf(a) != baseOf(b)) return false;
   const std::string fa = folderOf(a), fb = folderOf(b);
-  if (stat(fa.c_str(), &sa) == 0 && stat(fb.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (stat(fa.c_str(), &sa) == 0 && stat(fb.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return fa == fb;
 }

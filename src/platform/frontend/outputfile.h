@@ -46,7 +46,7 @@ class OutputFile final : public ByteSink {
   // Closes the descriptor without renaming or removing (a scratch file handed to ffmpeg).
   bool close();
 
-  const std::string& name() const { return name_; }        // the user's name for it
+  const std::string& name() const { return name_; }  // the user's name for it
   const std::string& currentPath() const { return temp_.empty() ? name_ : temp_; }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }

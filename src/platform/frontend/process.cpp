@@ -49,7 +49,6 @@ void stopOnSignals() {
 
 long stopSignalsReceived() { return signalsReceived; }
 
-
 void beforeExitTeardown(void (*hook)()) {
   static bool registered = false;
   if (!registered) std::atexit(runHooks);  // registered after every static: runs before their destructors

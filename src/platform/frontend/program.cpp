@@ -10,8 +10,8 @@
 #include "platform/frontend/process.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
-#include "runtime/hardware.h"
 #include "runtime/entry.h"
+#include "runtime/hardware.h"
 #include "script/demostate.h"
 
 namespace {
@@ -81,14 +81,9 @@ int afterglowMain(int argc, const char* const argv[]) {
   Options options;
   std::string message;
   switch (parseOptions(argc, argv, options, message)) {
-    case PARSE_DONE:
-      std::fputs(message.c_str(), stdout);
-      return 0;
-    case PARSE_ERROR:
-      std::fprintf(stderr, "%s\n", message.c_str());
-      return 2;
-    case PARSE_RUN:
-      break;
+    case PARSE_DONE: std::fputs(message.c_str(), stdout); return 0;
+    case PARSE_ERROR: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
+    case PARSE_RUN: break;
   }
   const std::string shared = Capture::sharedOutput(options);
   if (!shared.empty()) {

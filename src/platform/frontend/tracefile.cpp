@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/picture.h"
-#include "platform/traceline.h"
 #include "platform/stdiosink.h"
 #include "platform/stop.h"
+#include "platform/traceline.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

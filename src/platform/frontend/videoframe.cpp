@@ -24,8 +24,7 @@ void rgb565ToYuv(uint16_t p, uint8_t yuv[3]) {
   yuv[2] = static_cast<uint8_t>(((112 * r - 102 * g - 10 * b + 128) >> 8) + 128);
 }
 
-VideoFrame::VideoFrame(const VideoLayout& layout, bool chroma420)
-    : layout_(layout), shift_(chroma420 ? 1 : 0) {
+VideoFrame::VideoFrame(const VideoLayout& layout, bool chroma420) : layout_(layout), shift_(chroma420 ? 1 : 0) {
   const size_t luma = static_cast<size_t>(layout.width) * layout.height;
   const size_t chroma = static_cast<size_t>(layout.width >> shift_) * (layout.height >> shift_);
   planes_.assign(luma, 16);  // black border: Y 16, Cb and Cr 128

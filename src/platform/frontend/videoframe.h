@@ -10,8 +10,8 @@
 #include <vector>
 
 struct VideoLayout {
-  int scale = 1;     // each picture pixel becomes scale x scale samples
-  int width = 320;   // the whole frame; the scaled picture is centred in it
+  int scale = 1;    // each picture pixel becomes scale x scale samples
+  int width = 320;  // the whole frame; the scaled picture is centred in it
   int height = 240;
   int left() const;  // where the scaled picture starts
   int top() const;

@@ -11,6 +11,6 @@ struct HeapArena {
 };
 extern const HeapArena heapArena;
 
-#define CONSOLE_HEAP_ARENA(bytes)                   \
+#define CONSOLE_HEAP_ARENA(bytes)                  \
   alignas(8) static uint8_t heapArenaBytes[bytes]; \
   const HeapArena heapArena = {heapArenaBytes, sizeof heapArenaBytes}

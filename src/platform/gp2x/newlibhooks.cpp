@@ -67,9 +67,7 @@ int _open(const char* path, int flags, int mode) {
 }
 int _close(int fd) { return static_cast<int>(result(kernel::close(fd))); }
 int _read(int fd, void* data, size_t bytes) { return static_cast<int>(result(kernel::read(fd, data, bytes))); }
-int _write(int fd, const void* data, size_t bytes) {
-  return static_cast<int>(result(kernel::write(fd, data, bytes)));
-}
+int _write(int fd, const void* data, size_t bytes) { return static_cast<int>(result(kernel::write(fd, data, bytes))); }
 off_t _lseek(int fd, off_t offset, int whence) {
   return static_cast<off_t>(result(kernel::lseek(fd, static_cast<long>(offset), whence)));
 }

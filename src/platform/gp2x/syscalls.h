@@ -37,11 +37,11 @@ constexpr int OPEN_READ = 0, OPEN_WRITE = 1, OPEN_READ_WRITE = 2;
 constexpr int OPEN_CREATE = 0100, OPEN_TRUNCATE = 01000, OPEN_APPEND = 02000, OPEN_SYNC = 010000;
 constexpr int PROT_READ_WRITE = 3;
 constexpr int MAP_SHARED_PAGES = 1;
-constexpr unsigned PAGE_SHIFT = 12;  // mmap2 takes its file offset in 4 KiB pages
+constexpr unsigned PAGE_SHIFT = 12;             // mmap2 takes its file offset in 4 KiB pages
 constexpr unsigned long TERMINAL_GET = 0x5401;  // TCGETS: succeeds only on a terminal
-constexpr int ERROR_INTERRUPTED = 4;  // EINTR
-constexpr int ERROR_NO_MEMORY = 12;   // ENOMEM
-constexpr int ERROR_INVALID = 22;     // EINVAL
+constexpr int ERROR_INTERRUPTED = 4;            // EINTR
+constexpr int ERROR_NO_MEMORY = 12;             // ENOMEM
+constexpr int ERROR_INVALID = 22;               // EINVAL
 
 // The kernel's time records: 32-bit fields on this kernel.
 struct TimeSpec {
@@ -84,9 +84,7 @@ inline long word(T v) {  // pointers and integers as register values
 }
 
 inline long read(int fd, void* data, unsigned long bytes) { return call<NR_READ>(fd, word(data), word(bytes)); }
-inline long write(int fd, const void* data, unsigned long bytes) {
-  return call<NR_WRITE>(fd, word(data), word(bytes));
-}
+inline long write(int fd, const void* data, unsigned long bytes) { return call<NR_WRITE>(fd, word(data), word(bytes)); }
 inline long open(const char* path, int flags, int mode = 0) { return call<NR_OPEN>(word(path), flags, mode); }
 inline long close(int fd) { return call<NR_CLOSE>(fd); }
 inline long lseek(int fd, long offset, int whence) { return call<NR_LSEEK>(fd, offset, whence); }

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 struct ConsoleThread {
-  void (*entry)(void*);      // offsets 0, 4, 8 are read by start.S
+  void (*entry)(void*);  // offsets 0, 4, 8 are read by start.S
   void* argument;
   volatile int32_t finished;  // set by the thread's last instruction that touches memory
   bool started;

@@ -30,14 +30,9 @@ int main(int argc, char* argv[]) {
   options.headless = true;  // always: so --hold and --wav need no --headless here
   std::string message;
   switch (parseOptions(argc, argv, options, message, PROGRAM_TWIN)) {
-    case PARSE_DONE:
-      std::fputs(message.c_str(), stdout);
-      return 0;
-    case PARSE_ERROR:
-      std::fprintf(stderr, "%s\n", message.c_str());
-      return 2;
-    case PARSE_RUN:
-      break;
+    case PARSE_DONE: std::fputs(message.c_str(), stdout); return 0;
+    case PARSE_ERROR: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
+    case PARSE_RUN: break;
   }
   TraceSink trace;
   if (!options.trace.empty() && !trace.file.open(options.trace.c_str())) {

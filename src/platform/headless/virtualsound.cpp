@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int FRAME_SAMPLES = 735;                 // stereo samples per 1/60 s
+constexpr int FRAME_SAMPLES = 735;  // stereo samples per 1/60 s
 constexpr size_t FRAME_BYTES = FRAME_SAMPLES * 4;
 
 class VirtualSound : public QueuedSound {

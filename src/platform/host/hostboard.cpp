@@ -79,17 +79,18 @@ bool HostBoard::open(std::string& error) {
   if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
     std::fprintf(stderr, "afterglow: the '%s' video driver shows nothing; --headless runs without a window\n", driver);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no gamepad support is no reason to stop
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("Afterglow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              PICTURE_WIDTH * settings_.scale, PICTURE_HEIGHT * settings_.scale, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 PICTURE_WIDTH, PICTURE_HEIGHT);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, PICTURE_WIDTH,
+                                 PICTURE_HEIGHT);
   if (!texture_) {
-    error = std::string("afterglow: cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
+    error =
+        std::string("afterglow: cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
     return false;
   }
   SDL_ShowCursor(settings_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
@@ -288,12 +289,18 @@ uint32_t HostBoard::Registers::heldButtons() {
     uint32_t bit;
   };
   static constexpr PadButton PAD[] = {
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, BUTTON_VOLDOWN}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, BUTTON_VOLUP},
-      {SDL_CONTROLLER_BUTTON_A, BUTTON_A},   {SDL_CONTROLLER_BUTTON_B, BUTTON_B},
-      {SDL_CONTROLLER_BUTTON_X, BUTTON_X},   {SDL_CONTROLLER_BUTTON_Y, BUTTON_Y},
-      {SDL_CONTROLLER_BUTTON_BACK, BUTTON_SELECT}, {SDL_CONTROLLER_BUTTON_LEFTSTICK, BUTTON_STICK},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, 1u << 0},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1u << 2},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1u << 4},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1u << 6},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, BUTTON_VOLDOWN},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, BUTTON_VOLUP},
+      {SDL_CONTROLLER_BUTTON_A, BUTTON_A},
+      {SDL_CONTROLLER_BUTTON_B, BUTTON_B},
+      {SDL_CONTROLLER_BUTTON_X, BUTTON_X},
+      {SDL_CONTROLLER_BUTTON_Y, BUTTON_Y},
+      {SDL_CONTROLLER_BUTTON_BACK, BUTTON_SELECT},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, BUTTON_STICK},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 1u << 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1u << 2},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1u << 4},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1u << 6},
   };
   for (SDL_GameController* pad : b.pads_) {
     if (!pad) continue;
@@ -359,8 +366,7 @@ void HostBoard::handleEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -457,7 +463,8 @@ void HostBoard::show() {
   if (paused_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
     // No title to read in fullscreen: a small pause sign in the picture's top-right corner.
     const int u = dh / 120 > 1 ? dh / 120 : 1;
-    const SDL_Rect bars[2] = {{dst.x + dw - 6 * u, dst.y + 2 * u, u, 4 * u}, {dst.x + dw - 4 * u, dst.y + 2 * u, u, 4 * u}};
+    const SDL_Rect bars[2] = {{dst.x + dw - 6 * u, dst.y + 2 * u, u, 4 * u},
+                              {dst.x + dw - 4 * u, dst.y + 2 * u, u, 4 * u}};
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
     SDL_RenderFillRects(renderer_, bars, 2);
   }

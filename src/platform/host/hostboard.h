@@ -11,8 +11,8 @@
 
 #include "platform/agents.h"
 #include "platform/board.h"
-#include "platform/headless/catchupsound.h"
 #include "platform/boardsettings.h"
+#include "platform/headless/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 

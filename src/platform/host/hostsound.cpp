@@ -62,8 +62,7 @@ class SilentSound : public SoundDevice {
   // The device's own time: it stands still while paused.
   Clock::time_point now() const { return paused ? pausedAt : Clock::now(); }
   int64_t played(Clock::time_point now) const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count() * BYTES_PER_SECOND /
-           1'000'000'000;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count() * BYTES_PER_SECOND / 1'000'000'000;
   }
   size_t queued(Clock::time_point now) const {
     const int64_t q = written - played(now);

@@ -16,8 +16,7 @@ uint8_t displayMemory[DISPLAY_WINDOW_BYTES];
 uint8_t coprocessorMemory[COPROCESSOR_WINDOW_BYTES];
 }  // namespace
 
-WebBoard::WebBoard(WebMode mode, long frameLimit, FrameSink* sink)
-    : mode_(mode), registers_(*this, sink, frameLimit) {}
+WebBoard::WebBoard(WebMode mode, long frameLimit, FrameSink* sink) : mode_(mode), registers_(*this, sink, frameLimit) {}
 
 uint8_t* WebBoard::displayWindow() { return displayMemory; }
 uint8_t* WebBoard::coprocessorWindow() { return coprocessorMemory; }

@@ -7,7 +7,6 @@
 namespace art {
 namespace {
 
-
 // Scatters stars over a canvas: tiny points with a soft halo, a few brighter with rays.
 void stars(Canvas& c, int count, double brightness, int seed, double yMax = 1e9) {
   for (int i = 0; i < count; ++i) {
@@ -23,8 +22,10 @@ void stars(Canvas& c, int count, double brightness, int seed, double yMax = 1e9)
         double dx = x + 0.5 - sx, dy = y + 0.5 - sy;
         double d2 = dx * dx + dy * dy;
         double v = m * std::exp(-d2 * 1.8);
-        if (rad > 2) v += m * 0.25 * (std::exp(-dy * dy * 3) * std::exp(-std::abs(dx) * 0.7) +
-                                      std::exp(-dx * dx * 3) * std::exp(-std::abs(dy) * 0.7));
+        if (rad > 2)
+          v += m * 0.25 *
+               (std::exp(-dy * dy * 3) * std::exp(-std::abs(dx) * 0.7) +
+                std::exp(-dx * dx * 3) * std::exp(-std::abs(dy) * 0.7));
         c.at(x, y) = c.at(x, y) + tint * v;
       }
   }
@@ -102,8 +103,8 @@ Canvas caustics() {
       double light = lines * (1.0 - 0.45 * depth) + 0.35 * shaft;
       Vec3 deep = mix(rgb(0, 20, 230), rgb(0, 0, 130), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
       Vec3 aqua = mix(rgb(0, 200, 255), rgb(0, 255, 200), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
-      c.at(x, y) = gradient({{0.0, deep}, {0.35, rgb(0, 110, 255)}, {0.7, aqua}, {1.0, rgb(210, 255, 255)}},
-                            clamp01(light));
+      c.at(x, y) =
+          gradient({{0.0, deep}, {0.35, rgb(0, 110, 255)}, {0.7, aqua}, {1.0, rgb(210, 255, 255)}}, clamp01(light));
     }
   return c;
 }
@@ -116,10 +117,8 @@ struct Sphere {
   bool glass = false;
 };
 const Sphere kSpheres[] = {
-    {{-1.6, 1.0, 6.0}, 1.0, {1.0, 0.75, 0.3}},
-    {{0.9, 0.7, 5.0}, 0.7, {0.3, 0.85, 1.0}, true},
-    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.5, 0.25}},
-    {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
+    {{-1.6, 1.0, 6.0}, 1.0, {1.0, 0.75, 0.3}}, {{0.9, 0.7, 5.0}, 0.7, {0.3, 0.85, 1.0}, true},
+    {{2.6, 1.4, 8.5}, 1.4, {1.0, 0.5, 0.25}},  {{-0.2, 0.35, 3.6}, 0.35, {0.9, 0.9, 1.0}},
     {{-6.0, 2.2, 15.0}, 2.2, {0.7, 0.4, 1.0}},
 };
 
@@ -127,8 +126,12 @@ const Sphere kSpheres[] = {
 // 60 % towards white, which only colour that is pure to begin with survives.
 Vec3 duskSky(Vec3 d) {
   double h = std::max(0.0, d.y);
-  Vec3 col = gradient({{0.0, rgb(255, 190, 20)}, {0.03, rgb(255, 90, 0)}, {0.09, rgb(230, 0, 90)},
-                       {0.2, rgb(140, 0, 160)}, {0.45, rgb(40, 0, 140)}, {1.0, rgb(4, 0, 60)}},
+  Vec3 col = gradient({{0.0, rgb(255, 190, 20)},
+                       {0.03, rgb(255, 90, 0)},
+                       {0.09, rgb(230, 0, 90)},
+                       {0.2, rgb(140, 0, 160)},
+                       {0.45, rgb(40, 0, 140)},
+                       {1.0, rgb(4, 0, 60)}},
                       std::pow(h, 0.8));
   Vec3 sun = normalize({0.3, 0.08, 1.0});
   double s = std::max(0.0, dot(d, sun));
@@ -220,8 +223,11 @@ Canvas sunset() {
   const double horizon = 150, sunX = 96, sunY = 112, sunR = 22;
   auto sky = [&](double x, double y) {
     double t = clamp01(y / horizon);
-    Vec3 col = gradient({{0.0, rgb(50, 24, 110)}, {0.35, rgb(150, 60, 150)}, {0.65, rgb(240, 110, 90)},
-                         {0.88, rgb(250, 150, 70)}, {1.0, rgb(255, 190, 110)}},
+    Vec3 col = gradient({{0.0, rgb(50, 24, 110)},
+                         {0.35, rgb(150, 60, 150)},
+                         {0.65, rgb(240, 110, 90)},
+                         {0.88, rgb(250, 150, 70)},
+                         {1.0, rgb(255, 190, 110)}},
                         t);
     double d = std::hypot(x - sunX, (y - sunY) * 1.3);
     col = col + rgb(255, 170, 100) * (0.3 * std::exp(-d / 45));
@@ -241,7 +247,9 @@ Canvas sunset() {
         // Two ranges of hills, the far one lost in haze.
         double far = horizon - 10 - 22 * ridge(x / 320.0, 5, 3.0);
         double nearR = horizon + 2 - 30 * std::pow(ridge(x / 320.0 + 3, 7, 2.2), 2);
-        if (y > far) col = mix(col, rgb(170, 80, 120), 0.9) + rgb(255, 160, 90) * (0.25 * std::exp(-std::hypot(x - sunX, y - far) / 30));
+        if (y > far)
+          col = mix(col, rgb(170, 80, 120), 0.9) +
+                rgb(255, 160, 90) * (0.25 * std::exp(-std::hypot(x - sunX, y - far) / 30));
         if (y > nearR) col = rgb(70, 30, 80) + rgb(160, 60, 60) * (0.15 * (y - nearR) / 20);
       } else {
         double depth = (y - horizon) / (240 - horizon);
@@ -285,8 +293,12 @@ Canvas julia() {
         } else {
           double sm = n + 1 - std::log2(std::log2(zr * zr + zi * zi) * 0.5);
           double v = std::pow(sm / 60.0, 0.55);
-          col = gradient({{0.0, rgb(4, 12, 40)}, {0.35, rgb(10, 80, 110)}, {0.6, rgb(30, 170, 170)},
-                          {0.8, rgb(230, 190, 90)}, {0.92, rgb(200, 240, 210)}, {1.0, rgb(110, 200, 190)}},
+          col = gradient({{0.0, rgb(4, 12, 40)},
+                          {0.35, rgb(10, 80, 110)},
+                          {0.6, rgb(30, 170, 170)},
+                          {0.8, rgb(230, 190, 90)},
+                          {0.92, rgb(200, 240, 210)},
+                          {1.0, rgb(110, 200, 190)}},
                          std::min(v, 1.0));
         }
         acc = acc + col;
@@ -326,8 +338,11 @@ Canvas dusk() {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       double t = y / 240.0;
-      Vec3 col = gradient({{0.0, rgb(10, 0, 140)}, {0.3, rgb(90, 0, 170)}, {0.5, rgb(210, 0, 110)},
-                           {0.62, rgb(255, 70, 30)}, {0.7, rgb(255, 140, 20)}},
+      Vec3 col = gradient({{0.0, rgb(10, 0, 140)},
+                           {0.3, rgb(90, 0, 170)},
+                           {0.5, rgb(210, 0, 110)},
+                           {0.62, rgb(255, 70, 30)},
+                           {0.7, rgb(255, 140, 20)}},
                           t);
       double moon = std::hypot(x - 240.0, y - 46.0);
       col = col + rgb(230, 220, 255) * (moon < 11 ? 0.8 : 0.2 * std::exp(-(moon - 11) / 18));

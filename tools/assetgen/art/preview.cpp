@@ -131,9 +131,9 @@ void writeArtPreviews(const std::string& dir) {
   // Pictures and the panorama at the low, typical and high levels at which the show draws them.
   // picture6 and the panorama are OR overlays: over black they look as these files show.
   const PictureUse uses[] = {
-      {"picture6", 6, {6, 7, 10, 19, 23}},     {"picture7", 7, {44, 54, 66}},  {"picture8", 8, {41, 52, 64}},
-      {"picture9", 9, {10, 15, 18}},   {"picture10", 10, {22, 34, 46}}, {"picture11", 11, {40, 51, 63}},
-      {"picture12", 12, {37, 49, 61}}, {"panorama", 13, {1, 8, 13}},
+      {"picture6", 6, {6, 7, 10, 19, 23}}, {"picture7", 7, {44, 54, 66}},   {"picture8", 8, {41, 52, 64}},
+      {"picture9", 9, {10, 15, 18}},       {"picture10", 10, {22, 34, 46}}, {"picture11", 11, {40, 51, 63}},
+      {"picture12", 12, {37, 49, 61}},     {"panorama", 13, {1, 8, 13}},
   };
   for (const PictureUse& u : uses) {
     Indexed img = u.slot == 13 ? panorama() : picture(u.slot);
@@ -144,7 +144,8 @@ void writeArtPreviews(const std::string& dir) {
   }
 
   // Textures as their parts show them, tinted copies included.
-  for (int k = 0; k < 6; ++k) writePng(d + "texture" + std::to_string(k) + ".png", through(textureIndex(k), palette(k)));
+  for (int k = 0; k < 6; ++k)
+    writePng(d + "texture" + std::to_string(k) + ".png", through(textureIndex(k), palette(k)));
   {
     Rgb565Image t0 = through(textureIndex(0), palette(0));
     Rgb565Image t6 = t0, t7 = t0;
@@ -165,11 +166,13 @@ void writeArtPreviews(const std::string& dir) {
     // Part 8 enlarges its 80 x 140 area at column 64, row 64 four times across.
     Rgb565Image quad(320, 140, 0);
     for (int y = 0; y < 140; ++y)
-      for (int x = 0; x < 320; ++x) quad.px[size_t(y) * 320 + size_t(x)] = wide.px[size_t(64 + y) * 320 + size_t(64 + x / 4)];
+      for (int x = 0; x < 320; ++x)
+        quad.px[size_t(y) * 320 + size_t(x)] = wide.px[size_t(64 + y) * 320 + size_t(64 + x / 4)];
     writePng(d + "texture0_part8.png", quad);
     // Texture 1 in the part 1 tunnel darkens with distance: levels 1..32.
     for (int level : {4, 16, 32}) {
-      writePng(d + "texture1_level" + std::to_string(level) + ".png", through(textureIndex(1), shadedPalette(1, level)));
+      writePng(d + "texture1_level" + std::to_string(level) + ".png",
+               through(textureIndex(1), shadedPalette(1, level)));
     }
   }
 
@@ -185,7 +188,8 @@ void writeArtPreviews(const std::string& dir) {
     Rgb565Image t = brightnessThroughRamp(tickerImage(), tickerPalette(), 0x0002, 0xDF1F, 0x4208);
     Rgb565Image rows(512, 64, 0);
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 512; ++x) rows.px[size_t(y) * 512 + size_t(x)] = t.px[size_t(y % 16) * 2048 + size_t((y / 16) * 512 + x)];
+      for (int x = 0; x < 512; ++x)
+        rows.px[size_t(y) * 512 + size_t(x)] = t.px[size_t(y % 16) * 2048 + size_t((y / 16) * 512 + x)];
     writePng(d + "ticker.png", rows, 2);
   }
   auto twice = [](const Indexed& img) {
@@ -277,7 +281,8 @@ void writeArtPreviews(const std::string& dir) {
     Rgb565Image page = through(textureIndex(0), palette(0));
     Rgb565Image wall(320, 240, 0);
     for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) wall.px[size_t(y) * 320 + size_t(x)] = page.px[size_t(y % 256) * 256 + size_t(x % 256)];
+      for (int x = 0; x < 320; ++x)
+        wall.px[size_t(y) * 320 + size_t(x)] = page.px[size_t(y % 256) * 256 + size_t(x % 256)];
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) {
         uint16_t& p = wall.px[size_t(y) * 320 + size_t(x)];

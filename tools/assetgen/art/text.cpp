@@ -169,9 +169,8 @@ Palette captionPalette() {
   Palette p{};
   for (int i = 0; i < 256; ++i) {
     double t = i / 255.0;
-    p.colour[i] = to565(gradient({{0.0, rgb(0, 0, 0)}, {0.4, rgb(140, 60, 20)}, {0.8, rgb(255, 180, 80)},
-                                  {1.0, rgb(255, 245, 220)}},
-                                 t));
+    p.colour[i] = to565(gradient(
+        {{0.0, rgb(0, 0, 0)}, {0.4, rgb(140, 60, 20)}, {0.8, rgb(255, 180, 80)}, {1.0, rgb(255, 245, 220)}}, t));
   }
   return p;
 }
@@ -309,8 +308,11 @@ Canvas bandCanvas() {
       else if (y >= 4 && y <= 17) {
         // A chrome rail, light above and dark below, with gold diamonds every 32 columns.
         double t = (y - 4) / 13.0;
-        col = gradient({{0.0, rgb(200, 200, 255)}, {0.3, rgb(90, 80, 170)}, {0.55, rgb(30, 20, 70)},
-                        {0.8, rgb(120, 70, 120)}, {1.0, rgb(60, 30, 60)}},
+        col = gradient({{0.0, rgb(200, 200, 255)},
+                        {0.3, rgb(90, 80, 170)},
+                        {0.55, rgb(30, 20, 70)},
+                        {0.8, rgb(120, 70, 120)},
+                        {1.0, rgb(60, 30, 60)}},
                        t);
         double dx = std::abs(lx - 16), dy = std::abs(y - 10.5);
         double dm = dx + dy * 1.3;

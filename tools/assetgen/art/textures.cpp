@@ -50,14 +50,18 @@ Vec3 skyReflection(double nx, double ny) {
   Vec3 col;
   if (d.y >= 0) {
     double h = std::pow(d.y, 0.6);
-    col = gradient({{0.0, rgb(255, 190, 110)}, {0.12, rgb(230, 120, 120)}, {0.35, rgb(120, 70, 170)},
-                    {0.7, rgb(40, 40, 140)}, {1.0, rgb(10, 16, 70)}},
+    col = gradient({{0.0, rgb(255, 190, 110)},
+                    {0.12, rgb(230, 120, 120)},
+                    {0.35, rgb(120, 70, 170)},
+                    {0.7, rgb(40, 40, 140)},
+                    {1.0, rgb(10, 16, 70)}},
                    h);
     double clouds = fbm(d.x / (d.y + 0.15) * 1.5, d.z / (d.y + 0.15) * 1.5, 4, 71);
     col = mix(col, col * 1.35 + rgb(30, 20, 40), smoothstep(0.55, 0.8, clouds) * (1 - h) * 0.7);
   } else {
     double h = -d.y;
-    col = gradient({{0.0, rgb(200, 110, 70)}, {0.08, rgb(70, 30, 60)}, {0.5, rgb(20, 10, 35)}, {1.0, rgb(8, 4, 20)}}, h);
+    col =
+        gradient({{0.0, rgb(200, 110, 70)}, {0.08, rgb(70, 30, 60)}, {0.5, rgb(20, 10, 35)}, {1.0, rgb(8, 4, 20)}}, h);
     double gx = d.x / h, gz = d.z / h;
     double lx = std::abs(gx - std::round(gx)), lz = std::abs(gz - std::round(gz));
     double line = std::max(smoothstep(0.08, 0.0, lx), smoothstep(0.08, 0.0, lz)) * std::min(1.0, h * 3);
@@ -136,8 +140,11 @@ Canvas marble() {
       double warp = fbmTiled(u * 4, v * 4, 4, 6, 41);
       double bands = 0.5 + 0.5 * std::sin(2 * kPi * (2 * u + 3 * v) + warp * 9);
       double fine = fbmTiled(u * 16, v * 16, 16, 3, 43);
-      Vec3 col = gradient({{0.0, rgb(20, 90, 110)}, {0.35, rgb(70, 190, 200)}, {0.55, rgb(250, 240, 215)},
-                           {0.8, rgb(240, 180, 70)}, {1.0, rgb(160, 90, 30)}},
+      Vec3 col = gradient({{0.0, rgb(20, 90, 110)},
+                           {0.35, rgb(70, 190, 200)},
+                           {0.55, rgb(250, 240, 215)},
+                           {0.8, rgb(240, 180, 70)},
+                           {1.0, rgb(160, 90, 30)}},
                           clamp01(bands * 0.85 + fine * 0.3 - 0.05));
       double vein = std::exp(-std::abs(bands - 0.5) * 30);
       col = mix(col, rgb(255, 250, 235), vein * 0.6);

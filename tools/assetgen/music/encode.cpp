@@ -11,7 +11,7 @@ namespace music {
 namespace {
 
 constexpr int SAMPLE_RATE = 44100;
-constexpr float QUALITY = 0.32f;   // about 110 kbit/s: ~2 MB for the whole score
+constexpr float QUALITY = 0.32f;  // about 110 kbit/s: ~2 MB for the whole score
 constexpr int STREAM_SERIAL = 0x41474C57;
 constexpr int BLOCK_FRAMES = 1024;
 

@@ -1,9 +1,9 @@
 // The score: ten sections on the show's grid (music position p is stream frame p / 2), each
 // part switch and cue on a beat with an accent. A calm intro that builds, full groove, a
 // half-time part, a breakdown and rise, the main theme, an interlude, drive, and an outro.
-#include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -24,22 +24,21 @@ struct Chord {
   std::vector<int> notes;  // pad voicing
 };
 // clang-format off: the chords and the melodies laid out by bars
-const Chord AM{45, {57, 60, 64, 69}}, F{41, {53, 57, 60, 65}}, C{48, {55, 60, 64, 67}},
-    G{43, {55, 59, 62, 67}}, EM{40, {55, 59, 64, 67}}, E{40, {56, 59, 64, 68}},
-    FMAJ7{41, {57, 60, 64, 65}}, CMAJ7{48, {55, 59, 64, 67}}, A{45, {57, 61, 64, 69}};
+const Chord AM{45, {57, 60, 64, 69}}, F{41, {53, 57, 60, 65}}, C{48, {55, 60, 64, 67}}, G{43, {55, 59, 62, 67}},
+    EM{40, {55, 59, 64, 67}}, E{40, {56, 59, 64, 68}}, FMAJ7{41, {57, 60, 64, 65}}, CMAJ7{48, {55, 59, 64, 67}},
+    A{45, {57, 61, 64, 69}};
 
 struct Note {
   double beat, length;
   int note;
 };
 // Four bars of melody over A minor, F, C, G; and the theme over F, G, E minor, A minor.
-const std::vector<Note> HOOK = {{0, 1.5, 76},  {1.5, 0.5, 74}, {2, 1, 72},    {3, 1, 69},
-                                {4, 1.5, 72},  {5.5, 0.5, 74}, {6, 1, 76},    {7, 1, 77},
-                                {8, 1.5, 79},  {9.5, 0.5, 77}, {10, 1, 76},   {11, 1, 72},
-                                {12, 2, 74},   {14, 1, 71},    {15, 1, 74}};
-const std::vector<Note> THEME = {{0, 1.5, 81}, {1.5, 0.5, 79}, {2, 1, 77},  {3, 1, 76},
-                                 {4, 1.5, 74}, {5.5, 0.5, 76}, {6, 2, 79},  {8, 1.5, 76},
-                                 {9.5, 0.5, 74}, {10, 1, 71},  {11, 1, 67}, {12, 3, 69}, {15, 1, 72}};
+const std::vector<Note> HOOK = {{0, 1.5, 76},   {1.5, 0.5, 74}, {2, 1, 72},  {3, 1, 69},   {4, 1.5, 72},
+                                {5.5, 0.5, 74}, {6, 1, 76},     {7, 1, 77},  {8, 1.5, 79}, {9.5, 0.5, 77},
+                                {10, 1, 76},    {11, 1, 72},    {12, 2, 74}, {14, 1, 71},  {15, 1, 74}};
+const std::vector<Note> THEME = {{0, 1.5, 81},   {1.5, 0.5, 79}, {2, 1, 77},   {3, 1, 76},     {4, 1.5, 74},
+                                 {5.5, 0.5, 76}, {6, 2, 79},     {8, 1.5, 76}, {9.5, 0.5, 74}, {10, 1, 71},
+                                 {11, 1, 67},    {12, 3, 69},    {15, 1, 72}};
 // clang-format on
 
 // One part of the score: where it starts (position), its beat (position units), its beats.
@@ -117,9 +116,7 @@ class Score {
     for (int b = from; b < to; ++b) {
       const int root = s.chord(b).root;
       switch (style) {
-        case 0:
-          bass(mix, s.frame(b + 0.5), s.frames(0.4), root, level, bright);
-          break;
+        case 0: bass(mix, s.frame(b + 0.5), s.frames(0.4), root, level, bright); break;
         case 1:
           bass(mix, s.frame(b), s.frames(0.4), root, level * 0.9, bright);
           bass(mix, s.frame(b + 0.5), s.frames(0.4), b % 2 ? root + 12 : root, level, bright);
@@ -156,7 +153,8 @@ class Score {
               double bright) {
     for (int start = from; start < to; start += 16) {
       for (const Note& n : tune) {
-        if (start + n.beat < to) lead(mix, s.frame(start + n.beat), s.frames(n.length * 0.92), n.note + transpose, level, bright);
+        if (start + n.beat < to)
+          lead(mix, s.frame(start + n.beat), s.frames(n.length * 0.92), n.note + transpose, level, bright);
       }
     }
   }
@@ -243,164 +241,164 @@ std::vector<int16_t> renderScore() {
   // clang-format off: each part of the score reads as its own block
   // Pickup: a short swell into the first beat.
   tasks.push_back({0.0, p1.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    riser(m, 0.0, p1.frame(-0.5), 0.2, sc.nextSeed());
-    snare(m, p1.frame(-0.5), 0.15, sc.nextSeed());
-    snare(m, p1.frame(-0.25), 0.25, sc.nextSeed());
-  }});
+                     riser(m, 0.0, p1.frame(-0.5), 0.2, sc.nextSeed());
+                     snare(m, p1.frame(-0.5), 0.15, sc.nextSeed());
+                     snare(m, p1.frame(-0.25), 0.25, sc.nextSeed());
+                   }});
 
   // Part 1: the calm intro builds phrase by phrase; every phrase opens with an accent.
   tasks.push_back({p1.frame(0), p2.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    for (int phrase = 0; phrase < 7; ++phrase) {
-      const int b = phrase * 8;
-      const double x = phrase / 6.0;
-      if (phrase < 4) sc.quietAccent(p1, b, 0.6 + 0.1 * phrase);
-      else sc.accent(p1, b, 0.75, true);
-      sc.pads(p1, phrase * 2, phrase * 2 + 2, 0.3, 0.1 + 0.45 * x);
-      if (phrase >= 1) sc.hats(p1, b, b + 8, 0.05 + 0.05 * x, false, false);
-      if (phrase >= 2) sc.arp(p1, b, b + 8, 0.07 + 0.05 * x, 0.15 + 0.5 * x);
-      if (phrase >= 3) sc.bassLine(p1, b, b + 8, phrase >= 5 ? 0 : 4, 0.3, 0.2 + 0.3 * x);
-      if (phrase >= 4) sc.fourOnFloor(p1, b + 1, b + 8, 0.55 + 0.15 * (phrase - 4));
-      if (phrase >= 5) sc.backbeat(p1, b, b + 8, 0.35);
-    }
-    sc.rise(p1, 48, 8, 0.3);
-    sc.roll(p1, 52, 56, 0.45);
-  }});
+                     for (int phrase = 0; phrase < 7; ++phrase) {
+                       const int b = phrase * 8;
+                       const double x = phrase / 6.0;
+                       if (phrase < 4) sc.quietAccent(p1, b, 0.6 + 0.1 * phrase);
+                       else sc.accent(p1, b, 0.75, true);
+                       sc.pads(p1, phrase * 2, phrase * 2 + 2, 0.3, 0.1 + 0.45 * x);
+                       if (phrase >= 1) sc.hats(p1, b, b + 8, 0.05 + 0.05 * x, false, false);
+                       if (phrase >= 2) sc.arp(p1, b, b + 8, 0.07 + 0.05 * x, 0.15 + 0.5 * x);
+                       if (phrase >= 3) sc.bassLine(p1, b, b + 8, phrase >= 5 ? 0 : 4, 0.3, 0.2 + 0.3 * x);
+                       if (phrase >= 4) sc.fourOnFloor(p1, b + 1, b + 8, 0.55 + 0.15 * (phrase - 4));
+                       if (phrase >= 5) sc.backbeat(p1, b, b + 8, 0.35);
+                     }
+                     sc.rise(p1, 48, 8, 0.3);
+                     sc.roll(p1, 52, 56, 0.45);
+                   }});
 
   // Part 2: full groove; cues on beats 6, 7 and 8 of every phrase get stabs and a crash.
   tasks.push_back({p2.frame(0), p3.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.pads(p2, 0, 8, 0.26, 0.55);
-    sc.fourOnFloor(p2, 0, 32, 0.9);
-    sc.backbeat(p2, 0, 32, 0.45);
-    sc.hats(p2, 0, 32, 0.13, true, true);
-    sc.bassLine(p2, 0, 32, 0, 0.4, 0.5);
-    sc.arp(p2, 0, 32, 0.1, 0.6);
-    for (int phrase = 0; phrase < 4; ++phrase) {
-      const int b = phrase * 8;
-      if (phrase == 0) sc.switchAccent(p2, 1.0);
-      else sc.accent(p2, b, 1.0, false);
-      stab(m, p2.frame(b + 6), p2.chord(b + 6).notes, 0.34);
-      stab(m, p2.frame(b + 7), p2.chord(b + 7).notes, 0.34);
-      snare(m, p2.frame(b + 6), 0.5, sc.nextSeed());
-      snare(m, p2.frame(b + 7), 0.55, sc.nextSeed());
-    }
-  }});
+                     sc.pads(p2, 0, 8, 0.26, 0.55);
+                     sc.fourOnFloor(p2, 0, 32, 0.9);
+                     sc.backbeat(p2, 0, 32, 0.45);
+                     sc.hats(p2, 0, 32, 0.13, true, true);
+                     sc.bassLine(p2, 0, 32, 0, 0.4, 0.5);
+                     sc.arp(p2, 0, 32, 0.1, 0.6);
+                     for (int phrase = 0; phrase < 4; ++phrase) {
+                       const int b = phrase * 8;
+                       if (phrase == 0) sc.switchAccent(p2, 1.0);
+                       else sc.accent(p2, b, 1.0, false);
+                       stab(m, p2.frame(b + 6), p2.chord(b + 6).notes, 0.34);
+                       stab(m, p2.frame(b + 7), p2.chord(b + 7).notes, 0.34);
+                       snare(m, p2.frame(b + 6), 0.5, sc.nextSeed());
+                       snare(m, p2.frame(b + 7), 0.55, sc.nextSeed());
+                     }
+                   }});
 
   // Part 3: the groove with the hook; a fill ends on each cue.
   tasks.push_back({p3.frame(0), p4.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.pads(p3, 0, 8, 0.24, 0.6);
-    sc.fourOnFloor(p3, 0, 32, 0.9);
-    sc.backbeat(p3, 0, 32, 0.45);
-    sc.hats(p3, 0, 32, 0.13, true, true);
-    sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
-    sc.arp(p3, 0, 32, 0.08, 0.55);
-    sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
-    for (int phrase = 0; phrase < 4; ++phrase) {
-      if (phrase == 0) sc.switchAccent(p3, 1.0);
-      else sc.accent(p3, phrase * 8, 1.0, true);
-      sc.fill(p3, phrase * 8 + 8, 1, 0.4);
-    }
-  }});
+                     sc.pads(p3, 0, 8, 0.24, 0.6);
+                     sc.fourOnFloor(p3, 0, 32, 0.9);
+                     sc.backbeat(p3, 0, 32, 0.45);
+                     sc.hats(p3, 0, 32, 0.13, true, true);
+                     sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
+                     sc.arp(p3, 0, 32, 0.08, 0.55);
+                     sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
+                     for (int phrase = 0; phrase < 4; ++phrase) {
+                       if (phrase == 0) sc.switchAccent(p3, 1.0);
+                       else sc.accent(p3, phrase * 8, 1.0, true);
+                       sc.fill(p3, phrase * 8 + 8, 1, 0.4);
+                     }
+                   }});
 
   // Part 4: heavier, half-time.
   tasks.push_back({p4.frame(0), p5.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.pads(p4, 0, 8, 0.3, 0.3);
-    for (int b = 0; b < 32; ++b) {
-      if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
-      if (b % 4 == 2) {
-        kick(m, p4.frame(b + 0.5), 0.8);
-        snare(m, p4.frame(b), 0.6, sc.nextSeed());
-        clap(m, p4.frame(b), 0.35, sc.nextSeed());
-      }
-    }
-    sc.hats(p4, 0, 32, 0.11, false, true);
-    sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
-    sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
-    sc.switchAccent(p4, 1.0);
-    for (int phrase = 1; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
-  }});
+                     sc.pads(p4, 0, 8, 0.3, 0.3);
+                     for (int b = 0; b < 32; ++b) {
+                       if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
+                       if (b % 4 == 2) {
+                         kick(m, p4.frame(b + 0.5), 0.8);
+                         snare(m, p4.frame(b), 0.6, sc.nextSeed());
+                         clap(m, p4.frame(b), 0.35, sc.nextSeed());
+                       }
+                     }
+                     sc.hats(p4, 0, 32, 0.11, false, true);
+                     sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
+                     sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
+                     sc.switchAccent(p4, 1.0);
+                     for (int phrase = 1; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
+                   }});
 
   // Part 5: breakdown, then the rise into the theme.
   tasks.push_back({p5.frame(0), p6.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.pads(p5, 0, 8, 0.34, 0.2);
-    sc.arp(p5, 0, 32, 0.1, 0.2);
-    sc.switchAccent(p5, 0.9);
-    for (int phrase = 1; phrase < 4; ++phrase) sc.quietAccent(p5, phrase * 8, 0.8 + 0.1 * phrase);
-    sc.hats(p5, 8, 32, 0.07, false, false);
-    sc.fourOnFloor(p5, 17, 32, 0.7);
-    sc.bassLine(p5, 16, 32, 4, 0.33, 0.3);
-    sc.rise(p5, 24, 8, 0.35);
-    sc.roll(p5, 24, 32, 0.5);
-  }});
+                     sc.pads(p5, 0, 8, 0.34, 0.2);
+                     sc.arp(p5, 0, 32, 0.1, 0.2);
+                     sc.switchAccent(p5, 0.9);
+                     for (int phrase = 1; phrase < 4; ++phrase) sc.quietAccent(p5, phrase * 8, 0.8 + 0.1 * phrase);
+                     sc.hats(p5, 8, 32, 0.07, false, false);
+                     sc.fourOnFloor(p5, 17, 32, 0.7);
+                     sc.bassLine(p5, 16, 32, 4, 0.33, 0.3);
+                     sc.rise(p5, 24, 8, 0.35);
+                     sc.roll(p5, 24, 32, 0.5);
+                   }});
 
   // Part 6: the main theme and the climax.
   tasks.push_back({p6.frame(0), p7.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.pads(p6, 0, 16, 0.28, 0.7);
-    sc.fourOnFloor(p6, 0, 64, 0.95);
-    sc.backbeat(p6, 0, 64, 0.5);
-    sc.hats(p6, 0, 64, 0.14, true, true);
-    sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
-    sc.arp(p6, 0, 64, 0.09, 0.7);
-    sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
-    sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
-    for (int phrase = 0; phrase < 8; ++phrase) {
-      if (phrase == 0) sc.switchAccent(p6, 1.0);
-      else sc.accent(p6, phrase * 8, 1.0, true);
-      if (phrase % 2 == 1) sc.fill(p6, phrase * 8 + 8, 1, 0.45);
-    }
-    sc.rise(p6, 56, 8, 0.3);
-  }});
+                     sc.pads(p6, 0, 16, 0.28, 0.7);
+                     sc.fourOnFloor(p6, 0, 64, 0.95);
+                     sc.backbeat(p6, 0, 64, 0.5);
+                     sc.hats(p6, 0, 64, 0.14, true, true);
+                     sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
+                     sc.arp(p6, 0, 64, 0.09, 0.7);
+                     sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
+                     sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
+                     for (int phrase = 0; phrase < 8; ++phrase) {
+                       if (phrase == 0) sc.switchAccent(p6, 1.0);
+                       else sc.accent(p6, phrase * 8, 1.0, true);
+                       if (phrase % 2 == 1) sc.fill(p6, phrase * 8 + 8, 1, 0.45);
+                     }
+                     sc.rise(p6, 56, 8, 0.3);
+                   }});
 
   // Part 7: a lighter interlude, then one phrase that builds into part 8.
   tasks.push_back({p7.frame(0), p8.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.switchAccent(p7, 0.9);
-    boom(m, p7.frame(0), 0.6);
-    sc.pads(p7, 0, 7, 0.4, 0.4);
-    sc.arp(p7, 0, 25, 0.11, 0.4);
-    sc.hats(p7, 0, 25, 0.08, false, false);
-    sc.melody(p7, 0, 24, HOOK, 0, 0.14, 0.3);
-    sc.accent(p7b, 0, 1.0, true);
-    sc.pads(p7b, 0, 2, 0.28, 0.5);
-    sc.fourOnFloor(p7b, 1, 8, 0.8);
-    sc.hats(p7b, 0, 8, 0.1, true, false);
-    sc.bassLine(p7b, 0, 8, 1, 0.36, 0.5);
-    sc.rise(p7b, 0, 8, 0.35);
-    sc.roll(p7b, 4, 8, 0.5);
-  }});
+                     sc.switchAccent(p7, 0.9);
+                     boom(m, p7.frame(0), 0.6);
+                     sc.pads(p7, 0, 7, 0.4, 0.4);
+                     sc.arp(p7, 0, 25, 0.11, 0.4);
+                     sc.hats(p7, 0, 25, 0.08, false, false);
+                     sc.melody(p7, 0, 24, HOOK, 0, 0.14, 0.3);
+                     sc.accent(p7b, 0, 1.0, true);
+                     sc.pads(p7b, 0, 2, 0.28, 0.5);
+                     sc.fourOnFloor(p7b, 1, 8, 0.8);
+                     sc.hats(p7b, 0, 8, 0.1, true, false);
+                     sc.bassLine(p7b, 0, 8, 1, 0.36, 0.5);
+                     sc.rise(p7b, 0, 8, 0.35);
+                     sc.roll(p7b, 4, 8, 0.5);
+                   }});
 
   // Parts 8 and 9: drive.
   tasks.push_back({p8.frame(0), p10.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-    for (const Section* s : {&p8, &p9}) {
-      sc.pads(*s, 0, 8, 0.24, 0.6);
-      sc.fourOnFloor(*s, 0, 32, 0.95);
-      sc.backbeat(*s, 0, 32, 0.5);
-      sc.hats(*s, 0, 32, 0.15, true, true);
-      sc.bassLine(*s, 0, 32, 2, 0.36, 0.6);
-      sc.arp(*s, 0, 32, 0.09, 0.75);
-      for (int phrase = 0; phrase < 4; ++phrase) {
-        if (phrase == 0) sc.switchAccent(*s, 1.0);
-        else sc.accent(*s, phrase * 8, 1.0, true);
-        sc.fill(*s, phrase * 8 + 8, phrase == 3 ? 2 : 1, 0.45);
-      }
-    }
-    sc.melody(p9, 0, 32, HOOK, 12, 0.16, 0.55);
-    sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
-  }});
+                     for (const Section* s : {&p8, &p9}) {
+                       sc.pads(*s, 0, 8, 0.24, 0.6);
+                       sc.fourOnFloor(*s, 0, 32, 0.95);
+                       sc.backbeat(*s, 0, 32, 0.5);
+                       sc.hats(*s, 0, 32, 0.15, true, true);
+                       sc.bassLine(*s, 0, 32, 2, 0.36, 0.6);
+                       sc.arp(*s, 0, 32, 0.09, 0.75);
+                       for (int phrase = 0; phrase < 4; ++phrase) {
+                         if (phrase == 0) sc.switchAccent(*s, 1.0);
+                         else sc.accent(*s, phrase * 8, 1.0, true);
+                         sc.fill(*s, phrase * 8 + 8, phrase == 3 ? 2 : 1, 0.45);
+                       }
+                     }
+                     sc.melody(p9, 0, 32, HOOK, 12, 0.16, 0.55);
+                     sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
+                   }});
 
   // Part 10: the outro resolves to A major and fades out.
   tasks.push_back({p10.frame(0), END_FRAMES, [&](Score& sc, [[maybe_unused]] Mix& m) {
-    sc.switchAccent(p10, 1.0);
-    sc.pads(p10, 0, 3, 0.28, 0.5);
-    sc.fourOnFloor(p10, 1, 8, 0.7);
-    sc.hats(p10, 0, 12, 0.08, false, false);
-    sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
-    sc.arp(p10, 0, 12, 0.07, 0.4);
-    sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
-    sc.quietAccent(p10, 12, 0.9);
-    const double last = p10.frame(12);
-    pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
-    bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
-    lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
-  }});
+                     sc.switchAccent(p10, 1.0);
+                     sc.pads(p10, 0, 3, 0.28, 0.5);
+                     sc.fourOnFloor(p10, 1, 8, 0.7);
+                     sc.hats(p10, 0, 12, 0.08, false, false);
+                     sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
+                     sc.arp(p10, 0, 12, 0.07, 0.4);
+                     sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
+                     sc.quietAccent(p10, 12, 0.9);
+                     const double last = p10.frame(12);
+                     pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
+                     bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
+                     lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+                   }});
   // clang-format on
 
   Mix m = renderTasks(tasks, frames);

@@ -27,11 +27,11 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
   put32(b, 36 + dataBytes);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   put32(b, 16);
-  put16(b, 1);              // PCM
-  put16(b, 2);              // stereo
+  put16(b, 1);  // PCM
+  put16(b, 2);  // stereo
   put32(b, 44100);
-  put32(b, 44100 * 4);      // bytes per second
-  put16(b, 4);              // bytes per frame
+  put32(b, 44100 * 4);  // bytes per second
+  put16(b, 4);          // bytes per frame
   put16(b, 16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   put32(b, dataBytes);
