@@ -512,9 +512,13 @@ async function startAnywhere(browser, base, native) {
   await looped.waitForFunction(() => window.afterglow.plays === 2 && window.afterglow.trace.length > 30,
     { timeout: 60000, polling: 100 });
   const again = await looped.evaluate(() => afterglow.trace.slice(0, 23));
+  // The loading screen's lines are the native ones exactly; part 1's first line in real time has the
+  // music position the device has reached by then, so only its frame, part, cue and picture are compared.
+  const withoutPosition = (line) => (line || '').split(' ').filter((_, i) => i !== 1).join(' ');
   check('#loop: after the show ends by itself it plays again from the loading screen',
-    again[0] === native.trace[0] && again[22] === native.trace[22] && errors.length === 0,
-    errors.join('; ') || `'${again[0]}' ... '${again[22]}'`);
+    again.slice(0, 22).every((line, i) => line === native.trace[i]) &&
+      withoutPosition(again[22]) === withoutPosition(native.trace[22]) && errors.length === 0,
+    errors.join('; ') || `'${again[0]}' ... '${again[22]}' (native '${native.trace[22]}')`);
   await looped.close();
 
   const last = await browser.newPage();
