@@ -6,7 +6,7 @@
 
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
-#include "platform/board.h"
+#include "board/board.h"
 
 namespace {
 

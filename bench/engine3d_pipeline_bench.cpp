@@ -7,7 +7,7 @@
 
 #include "engine3d/meshloader.h"
 #include "engine3d/pipeline.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "raster/polyjob.h"

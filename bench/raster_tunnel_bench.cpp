@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "fx2d/drawstate.h"
 #include "raster/tunnel.h"
 

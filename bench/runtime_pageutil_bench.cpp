@@ -1,7 +1,7 @@
 // The runtime's per-frame bulk memory work: presenting (a 151,040-byte copy) and clearing a page.
 #include <benchmark/benchmark.h>
 
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 
 namespace {
 

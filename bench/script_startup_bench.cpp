@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/music.h"
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/headless/headlessboard.h"
-#include "runtime/startup.h"
+#include "main/startup.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // first, so each is a start from nothing but the process.
 #include <benchmark/benchmark.h>
 
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/headless/headlessboard.h"
-#include "runtime/entry.h"
+#include "main/entry.h"
 
 namespace {
 

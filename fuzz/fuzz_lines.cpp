@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "fx2d/drawstate.h"
 #include "guardedpage.h"
 #include "raster/lines.h"

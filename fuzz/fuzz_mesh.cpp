@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "engine3d/meshloader.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 
 namespace {
 

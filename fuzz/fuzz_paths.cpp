@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/unpack.h"
 #include "guardedpage.h"

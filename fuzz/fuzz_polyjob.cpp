@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "fx2d/drawstate.h"
 #include "guardedpage.h"
 #include "raster/drawjob.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 struct GuardedPage {
   static constexpr uint16_t GUARD = 0xA5A5;

@@ -8,7 +8,7 @@
 
 #include "engine3d/sceneobject.h"
 #include "engine3d/slotrecipe.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "audio/decoder.h"
-#include "platform/board.h"
-#include "runtime/registers.h"
+#include "board/board.h"
+#include "hardware/registers.h"
 
 struct RecordingRegisters : RegisterBus {
   std::vector<std::pair<uint32_t, uint16_t>> writes;

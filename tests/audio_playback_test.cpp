@@ -6,7 +6,7 @@
 #include "audio/musicblock.h"
 #include "audio_fakeboard.h"
 #include "fx2d/drawstate.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 
 namespace {
 

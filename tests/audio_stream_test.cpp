@@ -9,7 +9,7 @@
 #include "audio_fakeboard.h"
 #include "fx2d/bank.h"
 #include "platform/frontend/outputfile.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/frontend/outputfile.h"
-#include "platform/headless/catchupsound.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/catchupsound.h"
+#include "platform/sound/virtualsound.h"
 
 TEST(VirtualSound, TakesBlocksAsABlockingDeviceWouldAndRecordsWhatItPlayed) {
   const std::string path = ::testing::TempDir() + "audio_virtualsound_test.wav";

@@ -4,8 +4,8 @@
 #include <climits>
 #include <vector>
 
-#include "engine3d/fixedpoint.h"
-#include "engine3d/tables.h"
+#include "base/fixedpoint.h"
+#include "base/tables.h"
 
 namespace {
 

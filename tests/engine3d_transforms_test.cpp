@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine3d/animregisters.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/bank.h"
 

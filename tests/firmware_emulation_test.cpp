@@ -19,7 +19,7 @@
 #include "audio_reference.h"
 #include "firmware/driver.h"
 #include "fx2d/bank.h"
-#include "platform/board.h"
+#include "board/board.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fx2d/drawstate.h"
-#include "runtime/page.h"
+#include "base/page.h"
 
 constexpr int GUARD = 1024;
 

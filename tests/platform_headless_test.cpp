@@ -18,7 +18,7 @@
 #include "platform/frontend/picturepng.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/picture.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 namespace {
 

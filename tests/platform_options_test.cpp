@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/frontend/options.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 namespace {
 

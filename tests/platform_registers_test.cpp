@@ -6,7 +6,7 @@
 
 #include "audio/decoder.h"
 #include "platform/registermodel.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/noise.h"
-#include "runtime/pageutil.h"
-#include "runtime/random.h"
+#include "base/noise.h"
+#include "base/pageutil.h"
+#include "base/random.h"
 
 namespace {
 

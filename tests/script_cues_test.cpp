@@ -1,11 +1,11 @@
 // The cue sequencer and the part switches of the timeline.
 #include <gtest/gtest.h>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 #include "engine3d/sceneobject.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 #include "script/cues.h"
 #include "script/demostate.h"
 #include "script/setup.h"

@@ -2,7 +2,7 @@
 // that steps with every checkpoint.
 #include <gtest/gtest.h>
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "script/demostate.h"
 #include "script/loading.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "audio/musicblock.h"
-#include "engine3d/tables.h"
-#include "runtime/pageutil.h"
+#include "base/tables.h"
+#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "engine3d/fixedpoint.h"
-#include "engine3d/tables.h"
+#include "base/fixedpoint.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 #include "script/demostate.h"
 #include "script/setup.h"
 

@@ -7,10 +7,10 @@
 #include "audio/music.h"
 #include "engine3d/sceneobject.h"
 #include "fx2d/drawstate.h"
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/headless/headlessboard.h"
-#include "runtime/hardware.h"
-#include "runtime/startup.h"
+#include "hardware/hardware.h"
+#include "main/startup.h"
 #include "script/demostate.h"
 #include "script/setup.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/sceneobject.h"
-#include "engine3d/tables.h"
+#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "script/demostate.h"

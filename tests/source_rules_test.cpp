@@ -24,25 +24,26 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCE_DIR = fs::path(__FILE__).parent_path().parent_path() / "src";
 
-// The show's layers, bottom first: a file may include its own layer and the layers below. A file
-// belongs to the layer of the longest prefix that names it (a folder, or one file's stem and dot).
+// The show's layers, bottom first: a file may include its own layer and the layers below. Each
+// layer is a folder of src/.
 struct Layer {
   const char* name;
   std::vector<std::string> members;
 };
 const Layer LAYERS[] = {
-    {"base", {"runtime/", "engine3d/fixedpoint.", "engine3d/tables."}},  // pages, numbers, fixed point
+    {"base", {"base/"}},    // pages, numbers, fixed point, tables
+    {"board", {"board/"}},  // what the show sees of its board
     {"fx2d", {"fx2d/"}},
     {"raster", {"raster/"}},
     {"engine3d", {"engine3d/"}},
-    {"hardware", {"runtime/hardware.", "runtime/registers."}},  // what reaches the board
+    {"hardware", {"hardware/"}},  // what reaches the board
     {"audio", {"audio/"}},
     {"script", {"script/"}},
-    {"entry", {"runtime/entry.", "runtime/startup."}},  // the entry and start-up run every layer
+    {"main", {"main/"}},  // the entry and start-up run every layer
 };
 constexpr int NO_LAYER = -1;  // platform/ and firmware/: beside the layers, they may use any of them
 // What the show sees of the boards.
-const std::vector<std::string> BOARD_INTERFACE = {"platform/board.h", "platform/oss.h"};
+const std::vector<std::string> BOARD_INTERFACE = {"board/board.h", "board/oss.h"};
 
 int layerOf(const std::string& name) {
   int layer = NO_LAYER;
@@ -144,7 +145,7 @@ std::string breach(const std::string& file, const std::string& included) {
   if (from == NO_LAYER || included.empty()) return "";
   if (std::find(BOARD_INTERFACE.begin(), BOARD_INTERFACE.end(), included) != BOARD_INTERFACE.end()) return "";
   const int to = layerOf(included);
-  if (to == NO_LAYER) return "the show sees only platform/board.h and platform/oss.h beside its layers";
+  if (to == NO_LAYER) return "the show sees only board/board.h and board/oss.h beside its layers";
   if (to > from) return std::string("layer '") + LAYERS[to].name + "' above '" + LAYERS[from].name + "'";
   return "";
 }
@@ -173,16 +174,16 @@ TEST(SourceRules, TheLayerCheckSeesEveryUpwardInclude) {
       {"audio/music.cpp", "script/loading.h", false},
       {"fx2d/assets.cpp", "engine3d/transforms.h", false},
       {"raster/aaline.cpp", "engine3d/pipeline.h", false},  // raster sits below the rest of engine3d
-      {"raster/fixedops.h", "engine3d/tables.h", true},     // but above its tables and fixed point
-      {"fx2d/drawstate.h", "runtime/hardware.h", false},    // 2D drawing sees pages, not the board
-      {"fx2d/drawstate.h", "runtime/page.h", true},
-      {"engine3d/tables.cpp", "fx2d/colour.h", false},
+      {"raster/fixedops.h", "base/tables.h", true},     // but above its tables and fixed point
+      {"fx2d/drawstate.h", "hardware/hardware.h", false},    // 2D drawing sees pages, not the board
+      {"fx2d/drawstate.h", "base/page.h", true},
+      {"base/tables.cpp", "fx2d/colour.h", false},
       {"script/part02.cpp", "engine3d/wireframe.h", true},
-      {"audio/music.cpp", "platform/board.h", true},
-      {"audio/musicblock.cpp", "runtime/registers.h", true},
-      {"runtime/hardware.h", "platform/host/hostboard.h", false},
+      {"audio/music.cpp", "board/board.h", true},
+      {"audio/musicblock.cpp", "hardware/registers.h", true},
+      {"hardware/hardware.h", "platform/host/hostboard.h", false},
       {"script/setup.cpp", "firmware/arena.h", false},
-      {"runtime/startup.cpp", "script/setup.h", true},
+      {"main/startup.cpp", "script/setup.h", true},
       {"platform/frontend/program.cpp", "script/timeline.h", true},
   };
   for (const Case& c : cases) {

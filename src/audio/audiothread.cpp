@@ -3,8 +3,8 @@
 #include "audio/audiothread.h"
 
 #include "audio/musicblock.h"
-#include "platform/board.h"
-#include "platform/oss.h"
+#include "board/board.h"
+#include "board/oss.h"
 
 std::atomic<int32_t> audioRunning{0};
 std::atomic<int32_t> audioStopRequest{0};

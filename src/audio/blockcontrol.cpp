@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "audio/musicblock.h"
-#include "platform/board.h"
+#include "board/board.h"
 
 void initMusicBlock() {
   MusicBlock& b = *musicBlock;

@@ -9,7 +9,7 @@
 
 #include "audio/decodermemory.h"
 #include "audio/musicblock.h"
-#include "platform/board.h"
+#include "board/board.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "audio/musicblock.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
-#include "platform/board.h"
+#include "board/board.h"
 
 uint8_t volumeBarPending = 0;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "fx2d/bank.h"
-#include "platform/board.h"
-#include "runtime/registers.h"
+#include "board/board.h"
+#include "hardware/registers.h"
 
 namespace {
 // What the block pointer shows before the window is mapped.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 
 constexpr int MAX_VERTICES = 10383;             // real vertices 1..10,383
 constexpr int MAX_FACES = 10384;                // real faces 1..10,384

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 
 struct BankAsset;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 
 constexpr int TRANSFORMS = 16;
 constexpr int CAMERA_PATHS = 12;

@@ -6,7 +6,7 @@
 
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 
 namespace {
 

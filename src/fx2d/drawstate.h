@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 constexpr int TEXTURE_TEXELS = 256 * 256;
 

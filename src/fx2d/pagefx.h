@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // The three half-size copies sample `page` from pixel offset 2 * sx + 640 * sy, every step-th
 // pixel along a row and every second row, and write width x height pixels at (dx, dy).

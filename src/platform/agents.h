@@ -2,7 +2,7 @@
 // round after round, until none has anything to do. The same steps run as threads on the host.
 #pragma once
 
-#include "platform/board.h"
+#include "board/board.h"
 
 class CooperativeAgents {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // The pixel at (x, y); black when there is no page.
 inline uint16_t picturePixel(const uint16_t* page, int x, int y) { return page ? page[y * PICTURE_WIDTH + x] : 0; }

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 constexpr int64_t NOTHING_HEARD = INT64_MIN;  // no sound device open: nothing to wait for
 constexpr int64_t MUSIC_UNITS_PER_SECOND = 88'200;

@@ -2,7 +2,7 @@
 
 #include "audio/decoder.h"
 #include "platform/stop.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 #include "script/timeline.h"
 
 RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink, long frameLimit)

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/startpoint.h"
-#include "runtime/registers.h"
+#include "hardware/registers.h"
 
 class FrameSink;
 

@@ -1,6 +1,6 @@
 #include <initializer_list>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 #include "fx2d/drawstate.h"
 #include "raster/aaruns.h"
 #include "raster/lines.h"

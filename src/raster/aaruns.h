@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // The columns after the first of a mostly horizontal line, from pixel p on row `row`: each column's
 // pixel and the one below share the ramp by the row fraction acc (12 bits), the larger share on

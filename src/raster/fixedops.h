@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine3d/fixedpoint.h"
-#include "engine3d/tables.h"
+#include "base/fixedpoint.h"
+#include "base/tables.h"
 
 // Step per row in 24.8 of an edge that moves dx (24.8) over h >= 0 rows, from the reciprocal
 // table. Heights of 2048 rows and more lie beyond the table; they take the exact quotient

@@ -4,7 +4,7 @@
 
 #include "raster/flatrows.h"
 #include "raster/traverse.h"
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 
 namespace {
 

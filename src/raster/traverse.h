@@ -7,7 +7,7 @@
 
 #include "fx2d/drawstate.h"
 #include "raster/fixedops.h"
-#include "runtime/page.h"
+#include "base/page.h"
 
 #include <type_traits>
 

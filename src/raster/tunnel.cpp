@@ -2,7 +2,7 @@
 
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
-#include "runtime/page.h"
+#include "base/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
 

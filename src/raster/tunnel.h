@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 
 constexpr int RAY_COLUMNS = 41;
 constexpr int RAY_ROWS = 25;

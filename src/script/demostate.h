@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine3d/animregisters.h"
-#include "runtime/page.h"
+#include "base/page.h"
 
 // The values are those at the start of the show.
 struct DemoState {

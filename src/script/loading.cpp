@@ -6,8 +6,8 @@
 #include "fx2d/bank.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
-#include "runtime/hardware.h"
-#include "runtime/pageutil.h"
+#include "hardware/hardware.h"
+#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/setup.h"
 

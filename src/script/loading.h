@@ -1,7 +1,7 @@
 // The loading screen, which is the opening part (part 0) of the show.
 #pragma once
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // One loading-screen frame at a start-up checkpoint: draws the opening picture with the
 // progress bar at the checkpoint (clamped to 0..319), keeps it as the snapshot, presents

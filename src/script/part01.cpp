@@ -7,7 +7,7 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/tunnel.h"
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"

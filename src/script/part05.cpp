@@ -8,7 +8,7 @@
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "raster/lines.h"
-#include "runtime/noise.h"
+#include "base/noise.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"

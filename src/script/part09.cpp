@@ -5,7 +5,7 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
-#include "runtime/noise.h"
+#include "base/noise.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // Where and how large the current object is drawn: centre x, y, depth offset d, shift s.
 struct Placement {

@@ -2,7 +2,7 @@
 // Parts 2 to 10 run their one-time set-up first.
 #pragma once
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 void framePart1(Page* page);
 void framePart2(Page* page);

@@ -7,7 +7,7 @@
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 #include "script/demostate.h"
 
 uint8_t partSetUpDone[PART_COUNT];

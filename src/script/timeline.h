@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 void drawCurrentPart(Page* frame);
 void runTimeline(uint32_t position);

@@ -13,7 +13,7 @@
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
-#include "runtime/page.h"
+#include "base/page.h"
 
 CONSOLE_HEAP_ARENA(64 << 10);
 

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "audio/musicblock.h"
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/frontend/picturepng.h"
 #include "platform/picture.h"
 #include "qmp.h"
-#include "runtime/registers.h"
+#include "hardware/registers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/frontend/picturepng.h"
 #include "platform/frontend/process.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/picture.h"
 #include "platform/stop.h"
 #include "script/demostate.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "runtime/hardware.h"
-#include "runtime/version.h"
+#include "hardware/hardware.h"
+#include "base/version.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/frontend/process.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
-#include "runtime/entry.h"
-#include "runtime/hardware.h"
+#include "main/entry.h"
+#include "hardware/hardware.h"
 #include "script/demostate.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/gp2x/thread.h"
 
 class Gp2xBoard : public Board {

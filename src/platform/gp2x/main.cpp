@@ -3,7 +3,7 @@
 
 #include "platform/gp2x/gp2xboard.h"
 #include "platform/gp2x/heap.h"
-#include "runtime/entry.h"
+#include "main/entry.h"
 
 // stdio's buffers. The decoder and its working memory are on the co-processor.
 CONSOLE_HEAP_ARENA(1 << 16);

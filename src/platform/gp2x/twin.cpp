@@ -8,9 +8,9 @@
 #include "platform/frontend/tracefile.h"
 #include "platform/gp2x/heap.h"
 #include "platform/headless/headlessboard.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/stdiosink.h"
-#include "runtime/entry.h"
+#include "main/entry.h"
 
 // The headless board's two windows (22.5 MiB) and the decoder's working memory (150 KiB).
 CONSOLE_HEAP_ARENA(32 << 20);

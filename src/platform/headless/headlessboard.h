@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/agents.h"
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/boardsettings.h"
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/registermodel.h"
 
 class HeadlessBoard : public Board {

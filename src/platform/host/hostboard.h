@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/agents.h"
-#include "platform/board.h"
+#include "board/board.h"
 #include "platform/boardsettings.h"
-#include "platform/headless/catchupsound.h"
+#include "platform/sound/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/oss.h"
+#include "board/oss.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // system clock when there is no audio device (or --no-sound).
 #pragma once
 
-#include "platform/board.h"
+#include "board/board.h"
 
 // Never null: falls back to the silent device, saying so in one line on stderr.
 SoundDevice* openHostSound(bool silent);

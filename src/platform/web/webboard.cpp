@@ -1,6 +1,6 @@
 #include "platform/web/webboard.h"
 
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/web/websound.h"
 #include "script/timeline.h"
 

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "platform/agents.h"
-#include "platform/board.h"
-#include "platform/headless/catchupsound.h"
+#include "board/board.h"
+#include "platform/sound/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 enum WebMode { WEB_REAL_TIME, WEB_LOCK_STEP };
 

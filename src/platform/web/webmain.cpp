@@ -10,7 +10,7 @@
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
-#include "runtime/entry.h"
+#include "main/entry.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

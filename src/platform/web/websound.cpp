@@ -1,4 +1,4 @@
-// A queued device (platform/queuedsound.h) whose write limit is the configured fragments or one
+// A queued device (platform/sound/queuedsound.h) whose write limit is the configured fragments or one
 // callback block, whichever is more. A write it does not take is tried again at the audio side's
 // next step, which comes before the callback takes the next block. So each block finds the queue full
 // enough whenever the decoder side keeps up, and the music clock leads what is heard by at most
@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/queuedsound.h"
+#include "platform/sound/queuedsound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 constexpr int WEB_AUDIO_BLOCK_FRAMES = 1024;  // stereo frames per audio callback: 23 ms
 constexpr int WEB_AUDIO_BLOCK_SAMPLES = WEB_AUDIO_BLOCK_FRAMES * 2;

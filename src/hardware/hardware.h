@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/board.h"
-#include "runtime/page.h"
-#include "runtime/registers.h"
+#include "board/board.h"
+#include "base/page.h"
+#include "hardware/registers.h"
 
 constexpr int DISPLAY_PAGE_ROWS = 241;
 constexpr int DISPLAY_PAGE_BYTES = DISPLAY_PAGE_ROWS * PAGE_WIDTH * 2;  // 154,240

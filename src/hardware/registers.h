@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/board.h"
+#include "board/board.h"
 
-// Physical addresses of the windows (the display pages' offsets in theirs: platform/board.h).
+// Physical addresses of the windows (the display pages' offsets in theirs: board/board.h).
 constexpr uint32_t REGISTER_WINDOW_PHYSICAL = 0xC0000000;
 constexpr uint32_t REGISTER_WINDOW_BYTES = 0x10000;
 constexpr uint32_t DISPLAY_WINDOW_PHYSICAL = 0x02800000;

@@ -1,4 +1,4 @@
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/board.h"
+#include "board/board.h"
 
 namespace {
 Board* currentBoard = nullptr;

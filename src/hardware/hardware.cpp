@@ -1,7 +1,7 @@
-#include "runtime/hardware.h"
+#include "hardware/hardware.h"
 
 #include "fx2d/pagefx.h"
-#include "runtime/pageutil.h"
+#include "base/pageutil.h"
 
 namespace {
 

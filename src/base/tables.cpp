@@ -1,4 +1,4 @@
-#include "engine3d/tables.h"
+#include "base/tables.h"
 
 int32_t cosineStorage[COSINE_ENTRIES];
 const int32_t* cosineTable = cosineStorage;

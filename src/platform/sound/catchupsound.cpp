@@ -1,8 +1,8 @@
-#include "platform/headless/catchupsound.h"
+#include "platform/sound/catchupsound.h"
 
 #include <cstdint>
 
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 
 SoundDevice* CatchUpSound::open() {
   target_ = openVirtualSound();

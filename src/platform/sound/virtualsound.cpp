@@ -1,12 +1,12 @@
-// The lock-step sound device: a queued device (platform/queuedsound.h) of which each frame of
+// The lock-step sound device: a queued device (platform/sound/queuedsound.h) of which each frame of
 // virtual time plays 735 stereo samples (silence where it runs short); the writer tries again
 // after the next frame.
-#include "platform/headless/virtualsound.h"
+#include "platform/sound/virtualsound.h"
 
 #include <cstring>
 
 #include "platform/bytesink.h"
-#include "platform/queuedsound.h"
+#include "platform/sound/queuedsound.h"
 #include "platform/stop.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 class ByteSink;
 

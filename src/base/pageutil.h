@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 constexpr int FRAME_COPY_BYTES = 151040;  // rows 0..235 of a page: 1,180 blocks of 128 bytes
 

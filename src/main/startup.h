@@ -2,6 +2,6 @@
 // starts the music and sets up part 1.
 #pragma once
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 void runStartup(Page* frame);

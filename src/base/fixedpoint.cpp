@@ -1,6 +1,6 @@
-#include "engine3d/fixedpoint.h"
+#include "base/fixedpoint.h"
 
-#include "engine3d/tables.h"
+#include "base/tables.h"
 
 namespace {
 

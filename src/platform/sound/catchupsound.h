@@ -3,7 +3,7 @@
 // sample the lock-step device would have played next.
 #pragma once
 
-#include "platform/board.h"
+#include "board/board.h"
 
 class CatchUpSound : public SoundDevice {
  public:

@@ -1,6 +1,6 @@
-#include "runtime/noise.h"
+#include "base/noise.h"
 
-#include "runtime/random.h"
+#include "base/random.h"
 
 uint8_t noiseTexture[NOISE_TEXELS];
 

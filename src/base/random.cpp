@@ -1,4 +1,4 @@
-#include "runtime/random.h"
+#include "base/random.h"
 
 namespace {
 int32_t seed = 0;  // 0..65535 after seeding and after every step

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/board.h"
-#include "platform/oss.h"
+#include "board/board.h"
+#include "board/oss.h"
 
 class QueuedSound : public SoundDevice {
  public:

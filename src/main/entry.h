@@ -2,7 +2,7 @@
 // or the end of the script, then shutdown and the launcher.
 #pragma once
 
-#include "runtime/page.h"
+#include "base/page.h"
 
 // Runs the whole show on the current board. Returns 0 when the launcher cannot replace the
 // process (on the PC boards, which have none, that is the normal end).

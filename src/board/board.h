@@ -20,7 +20,7 @@ class RegisterBus {
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
-  virtual int configure(unsigned long request, int* value) = 0;  // the requests of platform/oss.h
+  virtual int configure(unsigned long request, int* value) = 0;  // the requests of board/oss.h
   virtual long write(const void* data, size_t bytes) = 0;        // blocks as the device would
   virtual void close() = 0;
 };
@@ -32,7 +32,7 @@ class SoundDevice {
 enum AgentId { AGENT_DECODER = 0, AGENT_AUDIO = 1, AGENT_COUNT = 2 };
 using AgentStep = bool (*)();
 
-// The windows' sizes and the display pages' offsets (their physical addresses: runtime/registers.h).
+// The windows' sizes and the display pages' offsets (their physical addresses: hardware/registers.h).
 constexpr uint32_t DISPLAY_WINDOW_BYTES = 0x700000;
 constexpr uint32_t DISPLAY_PAGE0_OFFSET = 0x100000;
 constexpr uint32_t DISPLAY_PAGE1_OFFSET = 0x180000;
