@@ -564,7 +564,7 @@ static void functionLine(FILE* out, const struct Tally* t, const char* name, dou
 
 static void cycleReport(FILE* out, uint64_t* v) {
   fprintf(out, "Console benchmark: cycles a frame on the main processor (a model of the ARM920T; M cycles at\n");
-  fprintf(out, "the low / high bound of the memory costs; the model is described in the README)\n\n");
+  fprintf(out, "the low / high bound of the memory costs; the model is described in docs/console-benchmark.md)\n\n");
   fprintf(
       out,
       "part  frames  median         p95            worst (frame)          >4.0 M low/high  >3.33 M low/high  c/i\n");

@@ -5,7 +5,7 @@
 #   - per part of the twin's show under `qemu-arm -cpu ti925t`: frames, median, p95 and worst
 #     millions of ARM instructions per frame on the main processor (the music decoder's work apart),
 #     the start-up total, the goals, and the top functions of each part's worst frame.
-#   - the same frames in cycles, from a model of the console's ARM920T and its memory (the README's
+#   - the same frames in cycles, from a model of the console's ARM920T and its memory (docs/console-benchmark.md's
 #     console benchmark), at a low and a high bound of the memory costs, against the goals; the
 #     pixel loops' cycles a pixel; the decoder's cycles on a model of the co-processor (ARM940T).
 # Usage: bench/console/run.sh [--frames N]   (about three minutes; output also in
