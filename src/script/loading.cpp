@@ -36,9 +36,9 @@ void showLoading(int checkpoint) {
 
 void stepPart0() {
   DemoState& d = demoState;
-  d.phase = static_cast<uint8_t>(d.phase + 1);
-  if (d.phase == 11) d.phase = 8;
-  d.countC = static_cast<uint16_t>(d.loadProgress);
+  d.shadePhase = static_cast<uint8_t>(d.shadePhase + 1);
+  if (d.shadePhase == 11) d.shadePhase = 8;
+  d.panoramaColumn = static_cast<uint16_t>(d.loadProgress);
 }
 
 void framePart0(Page* page) {
@@ -60,5 +60,5 @@ void framePart0(Page* page) {
   drawMaskTwoTone(bankLoadingMask.data, 8, 67, 85, 23, 0xFF9F, 0xBDD7);
   setColour(DARK);
   setTargetPage(page);
-  blitViewOr(panorama, 640, d.countC, d.countD, shadeLevel(13, d.phase));
+  blitViewOr(panorama, 640, d.panoramaColumn, d.panoramaRow, shadeLevel(13, d.shadePhase));
 }

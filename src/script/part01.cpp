@@ -35,7 +35,7 @@ void setUpPart1() {
 
 void stepPart1() {
   DemoState& d = demoState;
-  stepAbove(d.countB, 8, 255, 0);
+  stepAbove(d.travel, 8, 255, 0);
   stepAbove(d.animFrame, 1, ANIM_PART1.frames - 1, 0);
   vertexFrame(sceneObjects[10], ANIM_PART1, d.animFrame, 1);
 }
@@ -45,7 +45,7 @@ void framePart1(Page*) {
   TransformSet& transforms = *currentTransforms;
   transforms.matrix[1] = transforms.matrix[0];  // both vertex groups turn alike this frame
 
-  drawTunnelShaded(transforms.matrix[0], textureIndex1, shadeTable1, demoState.countB, 25);
+  drawTunnelShaded(transforms.matrix[0], textureIndex1, shadeTable1, demoState.travel, 25);
 
   setTextureA(texture7);
   setSpin(0, 15, 6, -21);

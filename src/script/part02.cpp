@@ -54,16 +54,16 @@ void setUpPart2() {
   setRamp(shadeRampB);
   setMaterialMode(0, 0);
   setMaterialMode(4, 3);
-  demoState.countA = 0;
+  demoState.scrollColumn = 0;
 }
 
 void stepPart2() {
   DemoState& d = demoState;
-  d.phase = static_cast<uint8_t>(d.phase + 1);
-  if (d.phase == 28) d.phase = 16;
+  d.shadePhase = static_cast<uint8_t>(d.shadePhase + 1);
+  if (d.shadePhase == 28) d.shadePhase = 16;
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  stepAbove(d.countB, 2, 255, 0);
-  stepAbove(d.countA, 1, 359, 0);
+  stepAbove(d.travel, 2, 255, 0);
+  stepAbove(d.scrollColumn, 1, 359, 0);
   d.animFrame = (d.animFrame + 1) % ANIM_PART2.frames;
   vertexFrame(sceneObjects[0], ANIM_PART2, d.animFrame, 1);
 }
@@ -76,7 +76,7 @@ void framePart2(Page*) {
 
   const int32_t w = swingOffset(t);
   drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.countA), captionRamp4);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), captionRamp4);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
 
   setTextureA(texture2);

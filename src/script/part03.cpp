@@ -39,15 +39,15 @@ constexpr uint32_t PART3_START = partStart(3);
 void setUpPart3() {
   pathFirstKey = 1;
   cameraPath = &cameraPaths[3];
-  demoState.countB = 0;
+  demoState.travel = 0;
   pathKeyStep = 0;
 }
 
 void stepPart3() {
   DemoState& d = demoState;
-  stepAbove(d.phase, 1, 5, 2);
+  stepAbove(d.shadePhase, 1, 5, 2);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  if (d.countB <= 251) d.countB += 2;
+  if (d.travel <= 251) d.travel += 2;
 }
 
 void framePart3(Page* page) {
@@ -60,7 +60,7 @@ void framePart3(Page* page) {
   const int32_t w = swingOffset(t);
   const uint16_t e = static_cast<uint16_t>((t >> 10) % 360);
   const Part3Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
-  const int32_t depth = (d.countB % 256) * 256 + row.depth;
+  const int32_t depth = (d.travel % 256) * 256 + row.depth;
 
   drawBarsV(row.barsColumn, 0x3985, w, 1);
   drawBarsH(row.barsRow, 0x3985, SWING_STEPS - w, 1);

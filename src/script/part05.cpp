@@ -25,16 +25,16 @@ void setUpPart5() {
   setRamp(shadeRampB);
   setMaterialMode(1, 0);
   setTextureA(texture6);
-  demoState.countB = 800;
+  demoState.travel = 800;
 }
 
 void stepPart5() {
   DemoState& d = demoState;
   setSpin(2, 20, 0, 0);
   setSpin(0, 17, 1, 32);
-  stepAbove(d.phase, 1, 22, 20);
+  stepAbove(d.shadePhase, 1, 22, 20);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  if (d.countB < 800) d.countB += 12;
+  if (d.travel < 800) d.travel += 12;
   // The falling drops of slot 3 climb a little every frame and fall back every 53rd.
   d.dropCount += 1;
   if (d.dropCount == 53) {
@@ -53,10 +53,10 @@ void framePart5(Page*) {
   const DemoState& d = demoState;
   drawPartPicture(flickerLevel());
 
-  drawCurrentObject(103, 117, d.countB * 256 - 175000, 6);
+  drawCurrentObject(103, 117, d.travel * 256 - 175000, 6);
   drawWireframe(*currentObject, bankEdgeList5.data, EDGES_5, 0);
   selectObject(1);
-  drawCurrentObject(223, 77, d.countB * 256 - 100000, 6);
+  drawCurrentObject(223, 77, d.travel * 256 - 100000, 6);
 
   // The cue sequencer moves pathOrigin to each cue's position; the flash is brighter from cue 1 on.
   // Every frame redraws the picture first, and part 6's set-up, which samples the last one,

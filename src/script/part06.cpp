@@ -40,14 +40,14 @@ constexpr uint32_t PART6_START = partStart(6);
 
 // The object's texture: the frame as it still stands (the picture shown two frames ago), tinted,
 // with the thin, wide and caption strips moving over it.
-void paintScreenTexture(const Page* page, int countA) {
+void paintScreenTexture(const Page* page, int scrollColumn) {
   copyHalfTinted(page, 20, 16, 2, texture5, 2, 3, 138, 48, 256);
-  const uint16_t slow = static_cast<uint16_t>(countA >> 1);
+  const uint16_t slow = static_cast<uint16_t>(scrollColumn >> 1);
   blitIntoTexture(thinStrip, THIN_STRIP_WIDTH, THIN_STRIP_HEIGHT, 8, 36, slow, 0, captionRamp6, 128, texture5);
   blitIntoTextureTurned(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, 80, 3, 0, slow, captionRamp6, 47, texture5);
   blitIntoTextureTurned(wideStrip, WIDE_STRIP_HEIGHT, WIDE_STRIP_WIDTH, 90, 3, 0, slow, captionRamp7, 47, texture5);
-  blitIntoTexture(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 8, 6, static_cast<uint16_t>(countA), 0, captionRamp6,
-                  128, texture5);
+  blitIntoTexture(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 8, 6, static_cast<uint16_t>(scrollColumn), 0,
+                  captionRamp6, 128, texture5);
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ void setUpPart6() {
   cameraPath = &cameraPaths[8];
   pathKeyStep = 0;
   pathFirstKey = 0;
-  demoState.countB = 0;
-  demoState.countA = 0;
+  demoState.travel = 0;
+  demoState.scrollColumn = 0;
   setColour(0xFD1C);
   buildRamp(0xA246, 0xFD1C, shadeRampB);
   setColour(0xF707);
@@ -80,10 +80,10 @@ void setUpPart6() {
 
 void stepPart6() {
   DemoState& d = demoState;
-  stepAbove(d.phase, 1, 23, 20);
+  stepAbove(d.shadePhase, 1, 23, 20);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  stepAbove(d.countB, 2, 255, 0);
-  stepAbove(d.countA, 1, 405, 0);
+  stepAbove(d.travel, 2, 255, 0);
+  stepAbove(d.scrollColumn, 1, 405, 0);
 }
 
 void framePart6(Page* page) {
@@ -91,7 +91,7 @@ void framePart6(Page* page) {
   setSpin(1, 33, 20, 16);
 
   const DemoState& d = demoState;
-  paintScreenTexture(page, d.countA);
+  paintScreenTexture(page, d.scrollColumn);
   drawPartPicture(flickerLevel());
 
   setTextureA(texture5);
@@ -103,7 +103,7 @@ void framePart6(Page* page) {
   drawBarsH(row.barsRow, 0x4207, w, 0);
 
   cameraPath = &cameraPaths[row.path];
-  drawCurrentObject(row.place.x, row.place.y, (d.countB % 256) * 256 + row.place.d, row.place.s);
+  drawCurrentObject(row.place.x, row.place.y, (d.travel % 256) * 256 + row.place.d, row.place.s);
 
   if (d.cue == 0) flashSince(t, PART6_START, 10, 63);
 }

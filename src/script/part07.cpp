@@ -20,17 +20,17 @@ void setUpPart7() {
   setSpin(0, 24, 28, 16);
   setSpin(1, 4, 20, 12);
   setSpin(2, 24, -28, -16);
-  demoState.countA = 120;
+  demoState.scrollColumn = 120;
 }
 
 void stepPart7() {
   DemoState& d = demoState;
-  stepAbove(d.phase, 1, 25, 22);
+  stepAbove(d.shadePhase, 1, 25, 22);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  d.countB += 2;
-  if (d.countB > 255) d.countB = d.cue > 0 ? 255 : 0;
+  d.travel += 2;
+  if (d.travel > 255) d.travel = d.cue > 0 ? 255 : 0;
   d.animFrame = (d.animFrame + 3) % ANIM_PART7.frames;
-  stepAbove(d.countA, 3, 1728, 1728);
+  stepAbove(d.scrollColumn, 3, 1728, 1728);
   vertexFrame(*currentObject, ANIM_PART7, d.animFrame, 43);
   vertexFrame(*currentObject, ANIM_PART7, (d.animFrame + 19) % ANIM_PART7.frames, 159);
 }
@@ -43,14 +43,14 @@ void framePart7(Page*) {
 
   const DemoState& d = demoState;
   drawPartPicture(flickerLevel());
-  blitBandBlend(longStrip, LONG_STRIP_WIDTH, LONG_STRIP_HEIGHT, 0, 215, static_cast<uint16_t>(d.countA), 0,
+  blitBandBlend(longStrip, LONG_STRIP_WIDTH, LONG_STRIP_HEIGHT, 0, 215, static_cast<uint16_t>(d.scrollColumn), 0,
                 captionRamp1);
   setTextureA(texture1);
 
   if (d.cue == 0) {
-    drawCurrentObject(225, 100, (d.countB * 512) % 65536, 6);
+    drawCurrentObject(225, 100, (d.travel * 512) % 65536, 6);
     return;
   }
-  drawCurrentObject(225, 100, d.countB * 512 - 128000, 6);
+  drawCurrentObject(225, 100, d.travel * 512 - 128000, 6);
   flashSince(t, pathOrigin, 8, 56);
 }

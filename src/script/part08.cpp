@@ -39,7 +39,7 @@ void setUpPart8() {
 
 void stepPart8() {
   DemoState& d = demoState;
-  stepAbove(d.phase, 1, 23, 20);
+  stepAbove(d.shadePhase, 1, 23, 20);
   d.tick = static_cast<uint16_t>(d.tick + 1);
   stepAbove(d.animFrame, 5, ANIM_PART8.frames - 1, 0);
   vertexFrame(*currentObject, ANIM_PART8, d.animFrame, 1);

@@ -36,14 +36,14 @@ void setUpPart9() {
   setColour(0xACAD);
   buildRamp(0x0001, 0xF7DF, shadeRampB);
   setRamp(shadeRampB);
-  demoState.countB = 0;
+  demoState.travel = 0;
 }
 
 void stepPart9() {
   DemoState& d = demoState;
-  stepAbove(d.phase, 1, 20, 17);
+  stepAbove(d.shadePhase, 1, 20, 17);
   d.tick = static_cast<uint16_t>(d.tick + 1);
-  if (d.countB <= 509) d.countB += 2;
+  if (d.travel <= 509) d.travel += 2;
   d.animFrame += 3;
 }
 
@@ -54,7 +54,7 @@ void framePart9(Page*) {
   setMaterialMode(1, 0);
 
   const Part9Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
-  drawCurrentObject(row.x, row.y, (d.countB % 512) * 256, 6);
+  drawCurrentObject(row.x, row.y, (d.travel % 512) * 256, 6);
   if (!row.echo) return;
   stretchEcho(row.sourceColumn, row.sourceRow, 0, row.destinationRow, row.rows);
   for (int16_t y : row.lineRows) {

@@ -30,8 +30,8 @@ void setUpPart10() {
   setColour(0x610C);
   buildRamp(0x0821, 0x610C, shadeRampB);
   setRamp(shadeRampB);
-  demoState.phase = 20;
-  demoState.countA = 140;
+  demoState.shadePhase = 20;
+  demoState.scrollColumn = 140;
 }
 
 void stepPart10() {
@@ -39,8 +39,8 @@ void stepPart10() {
   d.tick = static_cast<uint16_t>(d.tick + 1);
   // The phase window narrows towards the end of the part.
   int hi = 23, lo = 19;
-  if (d.countA > 290) {
-    int w = (405 - d.countA) >> 2;
+  if (d.scrollColumn > 290) {
+    int w = (405 - d.scrollColumn) >> 2;
     if (w <= 9) {
       hi = 10;
       lo = 6;
@@ -49,9 +49,9 @@ void stepPart10() {
       lo = w - 4;
     }
   }
-  stepAbove(d.phase, 1, hi, lo);
+  stepAbove(d.shadePhase, 1, hi, lo);
   d.animFrame += 3;
-  stepAbove(d.countA, 1, 405, 405);
+  stepAbove(d.scrollColumn, 1, 405, 405);
 }
 
 void framePart10(Page* page) {
@@ -62,13 +62,14 @@ void framePart10(Page* page) {
   drawCurrentObject(100, 170, 0, 6);
 
   // At its last position (column 405) the last row reads one byte into the spare blank row.
-  blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.countA), 0, captionRamp3);
+  blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.scrollColumn), 0,
+                captionRamp3);
 
   const int32_t n = noiseTexture[d.tick];
-  int32_t v = d.phase + (n >> 2) - 18;
-  if (d.countA > 350) v += (n >> 4) + 7;
+  int32_t v = d.shadePhase + (n >> 2) - 18;
+  if (d.scrollColumn > 350) v += (n >> 4) + 7;
   buildRamp(0x0841, logoGrey(v + 6), captionRamp2);
   blitSpriteBlend(logoImage, captionRamp2, 8, 122, LOGO_WIDTH, LOGO_HEIGHT);
 
-  orPartPicture(d.phase);
+  orPartPicture(d.shadePhase);
 }

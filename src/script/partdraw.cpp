@@ -20,7 +20,7 @@ void orPartPicture(int level) {
   blitPageIndexedOr(row.picture, shadeLevel(row.shadeTable, level));
 }
 
-int flickerLevel() { return noiseTexture[demoState.tick] + demoState.phase; }
+int flickerLevel() { return noiseTexture[demoState.tick] + demoState.shadePhase; }
 
 void drawCurrentObject(int32_t x, int32_t y, int32_t d, int32_t s) {
   drawObject(*currentObject, *currentTransforms, x, y, d, s);

@@ -37,7 +37,7 @@ void runAction(const Cue& cue) {
   if (a & CUE_FIRST_KEY) pathFirstKey = cue.firstKey;
   if (a & CUE_KEY_STEP) pathKeyStep = cue.keyStep;
   if (a & CUE_PATH) cameraPath = &cameraPaths[cue.path];
-  if (a & CUE_RESET_B) demoState.countB = 0;
+  if (a & CUE_RESET_TRAVEL) demoState.travel = 0;
 }
 
 void runCues(int part, uint32_t t) {
