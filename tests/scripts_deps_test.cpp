@@ -282,10 +282,29 @@ bool isRedirection(const std::string& w) {
   return k != std::string::npos && (w[k] == '<' || w[k] == '>');
 }
 
+std::vector<Command> commandsOf(const std::string& text);
+
+// The commands of the scripts a script hands to a shell in single quotes (sh -c '...',
+// /bin/bash -ec '...'), with their lines in the script.
+std::vector<Command> innerScriptCommands(const std::string& text) {
+  std::vector<Command> out;
+  for (size_t at = text.find("sh -"); at != std::string::npos; at = text.find("sh -", at + 1)) {
+    if (at > 0 && !(std::isspace(uint8_t(text[at - 1])) || text[at - 1] == '/' || text[at - 1] == 'a')) continue;
+    size_t k = at + 4;
+    while (k < text.size() && std::isalpha(uint8_t(text[k]))) ++k;
+    if (text[k - 1] != 'c' || text.compare(k, 2, " '") != 0) continue;
+    const size_t end = text.find('\'', k + 2);
+    if (end == std::string::npos) break;
+    const int line = 1 + int(std::count(text.begin(), text.begin() + k, '\n'));
+    for (Command c : commandsOf(text.substr(k + 2, end - k - 2))) out.push_back({c.line + line - 1, c.name});
+  }
+  return out;
+}
+
 // The commands a script runs, with their lines.
 std::vector<Command> commandsOf(const std::string& text) {
   const auto words = tokens(shellWords(text));
-  std::vector<Command> out;
+  std::vector<Command> out = innerScriptCommands(text);
   bool start = true;   // the next word names a command
   bool pattern = false;  // in a case, before a clause's ')'
   for (size_t k = 0; k < words.size(); ++k) {
@@ -503,6 +522,8 @@ TEST(Scripts, TheCheckSeesCommandsWhereverTheShellRunsThem) {
        "x.sh:2: runs 'brotli' (package brotli), which deps.sh does not install for it\n"},
       {"command -v node >/dev/null || exit 1\nhelp() { echo; }\nhelp\nfor f in zip unzip; do :; done\n", ""},
       {"PACKAGES=(zip node)\nscripts/deps.sh \"libclang-rt-$(clang -dumpversion)-dev\" clang 2>/dev/null\n", ""},
+      {"unshare --mount -- /bin/sh -ec '\n  mount -t tmpfs none \"$1\"\n' sh d\n",
+       "x.sh:2: runs 'mount' (package mount), which deps.sh does not install for it\n"},
       {"x=1 y=2 node a.js >log 2>&1 &\n", "x.sh:1: runs 'node' (package nodejs), which deps.sh does not install for it\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(missingInstalls("x.sh", c.text, none, base), c.problems) << c.text;
