@@ -4,7 +4,7 @@
 
 #include "base/tables.h"
 #include "script/demostate.h"
-#include "script/loading.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ void drawAt(int checkpoint) {
   demoState.loadProgress = checkpoint < 0 ? 0 : checkpoint > 319 ? 319 : checkpoint;
   demoState.countC = static_cast<uint16_t>(demoState.loadProgress);
   demoState.phase = 0;
-  drawOpeningPart(&page);
+  demoState.part = 0;
+  drawCurrentPart(&page);
 }
 
 TEST(OpeningPart, BandAndScanLinesAreDark) {

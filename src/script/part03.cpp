@@ -1,18 +1,18 @@
 // Part 3: the screen object in front of a flickering picture between moving bars and scrollers;
 // the object's live-screen faces show the previous frame's screen.
 #include "audio/music.h"
+#include "base/noise.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
-#include "base/noise.h"
 #include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -36,15 +36,25 @@ constexpr uint32_t PART3_START = partStart(3);
 
 }  // namespace
 
+void setUpPart3() {
+  pathFirstKey = 1;
+  cameraPath = &cameraPaths[3];
+  demoState.countB = 0;
+  pathKeyStep = 0;
+}
+
+void stepPart3() {
+  DemoState& d = demoState;
+  stepAbove(d.phase, 1, 5, 2);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  if (d.countB <= 251) d.countB += 2;
+}
+
 void framePart3(Page* page) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(3);
-  selectObject(5);
-  setTargetPage(page);
 
   const DemoState& d = demoState;
-  blitPageIndexed(picture10, shadeLevel(10, noiseTexture[d.tick] + d.phase));
+  drawPartPicture(flickerLevel());
   setTextureA(texture3);
 
   const int32_t w = swingOffset(t);

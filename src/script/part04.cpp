@@ -13,7 +13,7 @@
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -87,11 +87,33 @@ void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
 
 }  // namespace
 
-void framePart4(Page* page) {
+void setUpPart4() {
+  cameraPath = &cameraPaths[7];
+  demoState.countB = 0;
+  pathKeyStep = 0;
+  pathFirstKey = 0;
+}
+
+void stepPart4() {
+  DemoState& d = demoState;
+  selectObject(4);
+  stepAbove(d.phase, 1, 13, 1);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  stepAbove(d.countB, 2, 255, 0);
+  stepAbove(d.countC, 1, 12, 0);
+  stepAbove(d.countD, 1, 15, 3);
+  stepAbove(d.p4FrameA, 1, ANIM_PART4A.frames - 1, 0);
+  d.animFrame = (d.animFrame + 5) % ANIM_PART4_BODY.frames;
+  stepAbove(d.p4FrameB, 1, ANIM_PART4B.frames - 1, 0);
+  stepAbove(d.p4FrameC, 1, ANIM_PART4C.frames - 1, 0);
+  vertexFrame(*currentObject, ANIM_PART4_BODY, d.animFrame, 1);
+  vertexFrame(*currentObject, ANIM_PART4A, d.p4FrameA, 59);
+  vertexFrame(*currentObject, ANIM_PART4B, d.p4FrameB, 285);
+  vertexFrame(*currentObject, ANIM_PART4C, d.p4FrameC, 305);
+}
+
+void framePart4(Page*) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(4);
-  setTargetPage(page);
   drawLetterbox(22, 219, 239);
 
   const DemoState& d = demoState;

@@ -1,16 +1,16 @@
 // Part 10: the closing object, a caption ticker and the logo in a flickering grey, with a picture
 // ORed over all that darkens as the show closes; black once the script has ended.
 
+#include "base/noise.h"
+#include "base/pageutil.h"
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
-#include "base/noise.h"
-#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -24,11 +24,37 @@ uint16_t logoGrey(int32_t k) {
   return static_cast<uint16_t>(rb << 11 | g << 5 | rb);
 }
 
+void setUpPart10() {
+  setSpin(0, 30, 20, 10);
+  setMaterialMode(2, 0);
+  setColour(0x610C);
+  buildRamp(0x0821, 0x610C, shadeRampB);
+  setRamp(shadeRampB);
+  demoState.phase = 20;
+  demoState.countA = 140;
+}
+
+void stepPart10() {
+  DemoState& d = demoState;
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  // The phase window narrows towards the end of the part.
+  int hi = 23, lo = 19;
+  if (d.countA > 290) {
+    int w = (405 - d.countA) >> 2;
+    if (w <= 9) {
+      hi = 10;
+      lo = 6;
+    } else if (w <= 23) {
+      hi = w;
+      lo = w - 4;
+    }
+  }
+  stepAbove(d.phase, 1, hi, lo);
+  d.animFrame += 3;
+  stepAbove(d.countA, 1, 405, 405);
+}
+
 void framePart10(Page* page) {
-  setOrbitMode(0);
-  setUpPart(10);
-  selectObject(9);
-  setTargetPage(page);
   clearFrame(page);
   const DemoState& d = demoState;
   if (d.finished) return;  // the frame stays black while the show ends
@@ -44,5 +70,5 @@ void framePart10(Page* page) {
   buildRamp(0x0841, logoGrey(v + 6), captionRamp2);
   blitSpriteBlend(logoImage, captionRamp2, 8, 122, LOGO_WIDTH, LOGO_HEIGHT);
 
-  blitPageIndexedOr(picture6, shadeLevel(6, d.phase));
+  orPartPicture(d.phase);
 }
