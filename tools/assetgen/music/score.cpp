@@ -61,7 +61,7 @@ constexpr uint32_t FIRST_BEAT = 20'000;
 
 class Score {
  public:
-  Score(size_t origin, size_t frames, uint32_t firstSeed) : mix(frames, origin), seed(firstSeed) {}
+  Score(size_t origin, size_t frames, uint32_t firstSeed, Stem stem) : mix(frames, origin, stem), seed(firstSeed) {}
   Mix mix;
   uint32_t seed;
   uint32_t nextSeed() { return seed = seed * 1664525u + 1013904223u; }
@@ -183,7 +183,7 @@ struct Task {
   std::function<void(Score&, Mix&)> body;
 };
 
-Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
+Mix renderTasks(const std::vector<Task>& tasks, size_t frames, Stem stem) {
   constexpr double TAIL = 3.0 * RATE;  // the longest release, crash or echo send
   std::vector<std::unique_ptr<Score>> scores(tasks.size());
   std::atomic<size_t> next{0};
@@ -191,7 +191,7 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
     for (size_t k; (k = next++) < tasks.size();) {
       const size_t from = static_cast<size_t>(std::max(0.0, tasks[k].from - 0.1 * RATE));
       const size_t to = std::min(frames, static_cast<size_t>(tasks[k].to + TAIL));
-      scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u);
+      scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u, stem);
       tasks[k].body(*scores[k], scores[k]->mix);
     }
   };
@@ -213,9 +213,9 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
   return m;
 }
 
-}  // namespace
-
-std::vector<int16_t> renderScore() {
+// The whole score's mix, or one of its stems, before the master; `echoFrames` receives the
+// delay's time.
+Mix renderMix(Stem stem, double& echoFrames) {
   const size_t frames = static_cast<size_t>(END_FRAMES);
 
   // The sections start on the part switches of the show's cue table and fill their part with
@@ -401,8 +401,27 @@ std::vector<int16_t> renderScore() {
                    }});
   // clang-format on
 
-  Mix m = renderTasks(tasks, frames);
-  std::vector<int16_t> out = master(m, p2.frames(0.75), -14.0);
+  echoFrames = p2.frames(0.75);
+  return renderTasks(tasks, frames, stem);
+}
+
+constexpr double TARGET_LUFS = -14.0;
+
+}  // namespace
+
+Stems renderStems() {
+  double echo, gain;
+  Mix whole = renderMix(Stem::ALL, echo);
+  master(whole, echo, TARGET_LUFS, &gain);
+  Mix lead = renderMix(Stem::LEAD, echo), rest = renderMix(Stem::REST, echo);
+  return {masterAtGain(lead, echo, 0.5 * gain), masterAtGain(rest, echo, 0.5 * gain)};
+}
+
+std::vector<int16_t> renderScore() {
+  const size_t frames = static_cast<size_t>(END_FRAMES);
+  double echo;
+  Mix m = renderMix(Stem::ALL, echo);
+  std::vector<int16_t> out = master(m, echo, TARGET_LUFS);
   // The last seconds fade to silence.
   const size_t fade = static_cast<size_t>(4.0 * RATE);
   for (size_t i = 0; i < fade; ++i) {
