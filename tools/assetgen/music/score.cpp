@@ -17,7 +17,9 @@ namespace music {
 
 namespace {
 
-constexpr double END_FRAMES = 149.6 * RATE;  // the show ends at 145.1 s; the tail fades after it
+// The show stops the sound at 145.1 s; the score has died away before then, and the stream runs
+// on in silence past it.
+constexpr double END_FRAMES = 149.6 * RATE;
 
 struct Chord {
   int root;                // bass note
@@ -232,7 +234,7 @@ Mix renderMix(Stem stem, double& echoFrames) {
   const Section p7b = section(part7Build, partScripts[7].end, 8, {&F, &G});
   const Section p8 = section(partStart(8), partScripts[8].end, 32, {&AM, &F, &C, &G});
   const Section p9 = section(partStart(9), partScripts[9].end, 32, {&AM, &F, &C, &G});
-  const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &AM, &A}};
+  const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &A}};
 
   // Each part is rendered on its own (in parallel) into a mix that covers it and the tails of
   // its last notes; the parts are then added in order, so the result never depends on timing.
@@ -384,20 +386,21 @@ Mix renderMix(Stem stem, double& echoFrames) {
                      sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
                    }});
 
-  // Part 10: the outro resolves to A major and fades out.
+  // Part 10: the outro, F and G, resolves to A major on beat 8 (140.6 s); the chord rings out
+  // and has died away, echoes and reverb too, by about 144 s, before the show stops the sound.
   tasks.push_back({p10.frame(0), END_FRAMES, [&](Score& sc, [[maybe_unused]] Mix& m) {
                      sc.switchAccent(p10, 1.0);
-                     sc.pads(p10, 0, 3, 0.28, 0.5);
+                     sc.pads(p10, 0, 2, 0.28, 0.5);
                      sc.fourOnFloor(p10, 1, 8, 0.7);
-                     sc.hats(p10, 0, 12, 0.08, false, false);
-                     sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
-                     sc.arp(p10, 0, 12, 0.07, 0.4);
-                     sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
-                     sc.quietAccent(p10, 12, 0.9);
-                     const double last = p10.frame(12);
-                     pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
-                     bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
-                     lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+                     sc.hats(p10, 0, 8, 0.08, false, false);
+                     sc.bassLine(p10, 0, 8, 4, 0.33, 0.35);
+                     sc.arp(p10, 0, 8, 0.07, 0.4);
+                     sc.melody(p10, 0, 8, HOOK, 0, 0.15, 0.45);
+                     sc.quietAccent(p10, 8, 0.9);
+                     const double last = p10.frame(8);
+                     pad(m, last, 2.2 * RATE, A.notes, 0.34, 0.3);
+                     bass(m, last, 2.2 * RATE, 33 + 12, 0.3, 0.1);
+                     lead(m, last, 1.8 * RATE, 73, 0.12, 0.3);
                    }});
   // clang-format on
 
@@ -418,19 +421,9 @@ Stems renderStems() {
 }
 
 std::vector<int16_t> renderScore() {
-  const size_t frames = static_cast<size_t>(END_FRAMES);
   double echo;
   Mix m = renderMix(Stem::ALL, echo);
-  std::vector<int16_t> out = master(m, echo, TARGET_LUFS);
-  // The last seconds fade to silence.
-  const size_t fade = static_cast<size_t>(4.0 * RATE);
-  for (size_t i = 0; i < fade; ++i) {
-    const size_t f = frames - fade + i;
-    const double g = 1.0 - static_cast<double>(i) / fade;
-    out[2 * f] = static_cast<int16_t>(std::lround(out[2 * f] * g * g));
-    out[2 * f + 1] = static_cast<int16_t>(std::lround(out[2 * f + 1] * g * g));
-  }
-  return out;
+  return master(m, echo, TARGET_LUFS);
 }
 
 }  // namespace music

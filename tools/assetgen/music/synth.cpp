@@ -226,7 +226,8 @@ void crash(Mix& m, double at, double level, uint32_t seed) {
     const double t = i / RATE;
     fl.run(nl.next());
     fr.run(nr.next());
-    const double env = (0.6 * slow.next() + 0.4 * fast.next()) * std::min(1.0, t * 4000.0);
+    const double fadeOut = std::min(1.0, static_cast<double>(n - i) / (0.3 * RATE));  // no cut-off at its end
+    const double env = (0.6 * slow.next() + 0.4 * fast.next()) * std::min(1.0, t * 4000.0) * fadeOut;
     put(m, s + i, fl.hp * env, fr.hp * env, route);
   }
 }
