@@ -36,16 +36,16 @@ class PartSetUp : public ::testing::Test {
 
   void setCounters() {
     demoState.cue = 4;
-    demoState.countA = 17;
-    demoState.countB = 19;
-    demoState.phase = 23;
+    demoState.scrollColumn = 17;
+    demoState.travel = 19;
+    demoState.shadePhase = 23;
   }
 
   void expectCounters() {
     EXPECT_EQ(demoState.cue, 4);
-    EXPECT_EQ(demoState.countA, 17);
-    EXPECT_EQ(demoState.countB, 19);
-    EXPECT_EQ(demoState.phase, 23);
+    EXPECT_EQ(demoState.scrollColumn, 17);
+    EXPECT_EQ(demoState.travel, 19);
+    EXPECT_EQ(demoState.shadePhase, 23);
   }
 };
 
@@ -104,12 +104,12 @@ TEST_F(PartSetUp, PartStepsSetTheirTransformsAfterTheCommonSteps) {
   EXPECT_EQ(transformSet.rollSpin[1], 24);
   EXPECT_EQ(transformSet.yawSpin[3], 0);
   EXPECT_EQ(transformSet.yaw[1], 101);
-  EXPECT_EQ(demoState.countA, 120);
+  EXPECT_EQ(demoState.scrollColumn, 120);
 
   setUpPart(10);
   EXPECT_EQ(transformSet.yawSpin[0], 60);
   EXPECT_EQ(transformSet.yawSpin[2], 0);  // part 7's spin cleared by the common steps
-  EXPECT_EQ(demoState.phase, 20);
+  EXPECT_EQ(demoState.shadePhase, 20);
   EXPECT_EQ(drawState.modeTable[0], 2);
 }
 
