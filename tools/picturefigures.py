@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Per-part picture figures of the show, from one frame every quarter second.
 
-    tools/picture-figures [--bin build/afterglow] [--sheets DIR]
-    tools/picture-figures --y4m FILE.y4m --trace FILE.txt [--sheets DIR]
+    tools/picturefigures.py [--bin build/afterglow] [--sheets DIR]
+    tools/picturefigures.py --y4m FILE.y4m --trace FILE.txt [--sheets DIR]
 
 The first form runs the headless program once, with a screenshot every 15 frames (a quarter
 second) and its trace; the second reads a --record y4m of a whole run and that run's --trace.
