@@ -76,10 +76,10 @@ void framePart2(Page*) {
 
   const int32_t w = swingOffset(t);
   drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), captionRamp4);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), scrollerRamp);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
 
-  setTextureA(texture2);
+  setTextureA(textureMarble);
   const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawCurrentObject(row.place);
   drawWireframe(*currentObject, bankEdgeList2.data, EDGES_2, 0);

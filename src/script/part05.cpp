@@ -24,7 +24,7 @@ void setUpPart5() {
   buildRamp(0x4A01, 0xF705, shadeRampB);
   setRamp(shadeRampB);
   setMaterialMode(1, 0);
-  setTextureA(texture6);
+  setTextureA(textureHullCold);
   demoState.travel = 800;
 }
 
