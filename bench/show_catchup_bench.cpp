@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
-#include "platform/headless/headlessboard.h"
 #include "main/entry.h"
+#include "platform/headless/headlessboard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "base/pageutil.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
-#include "base/pageutil.h"
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   uint16_t* const pixels = drawState.targetPage->pixels;

@@ -1,7 +1,7 @@
 #include "hardware/hardware.h"
 
-#include "fx2d/pagefx.h"
 #include "base/pageutil.h"
+#include "fx2d/pagefx.h"
 
 namespace {
 

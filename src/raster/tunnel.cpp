@@ -1,8 +1,8 @@
 #include "raster/tunnel.h"
 
+#include "base/page.h"
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/page.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
@@ -13,7 +14,6 @@
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 CONSOLE_HEAP_ARENA(64 << 10);
 
