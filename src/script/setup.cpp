@@ -1,5 +1,6 @@
 #include "script/setup.h"
 
+#include "base/pixelwork.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"
@@ -147,7 +148,10 @@ void (*const partSetUps[PART_COUNT])() = {
 
 void setUpPart(int p) {
   if (p < 1 || p >= PART_COUNT || partSetUpDone[p]) return;
+  const bool skipping = skipPixels;  // the textures a set-up paints are read by later frames
+  skipPixels = false;
   commonSteps();
   partSetUps[p]();
   partSetUpDone[p] = 1;
+  skipPixels = skipping;
 }
