@@ -27,7 +27,7 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
 fi
 speed=${1:-2}
 case "$speed" in '' | *[!0-9]* | 0*) echo "usage: scripts/console-system.sh [SPEED, a whole number from 1]" >&2; exit 2 ;; esac
-scripts/deps.sh qemu-user
+scripts/deps.sh qemu-user mount
 [ -x build-console/afterglow.gpe ] || scripts/console-build.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target afterglow console_standin console_soundcheck console_ramoffset >/dev/null

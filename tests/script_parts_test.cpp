@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "audio/musicblock.h"
-#include "base/tables.h"
 #include "base/pageutil.h"
+#include "base/tables.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ class PartsTest : public ::testing::Test {
 
 TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrinksAway) {
   constexpr int SNAPSHOT_ROWS = 236;
+  demoState.part = 1;
   std::memset(page.pixels, 0x55, sizeof page.pixels);
-  framePart1(&page);
+  drawCurrentPart(&page);
   for (int i = 0; i < SNAPSHOT_ROWS * PAGE_WIDTH; ++i) ASSERT_EQ(page.pixels[i], snapshotPixel(i)) << i;
   for (int i = SNAPSHOT_ROWS * PAGE_WIDTH; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
 
@@ -47,7 +49,7 @@ TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrink
   const Case cases[] = {{32768, 9600 - 640}, {65535, 9600 - 640}, {3 * 32768, 9600 - 3 * 640}, {491520, 0}};
   for (const Case& c : cases) {
     block.position = c.t;
-    framePart1(&page);
+    drawCurrentPart(&page);
     for (int band = 0; band < 8; ++band) {
       const int first = band * 9600;
       for (int k = 0; k < c.covered; ++k) {
@@ -63,9 +65,22 @@ TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrink
 
 TEST_F(PartsTest, Part10OnceTheShowHasEndedLeavesTheFrameBlack) {
   std::memset(page.pixels, 0x55, sizeof page.pixels);
+  demoState.part = 10;
   demoState.finished = 1;
-  framePart10(&page);
+  drawCurrentPart(&page);
   for (int i = 0; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
+}
+
+// Row p is part p: its script is the cue table's part p, and every part after the loading screen
+// has the three functions.
+TEST(PartRows, RowPIsPartP) {
+  for (int p = 0; p < PART_COUNT; ++p) {
+    const PartRow& row = partRows[p];
+    EXPECT_EQ(&row.script, &partScripts[p]) << p;
+    EXPECT_EQ(row.setUp == nullptr, p == 0) << p;
+    EXPECT_NE(row.step, nullptr) << p;
+    EXPECT_NE(row.frame, nullptr) << p;
+  }
 }
 
 TEST(PartDrawing, LogoGreyIsClampedPerChannel) {
