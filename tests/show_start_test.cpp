@@ -129,7 +129,8 @@ TEST(ShowStart, AJumpIntoAnyPartShowsTheWholeRunsFrames) {
     long first;
   };
   std::vector<Case> cases;
-  for (int part = 1; part <= 10; ++part) cases.push_back({"part" + std::to_string(part), firstFrameOfPart(whole, part)});
+  for (int part = 1; part <= 10; ++part)
+    cases.push_back({"part" + std::to_string(part), firstFrameOfPart(whole, part)});
   const char* const times[] = {
       "35.15",  // part 3's second frame
       "40",     // part 3, 4.9 s in
@@ -198,10 +199,11 @@ TEST(ShowStart, AJumpBackInTheSameProcessShowsTheWholeRunsFrames) {
     runShow();
     resetShowState();
     std::vector<std::string> want;
-    for (auto l = wholeLines.begin() + (first - 1); l != wholeLines.end(); ++l) want.push_back(ShownLines::afterFrame(*l));
+    for (auto l = wholeLines.begin() + (first - 1); l != wholeLines.end(); ++l)
+      want.push_back(ShownLines::afterFrame(*l));
     EXPECT_TRUE(shown.lines == want) << "the first of " << shown.lines.size() << " lines: '"
-                                     << (shown.lines.empty() ? "" : shown.lines[0]) << "', the whole run's: '" << want[0]
-                                     << "'";
+                                     << (shown.lines.empty() ? "" : shown.lines[0]) << "', the whole run's: '"
+                                     << want[0] << "'";
   }
   board.finish();
   setBoard(nullptr);
