@@ -158,11 +158,11 @@ std::string completion() {
     if (value == "FILE" && std::string(o.name) == "--record") {
       std::string exts;
       for (const RecordFormat& f : RECORD_FORMATS) exts += std::string(exts.empty() ? "" : "|") + (f.extension + 1);
-      action = "_afterglow_files '@(" + exts + ")'";
+      action = "_afterglow_files '" + exts + "' ''";
     } else if (value == "FILE") {
-      action = "_afterglow_files";
+      action = "_afterglow_files '' ''";
     } else if (value.find(":FILE.png") != std::string::npos) {
-      action = "[[ $cur == *:* ]] && _afterglow_after_colon png";
+      action = "[[ $cur == *:* ]] && _afterglow_files png \"${cur%%:*}:\"";
     } else if (value == "WHEN") {
       action = "COMPREPLY=($(compgen -W '" + partWords() + "' -- \"$cur\"))";
     } else if (value.rfind("BUTTON:", 0) == 0) {
@@ -177,17 +177,17 @@ std::string completion() {
     cases += "    " + std::string(o.name) + ") " + action + "; return ;;\n";
   }
   return "# bash completion for afterglow, made from its option table at build time.\n"
+         "# The folders and the files with one of the extensions EXTS (a|b; none: any file) that the\n"
+         "# word after PREFIX (FRAME: for a screenshot) begins, with PREFIX kept.\n"
          "_afterglow_files() {\n"
-         "  if declare -F _filedir >/dev/null; then _filedir \"$@\"; else COMPREPLY=($(compgen -f -- \"$cur\")); fi\n"
-         "}\n"
-         "# FRAME:FILE: the file names after the colon, with the frame kept.\n"
-         "_afterglow_after_colon() {\n"
-         "  local frame=${cur%%:*} file=${cur#*:} f\n"
+         "  local exts=$1 prefix=$2 word=${cur#\"$2\"} f e\n"
          "  COMPREPLY=()\n"
-         "  for f in $(compgen -f -- \"$file\"); do\n"
-         "    if [[ -d $f ]]; then COMPREPLY+=(\"$frame:$f/\"); elif [[ $f == *.\"$1\" ]]; then COMPREPLY+=(\"$frame:$f\"); fi\n"
-         "  done\n"
-         "  compopt -o nospace 2>/dev/null\n"
+         "  while IFS= read -r f; do\n"
+         "    if [[ -d $f ]]; then COMPREPLY+=(\"$prefix$f/\"); continue; fi\n"
+         "    [[ -z $exts ]] && { COMPREPLY+=(\"$prefix$f\"); continue; }\n"
+         "    for e in ${exts//|/ }; do [[ $f == *.\"$e\" ]] && COMPREPLY+=(\"$prefix$f\"); done\n"
+         "  done < <(compgen -f -- \"$word\")\n"
+         "  compopt -o nospace -o filenames 2>/dev/null\n"
          "}\n"
          "_afterglow() {\n"
          "  local cur prev\n"
