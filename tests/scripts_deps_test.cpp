@@ -32,7 +32,7 @@ const std::set<std::string> BASE_COMMANDS = {
     "mkdir",   "mkfifo", "mktemp",   "mv",        "nproc",    "od",         "readlink", "realpath", "rm",    "rmdir",
     "sed",     "seq",    "setsid",   "sha256sum", "sleep",    "sort",       "stat",     "tail",     "tar",   "tee",
     "timeout", "touch",  "tr",       "truncate",  "uname",    "uniq",       "unshare",  "wc",       "which", "xargs",
-    "yes",     "bash",   "sh",       "sync",
+    "yes",     "bash",   "sh",       "sync",      "zcat",     "dpkg-deb",
 };
 
 // What each further command comes with: the package a script names to deps.sh for it.
@@ -90,7 +90,6 @@ const std::map<std::string, std::string> PACKAGE_OF = {
     {"ps", "procps"},
     {"pgrep", "procps"},
     {"pkill", "procps"},
-    {"dpkg-deb", "dpkg"},
     {"lintian", "lintian"},
     {"desktop-file-validate", "desktop-file-utils"},
     {"appstreamcli", "appstream"},
