@@ -86,12 +86,12 @@ static void addTally(struct Tally* to, const struct Tally* a, const struct Tally
 struct Block;
 /* A load or store of a block: its place in the block's timing. Its issue cycle is the block's;
  * the rest of its cost is charged as it reaches memory, so that one whose condition fails costs
- * one cycle: its interlock with its first access, one cycle with each further access (the
- * registers of an LDM or STM, SWP's store). */
+ * one cycle: its interlock (and a single-register LDM or STM's second cycle) with its first
+ * access, one cycle with each further access (the registers of an LDM or STM, SWP's store). */
 struct MemoryInsn {
   struct Block* block;
   uint16_t index, offset; /* instruction number; issue cycles before it in the block */
-  uint16_t interlock;
+  uint16_t interlock; /* cycles after its first access */
   int viaStack; /* its base register is SP (a push, a pop, a local) */
 };
 
@@ -103,7 +103,8 @@ struct Block {
   uint32_t vaddr, last;         /* first and last instruction */
   uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
-  int endsWritingPc;        /* the last instruction may write the PC: taken unless the next block follows */
+  int endsWritingPc;        /* the last instruction may write the PC (its refill's cycles): taken unless the next
+                               block follows */
   struct ArmTiming edge[4]; /* its last two and first two instructions (NOPs where it has fewer) */
   struct MemoryInsn* memory;
 };
@@ -370,7 +371,7 @@ static void onBlock(unsigned int vcpu, void* data) {
   const int mainBefore = !inDecoder;
   unsigned between = 0; /* a taken branch's refill, or the interlocks of a block that falls through */
   if (running && b->vaddr != running->last + 4) {
-    if (running->endsWritingPc) between = ARM_TAKEN_PENALTY;
+    between = (unsigned)running->endsWritingPc;
   } else if (running && tailLoads) {
     const struct ArmTiming t[4] = {running->edge[0], running->edge[1], b->edge[2], b->edge[3]};
     for (int i = 0; i < 2; ++i)
@@ -463,7 +464,7 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
       r->block = b;
       r->index = (uint16_t)i;
       r->offset = (uint16_t)cycles;
-      r->interlock = (uint16_t)armInterlock(t, (int)i, (int)n);
+      r->interlock = (uint16_t)(armInterlock(t, (int)i, (int)n) + t[i].cycles - (t[i].accesses ? t[i].accesses : 1));
       r->viaStack = ((words[i] >> 16) & 15) == 13;
       qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), onMemory, QEMU_PLUGIN_CB_NO_REGS,
                                        QEMU_PLUGIN_MEM_RW, r);
@@ -473,7 +474,7 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
     }
   }
   b->cycles = cycles;
-  b->endsWritingPc = n > 0 && t[n - 1].writesPc;
+  b->endsWritingPc = n > 0 ? t[n - 1].writesPc : 0;
   const struct ArmTiming nop = armTiming(0xE1A00000);
   for (int k = 0; k < 2; ++k) {
     b->edge[k] = (size_t)k + n < 2 ? nop : t[n - 2 + (size_t)k];
