@@ -6,7 +6,7 @@
 @ The edges, the texture position and the steps along a row stay in registers for the whole
 @ half; the steps a row and the end come from the stack once a row, in one load. A span enters
 @ an eight-pixel unrolled loop part-way through (one computed jump), so a short span costs no
-@ loop of its own.
+@ loop of its own. No rows (row == s->end) draw nothing, as in the portable loop.
 
         .syntax unified
         .arch armv4t
@@ -44,8 +44,10 @@ fillTexturedRowsArm:
         add     lr, r1, #STEPS
         ldmia   lr!, {r4-r8}
         stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
+        cmp     r0, r8
         ldmia   lr, {r5-r7}                     @ du8, dv, texture
         ldmia   r1, {r1-r4}                     @ left, right, u, v
+        beq     .Ldone
         mov     r8, #0xFF00
         @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
 .Lrow:
@@ -81,6 +83,7 @@ fillTexturedRowsArm:
         add     r0, r0, #PAGE_STRIDE
         cmp     r0, lr
         bne     .Lrow
+.Ldone:
         ldr     lr, [sp, #RECORD]
         stmia   lr, {r1-r4}
         add     sp, sp, #FRAME
