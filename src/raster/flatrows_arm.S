@@ -12,7 +12,7 @@
         .arm
         .text
 
-        .equ PAGE_STRIDE, 640
+#include "base/armlayout.h"
 
         .global fillFlatRowsArm
         .type   fillFlatRowsArm, %function
@@ -20,6 +20,7 @@ fillFlatRowsArm:
         push    {r4-r10, lr}
         mov     r10, r1
         ldmia   r1, {r1-r6}                     @ left, right, leftStep, rightStep, end, colour
+                                                @ (ASM_FLAT_ROWS_END, ASM_FLAT_ROWS_COLOUR)
         mov     r6, r6, lsl #16
         mov     r6, r6, lsr #16                 @ r6: the colour
         orr     r7, r6, r6, lsl #16             @ r7 and r12: two pixels of it
@@ -50,7 +51,7 @@ fillFlatRowsArm:
 .Lnext:
         add     r1, r1, r3
         add     r2, r2, r4
-        add     r0, r0, #PAGE_STRIDE
+        add     r0, r0, #ASM_PAGE_STRIDE
         cmp     r0, r5
         bne     .Lrow
 .Ldone:

@@ -13,13 +13,12 @@
         .arm
         .text
 
-        .equ PAGE_STRIDE, 640
+#include "base/armlayout.h"
 
-        @ TexturedRows: left, right, u, v, leftStep, rightStep, rowDu, rowDv, end, du8, dv, texture
-        .equ STEPS, 16                  @ leftStep .. end, five words
-        .equ ALONG, 36                  @ du8, dv, texture
+        @ TexturedRows: left, right, u, v; leftStep .. end from ASM_TEXTURED_ROWS_STEPS; du8, dv,
+        @ texture from ASM_TEXTURED_ROWS_ALONG, right after them.
 
-        @ The stack frame: the five words from STEPS, then s.
+        @ The stack frame: the five words from ASM_TEXTURED_ROWS_STEPS, then s.
         .equ RECORD, 20
         .equ FRAME, 24
 
@@ -41,7 +40,7 @@ fillTexturedRowsArm:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         str     r1, [sp, #RECORD]
-        add     lr, r1, #STEPS
+        add     lr, r1, #ASM_TEXTURED_ROWS_STEPS
         ldmia   lr!, {r4-r8}
         stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
         cmp     r0, r8
@@ -80,7 +79,7 @@ fillTexturedRowsArm:
         add     r2, r2, r10
         add     r3, r3, r11
         add     r4, r4, r12
-        add     r0, r0, #PAGE_STRIDE
+        add     r0, r0, #ASM_PAGE_STRIDE
         cmp     r0, lr
         bne     .Lrow
 .Ldone:
