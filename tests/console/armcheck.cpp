@@ -151,7 +151,7 @@ bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_
   struct Half {
     int32_t rows, top;
   };
-  constexpr Half edges[] = {{0, 0},  {0, PAGE_HEIGHT - 1}, {1, 0}, {1, PAGE_HEIGHT - 1}, {60, PAGE_HEIGHT - 60},
+  constexpr Half edges[] = {{0, 0},          {0, PAGE_HEIGHT - 1}, {1, 0}, {1, PAGE_HEIGHT - 1}, {60, PAGE_HEIGHT - 60},
                             {PAGE_HEIGHT, 0}};
   constexpr int EDGES = sizeof edges / sizeof edges[0];
   for (int h = 0; h < halves; ++h) {
@@ -264,7 +264,7 @@ bool checkLineRuns(int lines) {
   for (const Run& run : runs)
     for (int l = 0; l < lines; ++l) {
       const int32_t steps = l < 2 ? l : inRange(0, 120);  // no steps and one step first
-      const bool edge = l % 3 == 0;  // against the last row or column
+      const bool edge = l % 3 == 0;                       // against the last row or column
       const bool horizontal = run.horizontal[0] != nullptr;
       const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
       const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);
