@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/ with Debian's Emscripten: index.html, page.css and page.js,
-# afterglow.js + afterglow.wasm (the show, its decoder and the asset bank inside), and the link's
-# pictures, made from the headless program's own screenshots (as the README's): preview.png, the
+# Builds the web page into build-web/ with Debian's Emscripten: index.html, page.css, page.js and
+# soundworklet.js, afterglow.js + afterglow.wasm (the show, its decoder and the asset bank
+# inside), and the link's pictures, made from the headless program's own screenshots (as the README's): preview.png, the
 # picture a shared link shows, and favicon.png, the program's icon (the logo's first letter).
 # Serve it with  python3 -m http.server -d build-web 8000  and open http://localhost:8000/
 # WEB_BUILD_DIR chooses another folder; the native program is built in build/ for the pictures.
@@ -33,7 +33,7 @@ cp build/share/icons/hicolor/64x64/apps/org.afterglowdemo.Afterglow.png "$dir/fa
 node -e '
   const fs = require("fs"), zlib = require("zlib");
   let raw = 0, gzip = 0, brotli = 0;
-  for (const f of ["index.html", "page.css", "page.js", "afterglow.js", "afterglow.wasm", "favicon.png"]) {
+  for (const f of ["index.html", "page.css", "page.js", "soundworklet.js", "afterglow.js", "afterglow.wasm", "favicon.png"]) {
     const data = fs.readFileSync(process.argv[1] + "/" + f);
     raw += data.length;
     gzip += zlib.gzipSync(data, { level: 9 }).length;

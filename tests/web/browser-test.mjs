@@ -18,7 +18,13 @@
 // from the click to the first frame, the frame rate, the show's work per frame and the catch-up
 // times, and ends with "web: N passed, N failed".
 //
-// Usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]
+// The same checks run in Firefox ESR (over WebDriver BiDi) where it can make them; what only
+// Chromium's DevTools protocol can do (forced garbage collection for the memory check, a slowed
+// network) is said as skipped there. Two more checks time what Firefox's sound is known to make
+// slow: ten first plays that each must have sound without a click on any notice, and ten
+// resumes after a pause that each must take one press.
+//
+// Usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [BROWSER [chromium|firefox]]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -27,12 +33,15 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer, { KnownDevices } from 'puppeteer-core';
 
-const [nativeProgram, pageFolder, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
+const [nativeProgram, pageFolder, browserPath = '/usr/bin/chromium', kindArg] = process.argv.slice(2);
 if (!nativeProgram || !pageFolder) {
-  console.error('usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [CHROMIUM]');
+  console.error('usage: node browser-test.mjs NATIVE_PROGRAM PAGE_FOLDER [BROWSER [chromium|firefox]]');
   process.exit(2);
 }
-const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'afterglow.js', 'afterglow.wasm', 'favicon.png', 'preview.png'];
+const KIND = kindArg || (/firefox/.test(path.basename(browserPath)) ? 'firefox' : 'chromium');
+const CHROMIUM = KIND === 'chromium';
+const TRIES = Number(process.env.WEB_TRIES || 10);  // first plays and resumes timed one by one
+const PAGE_FILES = ['index.html', 'page.css', 'page.js', 'soundworklet.js', 'afterglow.js', 'afterglow.wasm', 'favicon.png', 'preview.png'];
 const VISITOR_FILES = PAGE_FILES.filter((name) => name !== 'preview.png');  // the preview goes to link previews only
 const PAGE_BUDGET = 5 * 1024 * 1024;  // bytes over the wire, compressed
 const SHOW_TIMEOUT_MS = 300000;       // the whole lock-step show (about 6 s here)
@@ -46,7 +55,10 @@ let failed = 0;
 function check(name, ok, detail = '') {
   if (ok) passed += 1;
   else failed += 1;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} [${KIND}] ${name}${detail ? ': ' + detail : ''}`);
+}
+function skipped(name, why) {
+  console.log(`skip [${KIND}] ${name}: ${why}`);
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -208,8 +220,8 @@ async function pageMemory(session, browser, pid) {
 async function realTime(browser, base) {
   const page = await browser.newPage();
   const errors = watchErrors(page);
-  const session = await page.createCDPSession();
-  const before = renderers(browser);
+  const session = CHROMIUM ? await page.createCDPSession() : null;
+  const before = CHROMIUM ? renderers(browser) : null;
   await page.goto(`${base}/index.html`);
   const head = await page.evaluate(async () => {
     const meta = (key) => {
@@ -236,8 +248,9 @@ async function realTime(browser, base) {
 
   await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
   // The page's renderer: the one that grew most while the page loaded and compiled its .wasm.
-  const grown = [...renderers(browser)].map(([pid, rss]) => [pid, rss - (before.get(pid) || 0)]);
+  const grown = CHROMIUM ? [...renderers(browser)].map(([pid, rss]) => [pid, rss - (before.get(pid) || 0)]) : [[0, 0]];
   const renderer = grown.sort((a, b) => b[1] - a[1])[0][0];
+  const memoryNow = () => (CHROMIUM ? pageMemory(session, browser, renderer) : 0);
   const start = await page.evaluate(() => ({ go: document.querySelector('#panel .go').textContent,
     hint: document.querySelector('#panel .hint').textContent, loaded: afterglow.loadedBytes, total: afterglow.totalBytes }));
   const wasmBytes = fs.statSync(path.join(pageFolder, 'afterglow.wasm')).size;
@@ -253,7 +266,8 @@ async function realTime(browser, base) {
   const run = await page.evaluate(() => {
     const a = afterglow;
     return { state: a.state, trace: a.trace, first: a.clickToFirstFrameMs, fps: a.framesPerSecond,
-      work: a.workMsPerFrame, audio: a.audio, musicBlocks: a.musicBlocks, underruns: a.underruns, lead: a.lead };
+      work: a.workMsPerFrame, audio: a.audio, musicBlocks: a.musicBlocks, underruns: a.underruns, lead: a.lead,
+      jitter: a.frameJitterMs };
   });
   const hashes = new Set(run.trace.map((line) => line.split(' ')[4]));
   const seconds = (position(run.trace.at(-1)) - position(early)) / 88200;
@@ -265,9 +279,14 @@ async function realTime(browser, base) {
   const lead = run.lead || { frames: 0 };
   // The music clock moves in steps of 46 ms, so the frames' leads spread 23 ms either side of
   // their median, which the picture delay keeps within a quarter of a display frame of 0.
-  check('real time: each picture on its sound (median within 1 frame, worst within 2)',
-    lead.frames > 200 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= 2 * FRAME_MS,
-    `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
+  // Worst within two frames, and in a browser whose animation frames come unevenly, within two
+  // frames and the most that one of them strayed from a steady 60 Hz (Firefox's stray by up to a
+  // few milliseconds; Chromium's by a fraction of one).
+  const jitter = run.jitter || 0;
+  check('real time: each picture on its sound (median within 1 frame, worst within 2 and the frames\' jitter)',
+    lead.frames > 200 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= 2 * FRAME_MS + jitter,
+    `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames, animation frames ` +
+      `within ${jitter.toFixed(1)} ms of 60 Hz ` +
       `(${lead.late} more after a missed display frame) ` +
       `(shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`);
 
@@ -277,7 +296,9 @@ async function realTime(browser, base) {
   const held = await state(page);
   await sleep(1000);
   const still = await state(page);
+  // Firefox takes a second or more to start its sound again; the picture waits for it.
   await page.keyboard.press(' ');
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
   await sleep(500);
   const on = await state(page);
   const onTrace = await page.evaluate((from) => afterglow.trace.slice(from - 1, from + 2), frameOf(still.last));
@@ -296,6 +317,7 @@ async function realTime(browser, base) {
   const hiddenLater = await page.evaluate(() => ({ blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
   await page.bringToFront();
   await other.close();
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
   await sleep(800);
   const shown = await state(page);
   check('a hidden tab pauses the show, music too, and showing it again goes on',
@@ -311,7 +333,7 @@ async function realTime(browser, base) {
     return { last: afterglow.trace.at(-1), black, offer: document.querySelector('#panel .go').textContent,
       hint: document.querySelector('#panel .hint').textContent, shown: !document.getElementById('panel').hidden };
   });
-  const memory = [await pageMemory(session, browser, renderer)];
+  const memory = [await memoryNow()];
   let again = null;
   for (let play = 2; play <= REPLAYS + 1; play++) {
     await page.click('#panel');
@@ -319,23 +341,108 @@ async function realTime(browser, base) {
     again = again || await page.evaluate(() => ({ state: afterglow.state, frames: afterglow.frames }));
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
-    memory.push(await pageMemory(session, browser, renderer));
+    memory.push(await memoryNow());
   }
   check('Enter ends on a black frame that offers to play again, and it plays again',
     end.last.endsWith(blackHash()) && end.black && end.shown && end.offer === 'play again' &&
       !end.hint.includes('ends') && again.state === 'playing' && again.frames > 10,
     `ended at '${end.last}' ("${end.hint}"), then ${again.frames} frames in 1.2 s`);
   const growth = memory.at(-1) / memory[0];
-  check(`${REPLAYS + 1} plays in one page keep its memory within 10 % of the first`, growth <= 1.1,
-    `${memory.map((m) => (m / 1048576).toFixed(0)).join(' ')} MiB after each play`);
+  if (CHROMIUM) {
+    check(`${REPLAYS + 1} plays in one page keep its memory within 10 % of the first`, growth <= 1.1,
+      `${memory.map((m) => (m / 1048576).toFixed(0)).join(' ')} MiB after each play`);
+  } else {
+    skipped(`${REPLAYS + 1} plays in one page keep its memory`, 'Firefox cannot be made to collect its garbage from here');
+  }
   check('a normal visit: no console error', errors.length === 0, errors.join('; ') || 'none');
   await page.close();
   return { ...run, memory };
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const spread = (values) => values.length ? `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms, median ` +
+  `${median(values).toFixed(0)} ms` : 'none';
+
+// First plays, each in a fresh page: every one has its sound without a click on any notice, however
+// long the browser takes to start it.
+async function firstPlays(browser, base) {
+  const started = [], heard = [];
+  const silent = [];
+  for (let i = 0; i < TRIES; i++) {
+    const page = await browser.newPage();
+    await page.goto(`${base}/index.html`);
+    await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+    await page.click('#panel');
+    try {
+      await page.waitForFunction(() => afterglow.firstSoundMs !== null, { timeout: 10000, polling: 20 });
+      const run = await page.evaluate(() => ({ started: afterglow.soundStartedMs, heard: afterglow.firstSoundMs }));
+      started.push(run.started);
+      heard.push(run.heard);
+    } catch (e) {
+      silent.push(await page.evaluate(() => afterglow.sound || String(afterglow.audio && afterglow.audio.state)));
+    }
+    await page.close();
+  }
+  check(`${TRIES} first plays: each has sound without a click`, silent.length === 0,
+    `the browser started its sound ${spread(started)} after the click; the first music block was heard ` +
+    `${spread(heard)} after it${silent.length ? `; silent: ${silent.join(', ')}` : ''}`);
+  return { started, heard };
+}
+
+// Pause and resume, one after the other in one page: Space resumes in one press every time, the
+// music stands while the picture does, and Enter while paused ends the show as it does playing.
+async function resumes(browser, base) {
+  const page = await browser.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  await page.click('#panel');
+  await page.waitForFunction(() => afterglow.musicBlocks > 40, { timeout: 15000, polling: 50 });
+  const times = [], stuck = [], ranOn = [];
+  for (let i = 0; i < TRIES; i++) {
+    await page.keyboard.press(' ');
+    await sleep(150);
+    const held = await state(page);
+    await sleep(400);
+    const still = await state(page);
+    if (!held.paused || still.blocks !== held.blocks || still.last !== held.last) ranOn.push(i + 1);
+    const pressed = Date.now();
+    await page.keyboard.press(' ');
+    try {
+      await page.waitForFunction((blocks) => !afterglow.paused && afterglow.musicBlocks > blocks + 2,
+        { timeout: 5000, polling: 10 }, still.blocks);
+      times.push(Date.now() - pressed);
+    } catch (e) {
+      stuck.push(i + 1);
+      await page.keyboard.press(' ');  // as a visitor would: once more
+      await sleep(2000);
+    }
+    await sleep(300);
+  }
+  check(`Space after a pause resumes in one press, ${TRIES} of ${TRIES}, and nothing plays while paused`,
+    stuck.length === 0 && ranOn.length === 0 && errors.length === 0,
+    `picture and sound again ${spread(times)} after the press` +
+      (stuck.length ? `; no resume at tries ${stuck.join(' ')}` : '') +
+      (ranOn.length ? `; music or picture moved while paused at tries ${ranOn.join(' ')}` : '') +
+      (errors.length ? `; ${errors.join('; ')}` : ''));
+  await page.keyboard.press(' ');
+  await sleep(300);
+  await page.keyboard.press('Enter');
+  let ended = true;
+  await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 10000 }).catch(() => { ended = false; });
+  check('Enter while paused ends the show, as it does while it plays', ended,
+    await page.evaluate(() => `${afterglow.state}, "${document.querySelector('#panel .go').textContent}"`));
+  await page.close();
+  return times;
+}
+
 // Loading over a slow line: the page counts the .wasm's bytes, and a click while it loads starts
 // the show once it has.
 async function slowLoad(browser, base) {
+  if (!CHROMIUM) {
+    skipped('while it loads: the bytes of the .wasm come in', 'only Chromium slows its network for a page');
+    return;
+  }
   const page = await browser.newPage();
   const errors = watchErrors(page);
   const session = await page.createCDPSession();
@@ -380,6 +487,9 @@ async function visitors(browser, base) {
     position(mute.last) > 88200 && errors.length === 0, errors.join('; ') || `"${mute.notice}", at '${mute.last}'`);
   await page.close();
 
+  if (!CHROMIUM) {
+    skipped('on a touch screen: hints for taps, and a tap pauses', 'Firefox over WebDriver BiDi cannot emulate a touch screen');
+  } else {
   page = await browser.newPage();
   errors = watchErrors(page);
   await page.emulate(KnownDevices['iPhone 13 landscape']);
@@ -396,6 +506,7 @@ async function visitors(browser, base) {
     !phone.hint.includes('Enter') && tapped.paused && errors.length === 0,
     errors.join('; ') || `"${phone.go}", "${phone.hint}"; paused: "${tapped.go}"`);
   await page.close();
+  }
 
   page = await browser.newPage();
   await page.goto(`${base}/index.html`);
@@ -533,10 +644,17 @@ async function startAnywhere(browser, base, native) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'afterglow-web-'));
 const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
+// Sound is allowed without a gesture in both; it goes to the machine's sound server (the browser
+// test starts a null sink), so the browsers' own timing is measured.
+const browser = await puppeteer.launch(CHROMIUM ? {
+  executablePath: browserPath,
   headless: true,
   args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+} : {
+  browser: 'firefox',
+  executablePath: browserPath,
+  headless: true,
+  extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0, 'media.cubeb.backend': 'pulse' },
 });
 try {
   const size = pageSize();
@@ -549,11 +667,15 @@ try {
   await slowLoad(browser, base);
   await visitors(browser, base);
   await scaling(browser, base);
-  console.log(`lead of the pictures over their sound: ${live.lead.medianMs.toFixed(1)} ms median, ` +
+  const first = await firstPlays(browser, base);
+  const resumed = await resumes(browser, base);
+  console.log(`[${KIND}] sound: started ${spread(first.started)} after the click, first heard ${spread(first.heard)}; ` +
+    `resumed ${spread(resumed)} after Space (node ${live.audio && live.audio.node})`);
+  console.log(`[${KIND}] lead of the pictures over their sound: ${live.lead.medianMs.toFixed(1)} ms median, ` +
     `${live.lead.worstMs.toFixed(1)} ms worst (shown at their flips: ${live.lead.atFlipMedianMs.toFixed(1)} ms median, ` +
     `${live.lead.atFlipWorstMs.toFixed(1)} ms worst); memory after ${live.memory.length} plays ` +
     `${(live.memory.at(-1) / 1048576).toFixed(0)} MiB (first ${(live.memory[0] / 1048576).toFixed(0)} MiB)`);
-  console.log(`figures: first frame ${live.first.toFixed(0)} ms after the click; ` +
+  console.log(`[${KIND}] figures: first frame ${live.first.toFixed(0)} ms after the click; ` +
     `${live.fps ? live.fps.toFixed(1) : '?'} frames/s in real time, ${live.work.toFixed(2)} ms of work a frame; ` +
     `lock-step show ${(steps.elapsedMs / 1000).toFixed(1)} s (${steps.workMsPerFrame.toFixed(2)} ms a frame); ` +
     `catch-up to the last part ${(started.part10.catchUpMs / 1000).toFixed(2)} s (its first frame ` +
@@ -566,5 +688,5 @@ try {
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(`web: ${passed} passed, ${failed} failed`);
+console.log(`web-${KIND}: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

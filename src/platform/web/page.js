@@ -70,11 +70,11 @@
   const image = context.createImageData(WIDTH, HEIGHT);
 
   const TEXT = touch ? {
-    start: 'tap to start', again: 'play again', paused: 'paused', resume: 'tap to resume',
+    start: 'tap to start', again: 'play again', paused: 'paused', resume: 'tap to resume', resuming: 'resuming\u2026',
     hint: 'a tap pauses' + (document.documentElement.requestFullscreen ? ' \u00b7 the corner button: fullscreen' : ''),
     againHint: 'tap to play again', pausedHint: 'tap to go on',
   } : {
-    start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
+    start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume', resuming: 'resuming\u2026',
     hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 F11 or double-click: fullscreen',
     againHint: 'click or Enter to play again', pausedHint: 'Space or a click goes on \u00b7 Enter or Esc ends',
   };
@@ -92,6 +92,9 @@
     totalBytes: null,
     clickToFirstFrameMs: null,
     catchUpMs: null,    // the last catch-up: from its first unshown frame to the first shown
+    soundStartedMs: null,  // from the click to the browser's sound running
+    firstSoundMs: null,    // from the click to the first block of music going out
+    frameJitterMs: null,   // the browser's animation frames' worst distance from a steady 60 Hz
     framesPerSecond: null,
     workMsPerFrame: null,  // the show's own time per frame, between two waits
     audio: null,           // sample rate and block of the audio callback, or 'none'
@@ -107,8 +110,9 @@
   let next = null;      // a promise of the instance for the next play
   let show = null;      // the running instance
   let audio = null;     // the AudioContext, made on the first gesture and kept
-  let audioNode = null;
+  let audioNode = null;  // the ScriptProcessor or the AudioWorklet's node, while a play has sound
   let silentPump = null;
+  let worklet = null;    // the AudioWorklet's module, loading or loaded (a secure context only)
   let playStart = 0;
   let startWanted = false;  // a click while loading: play once loaded
   let lastPanelClick = -1e9;
@@ -282,20 +286,25 @@
   }
 
   function heardAt(now) {
-    if (!soundOpen || blocks.length === 0) return null;
+    const timed = blocks.filter((b) => b.at !== null);  // a worklet's block is timed as it begins
+    if (!soundOpen || timed.length === 0) return null;
     const clock = audioClockAt(now);
-    let block = blocks[0];
-    for (const b of blocks) if (b.at <= clock) block = b;
+    let block = timed[0];
+    for (const b of timed) if (b.at <= clock) block = b;
     const played = Math.min((clock - block.at) * MUSIC_UNITS_PER_SECOND, 2 * block.frames);
     return Math.round(block.start + played);
   }
 
+  // A block the sound took: `at` is when it is heard on the audio clock (null until the worklet
+  // begins it). Returns its record, or null before the sound device opens.
   function blockTaken(instance, at, got) {
     const start = instance._webAudioBlockStart();
     soundOpen = start !== NO_POSITION;
-    if (!soundOpen) return;
-    blocks.push({ at, start, frames: got });
+    if (!soundOpen) return null;
+    const block = { at, start, frames: got };
+    blocks.push(block);
     if (blocks.length > 16) blocks.shift();
+    return block;
   }
 
   // Real time: the picture due at this animation frame.
@@ -309,6 +318,22 @@
     const ms = (shown, field) => instance._webLead(shown, field) / 1000;
     report.lead = { frames: instance._webLead(1, 0), medianMs: ms(1, 1), worstMs: ms(1, 2), late: instance._webLead(1, 3),
       atFlipMedianMs: ms(0, 1), atFlipWorstMs: ms(0, 2) };
+  }
+
+  // How evenly the browser's animation frames come: the worst distance of a frame's time from
+  // where a steady 60 Hz would have put it, over the last few seconds (a picture cannot be shown
+  // nearer its sound than the browser's own frames allow).
+  let lastFrameTime = null;
+  const frameErrors = [];
+  function frameTiming(time) {
+    if (lastFrameTime !== null) {
+      const interval = time - lastFrameTime;
+      const frames = Math.max(1, Math.round(interval / (1000 / 60)));
+      frameErrors.push(Math.abs(interval - frames * 1000 / 60));
+      if (frameErrors.length > 300) frameErrors.shift();
+      report.frameJitterMs = Math.max(...frameErrors);
+    }
+    lastFrameTime = time;
   }
 
   const hooks = {
@@ -341,8 +366,10 @@
       requestAnimationFrame(function frame(time) {
         if (paused) {
           heldFrame = frame;
+          lastFrameTime = null;
           return;
         }
+        frameTiming(time);
         animationFrame(instance, time);
         // The next frame is drawn a moment later when that puts it due on an animation frame.
         const wait = instance._webDrawWait();
@@ -413,51 +440,135 @@
     if (!paused) pump.start();
   }
 
-  // Sound: a ScriptProcessor on the main thread, where the show lives. Each callback lets the
-  // agents top the sound device up and takes one block of 16-bit stereo from it.
+  // Sound. In a secure context (https, or localhost) an AudioWorklet plays the blocks on the
+  // audio thread from a short queue that the page keeps topped up, so a busy page does not starve
+  // it; elsewhere a ScriptProcessor takes each block on the page's thread as the device asks. Each
+  // block lets the agents top the sound device up and takes 1,024 stereo frames from it.
+  // The first play waits for the browser to start the sound; if it has not within a few
+  // seconds (no device, a policy), the show plays by the page's clock and the sound takes over as
+  // soon as the browser starts it. Paused, the sound takes no block and plays nothing.
+  const SOUND_WAIT_MS = 4000;  // Firefox takes up to about two seconds to start its sound
+  const QUEUE_BLOCKS = 3;      // the worklet's blocks beyond the one it plays: 70 ms
+
   function connectAudio(instance) {
     const frames = instance._webAudioBlockFrames();
-    const blockAt = instance._webAudioBlock() >> 1;
     if (!audio) {
       startSilentPump(instance, frames, 'this browser has no Web Audio');
       return;
     }
-    report.audio = { sampleRate: audio.sampleRate, blockFrames: frames };
+    report.audio = { sampleRate: audio.sampleRate, blockFrames: frames, node: null };
     report.sound = null;
-    showNotice('');
+    let waiting = null;
+    const running = () => {
+      if (report.soundStartedMs === null) report.soundStartedMs = performance.now() - playStart;
+    };
+    if (audio.state === 'running') running();
+    const whenRunning = () => {
+      if (show !== instance || !waiting) return;
+      if (audio.state === 'running') {
+        running();
+        clearTimeout(waiting);
+        waiting = null;
+        audio.removeEventListener('statechange', whenRunning);
+        if (silentPump) soundBack();
+        else showNotice('');
+      }
+    };
+    if (audio.state !== 'running') {
+      showNotice('starting the sound\u2026');
+      audio.addEventListener('statechange', whenRunning);
+      // Not started in time: on by the page's clock, and the sound comes in when the browser starts it.
+      waiting = setTimeout(() => {
+        if (show !== instance || audio.state === 'running' || paused) return;
+        disconnectAudio();
+        startSilentPump(instance, frames, 'the browser has not started it; it comes in as soon as it does');
+        waiting = -1;
+      }, SOUND_WAIT_MS);
+    } else {
+      showNotice('');
+    }
+    openSoundNode(instance, frames);
+  }
+
+  function openSoundNode(instance, frames) {
+    const blockAt = instance._webAudioBlock() >> 1;
     let begun = false;
-    audioNode = audio.createScriptProcessor(frames, 0, 2);
-    audioNode.onaudioprocess = (event) => {
+    // One block from the sound device, as two channels of floats.
+    const take = (at) => {
       const got = instance._webAudioRender();
-      blockTaken(instance, event.playbackTime || audio.currentTime, got);
-      const block = instance.HEAP16;
-      const left = event.outputBuffer.getChannelData(0);
-      const right = event.outputBuffer.getChannelData(1);
+      const block = blockTaken(instance, at, got);
+      const left = new Float32Array(frames);
+      const right = new Float32Array(frames);
+      const pcm = instance.HEAP16;
       for (let i = 0, j = blockAt; i < frames; i++, j += 2) {
-        left[i] = block[j] / 32768;
-        right[i] = block[j + 1] / 32768;
+        left[i] = pcm[j] / 32768;
+        right[i] = pcm[j + 1] / 32768;
       }
       if (got > 0) {
         begun = true;
         report.musicBlocks += 1;
       }
       if (begun && got < frames) report.underruns += 1;
+      return { block, left, right, got };
     };
-    audioNode.connect(audio.destination);
-    // A browser that keeps the sound suspended would hold the music clock: play on unheard
-    // (a click turns the sound on again).
-    setTimeout(() => {
-      if (audio.state !== 'running' && show === instance && audioNode && !paused) {
-        disconnectAudio();
-        startSilentPump(instance, frames, 'the browser keeps it suspended; click to turn it on');
+    if (worklet && worklet.ready) {
+      const node = new AudioWorkletNode(audio, 'afterglow-output', { numberOfInputs: 0, outputChannelCount: [2] });
+      let posted = 0;
+      let playing = 0;  // blocks the worklet has begun
+      const waitingForTime = new Map();
+      const topUp = () => {
+        if (paused || audioNode !== node) return;
+        for (; posted - playing < QUEUE_BLOCKS + 1; posted++) {
+          const { block, left, right } = take(null);
+          if (block) waitingForTime.set(posted, block);
+          node.port.postMessage({ block: { id: posted, frames, left, right } }, [left.buffer, right.buffer]);
+        }
+      };
+      node.port.onmessage = (event) => {
+        const message = event.data;
+        if (message.starved && begun && !paused) report.underruns += 1;
+        if (message.begun === undefined) return;
+        playing = message.begun + 1;
+        const block = waitingForTime.get(message.begun);
+        waitingForTime.delete(message.begun);
+        if (block) block.at = message.at;
+        if (block && block.frames > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart;
+        topUp();
+      };
+      node.topUp = topUp;
+      node.feeder = setInterval(topUp, 10);
+      node.connect(audio.destination);
+      audioNode = node;
+      report.audio.node = 'AudioWorklet';
+      topUp();
+      return;
+    }
+    const node = audio.createScriptProcessor(frames, 0, 2);
+    node.onaudioprocess = (event) => {
+      if (paused) {  // silence, and the music clock stands
+        for (let c = 0; c < 2; c++) event.outputBuffer.getChannelData(c).fill(0);
+        return;
       }
-    }, 1000);
+      const { left, right, got } = take(event.playbackTime || audio.currentTime);
+      if (got > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart;
+      event.outputBuffer.copyToChannel(left, 0);
+      event.outputBuffer.copyToChannel(right, 1);
+    };
+    node.connect(audio.destination);
+    audioNode = node;
+    report.audio.node = 'ScriptProcessor';
   }
 
   // The old node's handler holds the whole instance: clear it, or every play keeps its memory.
   function disconnectAudio() {
     if (audioNode) {
       audioNode.onaudioprocess = null;
+      if (audioNode.port) {
+        audioNode.port.onmessage = null;
+        audioNode.port.postMessage({ end: true });
+        clearInterval(audioNode.feeder);
+        audioNode.topUp = null;
+      }
       audioNode.disconnect();
     }
     audioNode = null;
@@ -467,11 +578,12 @@
     soundOpen = false;
   }
 
-  // A gesture may bring suspended sound back: then the blocks go to the speakers again.
+  // The browser started the sound after the show went on without it (or a gesture did): the
+  // blocks go to the speakers from here on.
   function soundBack() {
     if (!show || !silentPump || !audio || paused) return;
     audio.resume().then(() => {
-      if (audio.state !== 'running' || !show || !silentPump) return;
+      if (audio.state !== 'running' || !show || !silentPump || paused) return;
       const instance = show;
       disconnectAudio();
       connectAudio(instance);
@@ -485,6 +597,17 @@
       audio.resume().catch(() => {});
     } catch (e) {
       audio = null;
+      return;
+    }
+    // The worklet's module, where the page may have one; until it has loaded, the page plays
+    // through a ScriptProcessor.
+    if (window.isSecureContext && audio.audioWorklet && typeof AudioWorkletNode === 'function') {
+      worklet = { ready: false };
+      worklet.loaded = audio.audioWorklet.addModule('soundworklet.js').then(() => {
+        worklet.ready = true;
+      }, () => {
+        worklet = null;
+      });
     }
   }
 
@@ -496,9 +619,11 @@
     report.state = 'playing';
     report.plays += 1;
     playStart = performance.now();
+    report.soundStartedMs = report.firstSoundMs = null;
     makeAudio();
     panel.hidden = true;
     const instance = show = await next;
+    if (worklet) await worklet.loaded;
     try {
       if (!lockStep) connectAudio(instance);
       report.frames = 0;
@@ -550,19 +675,33 @@
     pausedBy = by;
     pausedAt = performance.now();
     report.paused = true;
+    if (audioNode && audioNode.port) audioNode.port.postMessage({ hold: true });
     if (audioNode) audio.suspend().catch(() => {});
     if (silentPump) silentPump.stop();
     document.title = 'Afterglow (paused)';
     showPanel('pause', TEXT.paused, TEXT.pausedHint);
   }
 
-  // Resumes where it stopped; if the browser will not start the sound again without a gesture,
-  // it asks for a click.
+  // Resumes where it stopped, picture and sound together: the picture stays paused until the
+  // browser has really started the sound again, however long that takes. If it will not without
+  // a gesture, the page asks for a click.
+  let resuming = false;
   async function resume() {
-    if (!paused) return;
+    if (!paused || resuming) return;
     if (audioNode && audio.state !== 'running') {
-      await Promise.race([audio.resume().catch(() => {}), new Promise((r) => setTimeout(r, 500))]);
-      if (audio.state !== 'running') {
+      resuming = true;
+      showPanel('pause', TEXT.resuming, TEXT.pausedHint);
+      let refused = false;
+      await audio.resume().catch(() => {
+        refused = true;
+      });
+      resuming = false;
+      if (document.hidden) {  // hidden meanwhile: it stays paused until the tab is shown again
+        pausedBy = 'hidden';
+        audio.suspend().catch(() => {});
+        return;
+      }
+      if (refused || audio.state !== 'running') {
         pausedBy = 'gesture';
         showPanel('pause', TEXT.resume, TEXT.pausedHint);
         return;
@@ -573,6 +712,10 @@
     pausedBy = null;
     report.paused = false;
     show._webPaused(Math.round(performance.now() - pausedAt));
+    if (audioNode && audioNode.port) {
+      audioNode.port.postMessage({ hold: false });
+      audioNode.topUp();
+    }
     if (silentPump) silentPump.start();
     document.title = 'Afterglow';
     panel.hidden = true;
