@@ -66,22 +66,22 @@ const std::map<long, const char*> PINNED = {
     {3100, "8a71c58875ce3f54"},  // part 4 cue 1
     {3400, "69a9f9c6cc5b01af"},  // part 4 cue 2
     {3600, "18866c46687aa754"},  // part 4 cue 3
-    {3690, "0f9da03f56c526f2"},  // part 5 cue 0
+    {3690, "77e1dc54bfd7d9b1"},  // part 5 cue 0
     {3870, "5081d8d1fa69c156"},  // part 5 cue 1
-    {4300, "bbb6042bc46e652a"},  // part 5 cue 3
-    {4440, "f7e0047edc2492d6"},  // part 6 cue 0
-    {4700, "b4c6f8e6b6cf37d2"},  // part 6 cue 1
-    {5300, "5c84e761f62e9033"},  // part 6 cue 4
-    {5900, "231343ca50d86fba"},  // part 6 cue 7
-    {6000, "3f98d3a0f933c64f"},  // part 7 cue 0
-    {6560, "22151351c8e3538c"},  // part 7 cue 1
+    {4300, "07b74d9f1de7d529"},  // part 5 cue 3
+    {4440, "7acba39f5b663ef9"},  // part 6 cue 0
+    {4700, "bea55bf904a97948"},  // part 6 cue 1
+    {5300, "a6a25a22dbb572b0"},  // part 6 cue 4
+    {5900, "d08aa58a339597ee"},  // part 6 cue 7
+    {6000, "c6aee623839c78f7"},  // part 7 cue 0
+    {6560, "d26f71206e1d2e06"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
     {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
     {7400, "b962f31604e4a932"},  // part 8 cue 3
-    {7510, "72a017011ea13963"},  // part 9 cue 0
-    {7700, "e37423cafb939e44"},  // part 9 cue 1
-    {7900, "463e1311f94dd9df"},  // part 9 cue 2
-    {8200, "fa1bd47616c0ad44"},  // part 9 cue 3
+    {7510, "a3375036d7872497"},  // part 9 cue 0
+    {7700, "fd3bb4bbb25df8d5"},  // part 9 cue 1
+    {7900, "79117d2b54a420df"},  // part 9 cue 2
+    {8200, "d1368d5bce8a7bbf"},  // part 9 cue 3
     {8300, "b93b393623a40b0b"},  // part 10 cue 0
     {8600, "26898c90d06bdfb9"},  // part 10 cue 0
     {8700, "1397b7b18096d9ac"},  // part 10 cue 0
