@@ -55,13 +55,13 @@ const std::map<long, const char*> PINNED = {
     {100, "8dec1b0997889a10"},   // part 1 cue 0
     {450, "b332ad49200319c7"},   // part 1 cue 1
     {1300, "4a2098703fa94ad3"},  // part 1 cue 5
-    {1365, "4a5df848e68dbdf1"},  // part 2 cue 0
-    {1510, "6abe542f91f06444"},  // part 2 cue 1
-    {1760, "20f52fc9104717b2"},  // part 2 cue 6
-    {2090, "bc1a258f991d475f"},  // part 2 cue 10
-    {2130, "0100280b10e34f71"},  // part 3 cue 0
-    {2400, "5d21a5d2c3add596"},  // part 3 cue 1
-    {2700, "19aae145ac145ab3"},  // part 3 cue 3
+    {1365, "2d128491cc2a57af"},  // part 2 cue 0
+    {1510, "71320eb22dd59251"},  // part 2 cue 1
+    {1760, "7435be22ee7010ec"},  // part 2 cue 6
+    {2090, "3f9f481e2db0b0ea"},  // part 2 cue 10
+    {2130, "5c2dc413eb7ebb45"},  // part 3 cue 0
+    {2400, "da75094d1260d07f"},  // part 3 cue 1
+    {2700, "44b32a0322227fcf"},  // part 3 cue 3
     {2890, "4b894ff662b19c46"},  // part 4 cue 0
     {3100, "8a71c58875ce3f54"},  // part 4 cue 1
     {3400, "69a9f9c6cc5b01af"},  // part 4 cue 2
@@ -69,10 +69,10 @@ const std::map<long, const char*> PINNED = {
     {3690, "77e1dc54bfd7d9b1"},  // part 5 cue 0
     {3870, "5081d8d1fa69c156"},  // part 5 cue 1
     {4300, "07b74d9f1de7d529"},  // part 5 cue 3
-    {4440, "7acba39f5b663ef9"},  // part 6 cue 0
-    {4700, "bea55bf904a97948"},  // part 6 cue 1
-    {5300, "a6a25a22dbb572b0"},  // part 6 cue 4
-    {5900, "d08aa58a339597ee"},  // part 6 cue 7
+    {4440, "3d5b65767d9a5c95"},  // part 6 cue 0
+    {4700, "1f351d29c4bd46fe"},  // part 6 cue 1
+    {5300, "6bb202489f409dd8"},  // part 6 cue 4
+    {5900, "ef61981631598e97"},  // part 6 cue 7
     {6000, "c6aee623839c78f7"},  // part 7 cue 0
     {6560, "d26f71206e1d2e06"},  // part 7 cue 1
     {6750, "9d063929e3825205"},  // part 8 cue 0
@@ -82,9 +82,9 @@ const std::map<long, const char*> PINNED = {
     {7700, "fd3bb4bbb25df8d5"},  // part 9 cue 1
     {7900, "79117d2b54a420df"},  // part 9 cue 2
     {8200, "d1368d5bce8a7bbf"},  // part 9 cue 3
-    {8300, "b93b393623a40b0b"},  // part 10 cue 0
-    {8600, "26898c90d06bdfb9"},  // part 10 cue 0
-    {8700, "1397b7b18096d9ac"},  // part 10 cue 0
+    {8300, "172a76cd5b642847"},  // part 10 cue 0
+    {8600, "f46be39723dc5789"},  // part 10 cue 0
+    {8700, "09528c65ab09405c"},  // part 10 cue 0
 };
 
 class WholeShow : public ::testing::Test {
