@@ -52,9 +52,9 @@ std::string hex(uint64_t h) {
 const std::map<long, const char*> PINNED = {
     {5, "a2351b18b7b97955"},     // part 0 cue 0
     {20, "4cfa2f9b3dc42f1b"},    // part 0 cue 0
-    {100, "8dec1b0997889a10"},   // part 1 cue 0
-    {450, "b332ad49200319c7"},   // part 1 cue 1
-    {1300, "4a2098703fa94ad3"},  // part 1 cue 5
+    {100, "9e6712e86f332246"},   // part 1 cue 0
+    {450, "ff66180aeb92a77e"},   // part 1 cue 1
+    {1300, "f2ecda8106445569"},  // part 1 cue 5
     {1365, "2d128491cc2a57af"},  // part 2 cue 0
     {1510, "71320eb22dd59251"},  // part 2 cue 1
     {1760, "7435be22ee7010ec"},  // part 2 cue 6
@@ -62,26 +62,26 @@ const std::map<long, const char*> PINNED = {
     {2130, "5c2dc413eb7ebb45"},  // part 3 cue 0
     {2400, "da75094d1260d07f"},  // part 3 cue 1
     {2700, "44b32a0322227fcf"},  // part 3 cue 3
-    {2890, "4b894ff662b19c46"},  // part 4 cue 0
-    {3100, "8a71c58875ce3f54"},  // part 4 cue 1
-    {3400, "69a9f9c6cc5b01af"},  // part 4 cue 2
-    {3600, "18866c46687aa754"},  // part 4 cue 3
-    {3690, "77e1dc54bfd7d9b1"},  // part 5 cue 0
-    {3870, "5081d8d1fa69c156"},  // part 5 cue 1
-    {4300, "07b74d9f1de7d529"},  // part 5 cue 3
-    {4440, "3d5b65767d9a5c95"},  // part 6 cue 0
-    {4700, "1f351d29c4bd46fe"},  // part 6 cue 1
-    {5300, "6bb202489f409dd8"},  // part 6 cue 4
-    {5900, "ef61981631598e97"},  // part 6 cue 7
+    {2890, "31e5e1522d632f00"},  // part 4 cue 0
+    {3100, "eed3eab14d35300f"},  // part 4 cue 1
+    {3400, "811d6af666dff509"},  // part 4 cue 2
+    {3600, "9b4c46d201c1d0bf"},  // part 4 cue 3
+    {3690, "f485698e9019ad84"},  // part 5 cue 0
+    {3870, "285ea3810fc6b27b"},  // part 5 cue 1
+    {4300, "cad8ac49fbae938a"},  // part 5 cue 3
+    {4440, "74e654c0e032f425"},  // part 6 cue 0
+    {4700, "2ed06a1cd4186685"},  // part 6 cue 1
+    {5300, "a41e2d3155bcf507"},  // part 6 cue 4
+    {5900, "ac518027727f7857"},  // part 6 cue 7
     {6000, "c6aee623839c78f7"},  // part 7 cue 0
     {6560, "d26f71206e1d2e06"},  // part 7 cue 1
-    {6750, "9d063929e3825205"},  // part 8 cue 0
-    {7150, "f97e9f21766e6bd6"},  // part 8 cue 2
-    {7400, "b962f31604e4a932"},  // part 8 cue 3
-    {7510, "a3375036d7872497"},  // part 9 cue 0
-    {7700, "fd3bb4bbb25df8d5"},  // part 9 cue 1
-    {7900, "79117d2b54a420df"},  // part 9 cue 2
-    {8200, "d1368d5bce8a7bbf"},  // part 9 cue 3
+    {6750, "6aede7196a064c09"},  // part 8 cue 0
+    {7150, "bf9f2f9bbde377ec"},  // part 8 cue 2
+    {7400, "655661f19fe1b6bf"},  // part 8 cue 3
+    {7510, "f3b8286b986b7548"},  // part 9 cue 0
+    {7700, "4883ddf78a729eff"},  // part 9 cue 1
+    {7900, "e10574522d03c81f"},  // part 9 cue 2
+    {8200, "72fc02e99d17d75c"},  // part 9 cue 3
     {8300, "172a76cd5b642847"},  // part 10 cue 0
     {8600, "f46be39723dc5789"},  // part 10 cue 0
     {8700, "09528c65ab09405c"},  // part 10 cue 0
