@@ -1,4 +1,5 @@
 #include "fx2d/brighten.h"
+#include "base/pixelwork.h"
 
 #include <bit>
 #include <cstddef>
@@ -73,6 +74,7 @@ void brightenPixels(const uint16_t* src, uint16_t* dst, int n, const BrightenTab
 }
 
 void brightenPage(uint16_t amount) {
+  if (skipPixels) return;
   if (amount == 0) return;
   uint16_t* d = drawState.targetPage->pixels;
   brighten(d, d, BRIGHTEN_PIXELS, amount);
@@ -81,8 +83,8 @@ void brightenPage(uint16_t amount) {
 void brightenOnPresent(uint16_t amount) {
   if (amount == 0) return;
   uint16_t* d = drawState.targetPage->pixels + COPIED_PIXELS;
-  brighten(d, d, BRIGHTEN_PIXELS - COPIED_PIXELS, amount);
-  presentAmount = amount;
+  if (!skipPixels) brighten(d, d, BRIGHTEN_PIXELS - COPIED_PIXELS, amount);
+  presentAmount = amount;  // taken by the copy, and by part 6's set-up after an undrawn frame
 }
 
 uint16_t takePresentAmount() {

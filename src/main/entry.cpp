@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "base/pageutil.h"
+#include "base/pixelwork.h"
 #include "board/board.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
@@ -17,6 +18,7 @@
 
 void runFrameLoop(Page* frame) {
   for (;;) {
+    skipPixels = !board().frameWanted();
     drawCurrentPart(frame);
     if (volumeBarPending) {
       brightenInPlaceNow(frame);  // the bar is drawn over the finished picture, flash and all
@@ -24,6 +26,7 @@ void runFrameLoop(Page* frame) {
       volumeBarPending = 0;
     }
     presentFrame();
+    skipPixels = false;
     const ButtonState buttons = readButtons();
     const uint32_t position = musicPosition();
     runTimeline(position);

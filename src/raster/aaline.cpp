@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include "base/pixelwork.h"
 
 #include "base/fixedpoint.h"
 #include "fx2d/drawstate.h"
@@ -133,6 +134,7 @@ bool rectWithinLimit() {
 }  // namespace
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  if (skipPixels) return;
   // The usual cases first: both ends on the page and inside the rectangle, where the saturation
   // changes nothing and the first pass draws at once; and both beyond one side of a rectangle
   // within the saturation's limits, whose outcodes the saturation keeps, so that the first pass

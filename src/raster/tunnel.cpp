@@ -1,4 +1,5 @@
 #include "raster/tunnel.h"
+#include "base/pixelwork.h"
 
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
@@ -102,6 +103,7 @@ inline uint32_t texelIndex(uint32_t u16, uint32_t v) { return (v & 0xFF00u) | (u
 }  // namespace
 
 void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t firstRow) {
+  if (skipPixels) return;
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
@@ -130,6 +132,7 @@ void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture,
 
 void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shadeTable, int32_t uOffset,
                       int32_t firstRow) {
+  if (skipPixels) return;
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_SHADED, uOffset, true);
 #ifdef AFTERGLOW_ARM_ASM

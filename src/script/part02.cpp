@@ -40,7 +40,6 @@ constexpr Part2Row ROWS[] = {
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
-constexpr int32_t EDGES_2 = 3136;
 constexpr uint32_t PART2_START = partStart(2);
 
 }  // namespace
@@ -82,7 +81,7 @@ void framePart2(Page*) {
   setTextureA(textureMarble);
   const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawCurrentObject(row.place);
-  drawWireframe(*currentObject, bankEdgeList2.data, EDGES_2, 0);
+  drawWireframe(*currentObject, bankEdgeList2, 0);
   selectObject(0);
   drawCurrentObject(row.place);
 

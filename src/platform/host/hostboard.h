@@ -44,6 +44,7 @@ class HostBoard : public Board {
   static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+  bool frameWanted() override { return registers_.frameWanted(); }
 
   // The next run of the show shows the frames from `start` on (and with `loadingScreen`, the
   // start-up's). Up to there it runs on the headless board's lock-step clock, agents and

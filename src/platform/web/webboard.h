@@ -35,6 +35,7 @@ class WebBoard : public Board {
   void stopAgent(AgentId id) override { agents_.stop(id); }
   void sleepMilliseconds(unsigned) override { agents_.runUntilIdle(); }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+  bool frameWanted() override { return registers_.frameWanted(); }
 
   // The page's keys and its audio callback, called while the show waits for a frame. A key
   // pressed and released within one frame still reads as held for that frame.
