@@ -301,6 +301,12 @@ std::string recordFormatNames() {
 
 std::span<const OptionInfo> optionTable() { return OPTIONS; }
 
+std::vector<const char*> buttonNames() {
+  std::vector<const char*> names;
+  for (const ButtonName& b : BUTTON_NAMES) names.push_back(b.name);
+  return names;
+}
+
 std::string helpText(Program program) {
   std::string text = std::string(helpFrame(program).top) + "\n";
   for (const OptionInfo& option : OPTIONS) {

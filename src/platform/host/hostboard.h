@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/agents.h"
 #include "board/board.h"
+#include "platform/agents.h"
 #include "platform/boardsettings.h"
-#include "platform/sound/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "platform/seekbar.h"
+#include "platform/sound/catchupsound.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
 struct SDL_Window;
