@@ -88,11 +88,7 @@ void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_
   // Not widened: the caption ramps given here hold only the 64 entries their strips use.
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
-#ifdef AFTERGLOW_ARM_ASM
-  blendBandRowsArm(d, s, stride, rows, palette);
-#else
-  blendBandRows(d, s, stride, rows, palette);
-#endif
+  blendBandRowsFast(d, s, stride, rows, palette);
 }
 
 void blitTurnedBlend(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy, uint16_t a,

@@ -1,9 +1,9 @@
 #include "raster/tunnel.h"
 #include "base/pixelwork.h"
 
+#include "base/page.h"
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
 
@@ -107,11 +107,7 @@ void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t f
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
-#ifdef AFTERGLOW_ARM_ASM
-  fillTexturedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture);
-#else
-  fillTexturedBlocks(firstRowOfTarget(firstRow), rayGrid, texture);
-#endif
+  fillTexturedBlocksFast(firstRowOfTarget(firstRow), rayGrid, texture);
 }
 
 void fillTexturedBlocks(uint16_t* top, const RayHit* grid, const uint16_t* texture) {
@@ -135,9 +131,5 @@ void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shade
   if (skipPixels) return;
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_SHADED, uOffset, true);
-#ifdef AFTERGLOW_ARM_ASM
-  fillShadedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
-#else
-  fillShadedBlocks(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
-#endif
+  fillShadedBlocksFast(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
 }
