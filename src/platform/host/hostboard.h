@@ -14,6 +14,7 @@
 #include "platform/boardsettings.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
+#include "platform/seekbar.h"
 #include "platform/sound/catchupsound.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -21,6 +22,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_KeyboardEvent;
+union SDL_Event;
 struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
@@ -96,6 +98,8 @@ class HostBoard : public Board {
   void lockStepSync();
   void goLive();
   void jump(const StartPoint& start);
+  void pointer(const SDL_Event& e);
+  void drawSeekBar();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
@@ -121,6 +125,8 @@ class HostBoard : public Board {
   CatchUpSound catchUpSound_;
   Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
   Clock::time_point lastTitle_;
+  SeekBar seekBar_;
+  bool seekBarDrawn_ = false;
   bool jumpPending_ = false;
   StartPoint jump_;
 };
