@@ -5,6 +5,10 @@
 #   test      ./test
 #   run       ./run --headless --frames 600 --trace ... (compared with the same run outside)
 #   console   scripts/console-build.sh, scripts/console-twin.sh, scripts/console-system.sh 2
+#   package   the Debian package built here (cpack in build/), checked by lintian, its manual page,
+#             desktop entry and metainfo by their validators, then installed into the root with
+#             apt, which brings its dependencies; the installed afterglow's first 100 frames'
+#             trace is compared with the build's (best alone: the root is then a clean system)
 # Each step's time and the packages the project's own scripts installed are printed; a failure
 # names its step. The root gets /proc, /dev and /sys in a private mount namespace (nothing stays
 # mounted after the run) and is itself a mount point, as a machine's root is. The root is removed
@@ -20,7 +24,7 @@ fi
 steps=("$@")
 [ ${#steps[@]} -gt 0 ] || steps=(test run console)
 for s in "${steps[@]}"; do
-  case "$s" in test | run | console) ;; *) echo "fresh root: no step '$s' (test, run, console)" >&2; exit 2 ;; esac
+  case "$s" in test | run | console | package) ;; *) echo "fresh root: no step '$s' (test, run, console, package)" >&2; exit 2 ;; esac
 done
 if [ "$(id -u)" -ne 0 ]; then
   echo "fresh root: needs root (a chroot and mounts); run it as root" >&2
@@ -90,6 +94,17 @@ for s in "${steps[@]}"; do
       inside scripts/console-build.sh || fail console-build
       inside scripts/console-twin.sh || fail console-twin
       inside scripts/console-system.sh 2 || fail console-system
+      ;;
+    package)
+      scripts/package-check.sh "$work/deb" || fail "package (built and checked here)"
+      cp "$work"/deb/afterglow_*.deb "$root/tmp/"
+      inside 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/afterglow_*.deb >/dev/null' ||
+        fail "package (apt install)"
+      inside 'PATH=$PATH:/usr/games afterglow --headless --frames 100 --trace /tmp/package-trace.txt' ||
+        fail "package (the installed afterglow)"
+      build/afterglow --headless --frames 100 --trace "$work/trace-100.txt"
+      cmp "$root/tmp/package-trace.txt" "$work/trace-100.txt" || fail "package (the installed program's trace differs)"
+      echo "fresh root: the installed package's first 100 frames equal the build's"
       ;;
   esac
   times+=("$s: $(elapsed "$t") s")

@@ -26,13 +26,13 @@ const fs::path REPO = fs::path(__FILE__).parent_path().parent_path();
 // Commands of a minimal Debian 12 root (mmdebstrap --variant=apt: the Essential packages and apt;
 // git comes with the clone), which no script needs to install.
 const std::set<std::string> BASE_COMMANDS = {
-    "apt-get", "awk",   "basename", "cat",      "chmod",   "chroot",   "cmp",    "comm",   "cp",     "cut",
-    "date",    "df",    "diff",     "dirname",  "dpkg",    "dpkg-query", "du",   "env",    "find",   "flock",
-    "git",     "grep",  "gzip",     "head",     "hostname", "id",      "install", "ln",    "ls",     "md5sum",
-    "mkdir",   "mkfifo", "mktemp",  "mv",       "nproc",   "od",       "readlink", "realpath", "rm", "rmdir",
-    "sed",     "seq",   "setsid",   "sha256sum", "sleep",  "sort",     "stat",   "tail",   "tar",    "tee",
-    "timeout", "touch", "tr",       "truncate", "uname",   "uniq",     "unshare", "wc",    "which",  "xargs",
-    "yes",     "bash",  "sh",       "sync",
+    "apt-get", "awk",    "basename", "cat",       "chmod",    "chroot",     "cmp",      "comm",     "cp",    "cut",
+    "date",    "df",     "diff",     "dirname",   "dpkg",     "dpkg-query", "du",       "env",      "find",  "flock",
+    "git",     "grep",   "gzip",     "head",      "hostname", "id",         "install",  "ln",       "ls",    "md5sum",
+    "mkdir",   "mkfifo", "mktemp",   "mv",        "nproc",    "od",         "readlink", "realpath", "rm",    "rmdir",
+    "sed",     "seq",    "setsid",   "sha256sum", "sleep",    "sort",       "stat",     "tail",     "tar",   "tee",
+    "timeout", "touch",  "tr",       "truncate",  "uname",    "uniq",       "unshare",  "wc",       "which", "xargs",
+    "yes",     "bash",   "sh",       "sync",      "zcat",     "dpkg-deb",
 };
 
 // What each further command comes with: the package a script names to deps.sh for it.
@@ -90,7 +90,6 @@ const std::map<std::string, std::string> PACKAGE_OF = {
     {"ps", "procps"},
     {"pgrep", "procps"},
     {"pkill", "procps"},
-    {"dpkg-deb", "dpkg"},
     {"lintian", "lintian"},
     {"desktop-file-validate", "desktop-file-utils"},
     {"appstreamcli", "appstream"},
@@ -100,12 +99,12 @@ const std::map<std::string, std::string> PACKAGE_OF = {
 };
 
 const std::set<std::string> SHELL_WORDS = {
-    "if",    "then",  "else",   "elif",   "fi",      "for",      "while",    "until",   "do",     "done",
-    "case",  "esac",  "in",     "function", "return", "exit",    "set",      "shift",   "export", "local",
-    "readonly", "declare", "unset", "echo", "printf", "read",    "cd",       "pwd",     "test",   "[",
-    "[[",    "true",  "false",  ":",      ".",       "source",   "eval",     "trap",    "wait",   "kill",
-    "type",  "hash",  "getopts", "let",   "break",   "continue", "umask",    "ulimit",  "jobs",   "disown",
-    "shopt", "builtin", "mapfile", "readarray", "pushd", "popd", "alias",   "{",       "}",      "select",
+    "if",       "then",    "else",    "elif",      "fi",     "for",      "while", "until",  "do",     "done",
+    "case",     "esac",    "in",      "function",  "return", "exit",     "set",   "shift",  "export", "local",
+    "readonly", "declare", "unset",   "echo",      "printf", "read",     "cd",    "pwd",    "test",   "[",
+    "[[",       "true",    "false",   ":",         ".",      "source",   "eval",  "trap",   "wait",   "kill",
+    "type",     "hash",    "getopts", "let",       "break",  "continue", "umask", "ulimit", "jobs",   "disown",
+    "shopt",    "builtin", "mapfile", "readarray", "pushd",  "popd",     "alias", "{",      "}",      "select",
 };
 
 // The script's text as the shell reads its words: comments and here-documents become blanks, and
@@ -213,8 +212,8 @@ struct Command {
 };
 
 bool isOperator(const std::string& t) {
-  return t == ";" || t == ";;" || t == "|" || t == "||" || t == "&" || t == "&&" || t == "(" || t == ")" ||
-         t == "$(" || t == "`" || t == "\n";
+  return t == ";" || t == ";;" || t == "|" || t == "||" || t == "&" || t == "&&" || t == "(" || t == ")" || t == "$(" ||
+         t == "`" || t == "\n";
 }
 
 // The words and operators of shellWords() text, each with its line.
@@ -305,7 +304,7 @@ std::vector<Command> innerScriptCommands(const std::string& text) {
 std::vector<Command> commandsOf(const std::string& text) {
   const auto words = tokens(shellWords(text));
   std::vector<Command> out = innerScriptCommands(text);
-  bool start = true;   // the next word names a command
+  bool start = true;     // the next word names a command
   bool pattern = false;  // in a case, before a clause's ')'
   for (size_t k = 0; k < words.size(); ++k) {
     const auto& [line, w] = words[k];
@@ -332,9 +331,9 @@ std::vector<Command> commandsOf(const std::string& text) {
       if (w.find_last_of("<>") == w.size() - 1) ++k;  // its target is the next word
       continue;
     }
-    if (isAssignment(w) || w == "!" || w == "{" || w == "}" || w == "then" || w == "do" || w == "else" ||
-        w == "elif" || w == "if" || w == "while" || w == "until" || w == "time" || w == "exec" || w == "sudo" ||
-        w == "nohup" || w == "setsid" || w == "env")
+    if (isAssignment(w) || w == "!" || w == "{" || w == "}" || w == "then" || w == "do" || w == "else" || w == "elif" ||
+        w == "if" || w == "while" || w == "until" || w == "time" || w == "exec" || w == "sudo" || w == "nohup" ||
+        w == "setsid" || w == "env")
       continue;
     start = false;
     if (w == "case") {  // case WORD in: clauses follow
@@ -513,8 +512,9 @@ TEST(Scripts, TheCheckSeesCommandsWhereverTheShellRunsThem) {
       {"scripts/deps.sh mount\nmount --bind a b\n", ""},
       {"x=$(ffprobe -v error f)\n", "x.sh:1: runs 'ffprobe' (package ffmpeg), which deps.sh does not install for it\n"},
       {"echo \"$(sox a b)\" | wc -l\n", "x.sh:1: runs 'sox' (package sox), which deps.sh does not install for it\n"},
-      {"a && b-tool x\n", "x.sh:1: runs 'a', which the table of commands and packages does not name\n"
-                          "x.sh:1: runs 'b-tool', which the table of commands and packages does not name\n"},
+      {"a && b-tool x\n",
+       "x.sh:1: runs 'a', which the table of commands and packages does not name\n"
+       "x.sh:1: runs 'b-tool', which the table of commands and packages does not name\n"},
       {"# python3 in a comment\necho 'python3 in quotes' \"and zip here\"\n", ""},
       {"cat <<EOF\nzip this\nEOF\nxz -d f\n",
        "x.sh:4: runs 'xz' (package xz-utils), which deps.sh does not install for it\n"},
@@ -524,7 +524,8 @@ TEST(Scripts, TheCheckSeesCommandsWhereverTheShellRunsThem) {
       {"PACKAGES=(zip node)\nscripts/deps.sh \"libclang-rt-$(clang -dumpversion)-dev\" clang 2>/dev/null\n", ""},
       {"unshare --mount -- /bin/sh -ec '\n  mount -t tmpfs none \"$1\"\n' sh d\n",
        "x.sh:2: runs 'mount' (package mount), which deps.sh does not install for it\n"},
-      {"x=1 y=2 node a.js >log 2>&1 &\n", "x.sh:1: runs 'node' (package nodejs), which deps.sh does not install for it\n"},
+      {"x=1 y=2 node a.js >log 2>&1 &\n",
+       "x.sh:1: runs 'node' (package nodejs), which deps.sh does not install for it\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(missingInstalls("x.sh", c.text, none, base), c.problems) << c.text;
   // A script that another one calls installs for it.

@@ -44,7 +44,7 @@ void stepPart0() {
 void framePart0(Page* page) {
   DemoState& d = demoState;
   drawPartPicture(7);
-  setTextureA(texture8);
+  setTextureA(textureMarbleDark);
   // A dark band for the object to turn in.
   setColour(DARK);
   for (int y = 125; y <= 184; ++y) drawLine(0, y, 319, y);
@@ -60,5 +60,5 @@ void framePart0(Page* page) {
   drawMaskTwoTone(bankLoadingMask.data, 8, 67, 85, 23, 0xFF9F, 0xBDD7);
   setColour(DARK);
   setTargetPage(page);
-  blitViewOr(panorama, 640, d.panoramaColumn, d.panoramaRow, shadeLevel(13, d.shadePhase));
+  blitViewOr(panorama, 640, d.panoramaColumn, d.panoramaRow, shadeLevel(SLOT_PANORAMA, d.shadePhase));
 }

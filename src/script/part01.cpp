@@ -45,9 +45,9 @@ void framePart1(Page*) {
   TransformSet& transforms = *currentTransforms;
   transforms.matrix[1] = transforms.matrix[0];  // both vertex groups turn alike this frame
 
-  drawTunnelShaded(transforms.matrix[0], textureIndex1, shadeTable1, demoState.travel, 25);
+  drawTunnelShaded(transforms.matrix[0], textureIndexVeins, shadeTable(SLOT_VEINS), demoState.travel, 25);
 
-  setTextureA(texture7);
+  setTextureA(textureHullWarm);
   setSpin(0, 15, 6, -21);
   setSpin(2, -50, 44, -27);
   setSpin(3, 44, -54, 25);

@@ -40,7 +40,6 @@ constexpr Part2Row ROWS[] = {
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
-constexpr int32_t EDGES_2 = 3136;
 constexpr uint32_t PART2_START = partStart(2);
 
 }  // namespace
@@ -76,13 +75,13 @@ void framePart2(Page*) {
 
   const int32_t w = swingOffset(t);
   drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), captionRamp4);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), scrollerRamp);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
 
-  setTextureA(texture2);
+  setTextureA(textureMarble);
   const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawCurrentObject(row.place);
-  drawWireframe(*currentObject, bankEdgeList2.data, EDGES_2, 0);
+  drawWireframe(*currentObject, bankEdgeList2, 0);
   selectObject(0);
   drawCurrentObject(row.place);
 

@@ -55,7 +55,7 @@ void framePart3(Page* page) {
 
   const DemoState& d = demoState;
   drawPartPicture(flickerLevel());
-  setTextureA(texture3);
+  setTextureA(textureCircuit);
 
   const int32_t w = swingOffset(t);
   const uint16_t e = static_cast<uint16_t>((t >> 10) % 360);
@@ -64,9 +64,10 @@ void framePart3(Page* page) {
 
   drawBarsV(row.barsColumn, 0x3985, w, 1);
   drawBarsH(row.barsRow, 0x3985, SWING_STEPS - w, 1);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e, captionRamp5);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e,
+                  screenScrollerRamp);
   blitBandBlend(scrollStrip, SCROLL_STRIP_WIDTH, SCROLL_STRIP_HEIGHT, 0, static_cast<uint16_t>(row.bandRow), e, 0,
-                captionRamp5);
+                screenScrollerRamp);
   drawBarsV(row.barsColumn, 0x41C6, 26 - w, 0);
   drawBarsH(row.barsRow, 0x41C6, w, 0);
 
@@ -74,7 +75,7 @@ void framePart3(Page* page) {
   drawCurrentObject(row.x, 170, depth, 6);
 
   // Feedback: the screen from row 45 on, shrunk, onto the object's texture for the next frame.
-  copyHalfNoBlue(page, 160, 22, 3, texture3, 160, 3, 96, 76, 256);
+  copyHalfNoBlue(page, 160, 22, 3, textureCircuit, 160, 3, 96, 76, 256);
 
   if (d.cue == 0) flashOnPresentSince(t, PART3_START, 10, 63);
 }

@@ -75,12 +75,12 @@ void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
   switch (dec.kind) {
     case LINE: drawAddLineColour(dec.colour, x, 0, x, 239); break;
     case STRIP:
-      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s, captionRamp4);
+      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s, scrollerRamp);
       break;
     case STRIP_REVERSED:
       // At the top of the page this reads up to 22 bytes into the strip's blank spare row.
       blitTurnedBlendReversed(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s,
-                              captionRamp4);
+                              scrollerRamp);
       break;
   }
 }
@@ -117,12 +117,12 @@ void framePart4(Page*) {
   drawLetterbox(22, 219, 239);
 
   const DemoState& d = demoState;
-  setTextureA(texture0);
-  drawTunnel(currentTransforms->matrix[0], texture0, d.travel, 25);
+  setTextureA(textureHull);
+  drawTunnel(currentTransforms->matrix[0], textureHull, d.travel, 25);
 
   const int32_t w = swingOffset(t);
   const uint16_t s = static_cast<uint16_t>((t >> 11) % 22);
-  setTextureA(texture4);
+  setTextureA(textureScales);
 
   const int row = cueRow(d.cue, ROW_COUNT);
   const Decorations& decorations = DECORATIONS[row];
@@ -133,7 +133,7 @@ void framePart4(Page*) {
   drawCurrentObject(view.x, view.y, (d.travel % 256) * 256 + view.depth, view.s);
 
   blitViewOr(panorama, PANORAMA_WIDTH, static_cast<uint16_t>(d.panoramaColumn + view.panoramaOffset), d.panoramaRow,
-             shadeLevel(13, d.shadePhase));
+             shadeLevel(SLOT_PANORAMA, d.shadePhase));
   drawScrollingBands((t >> 10) % PAGE_WIDTH);
 
   if (d.cue == 0) flashOnPresentSince(t, PART4_START, 10, 63);

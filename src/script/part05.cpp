@@ -14,17 +14,13 @@
 #include "script/parts.h"
 #include "script/partstep.h"
 
-namespace {
-constexpr int32_t EDGES_5 = 1230;
-}  // namespace
-
 void setUpPart5() {
   zeroAngles(2);
   setColour(0xF705);
   buildRamp(0x4A01, 0xF705, shadeRampB);
   setRamp(shadeRampB);
   setMaterialMode(1, 0);
-  setTextureA(texture6);
+  setTextureA(textureHullCold);
   demoState.travel = 800;
 }
 
@@ -54,7 +50,7 @@ void framePart5(Page*) {
   drawPartPicture(flickerLevel());
 
   drawCurrentObject(103, 117, d.travel * 256 - 175000, 6);
-  drawWireframe(*currentObject, bankEdgeList5.data, EDGES_5, 0);
+  drawWireframe(*currentObject, bankEdgeList5, 0);
   selectObject(1);
   drawCurrentObject(223, 77, d.travel * 256 - 100000, 6);
 

@@ -41,24 +41,27 @@ constexpr uint32_t PART6_START = partStart(6);
 // The object's texture: the frame as it still stands (the picture shown two frames ago), tinted,
 // with the thin, wide and caption strips moving over it.
 void paintScreenTexture(const Page* page, int scrollColumn) {
-  copyHalfTinted(page, 20, 16, 2, texture5, 2, 3, 138, 48, 256);
+  copyHalfTinted(page, 20, 16, 2, textureBrushedScreen, 2, 3, 138, 48, 256);
   const uint16_t slow = static_cast<uint16_t>(scrollColumn >> 1);
-  blitIntoTexture(thinStrip, THIN_STRIP_WIDTH, THIN_STRIP_HEIGHT, 8, 36, slow, 0, captionRamp6, 128, texture5);
-  blitIntoTextureTurned(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, 80, 3, 0, slow, captionRamp6, 47, texture5);
-  blitIntoTextureTurned(wideStrip, WIDE_STRIP_HEIGHT, WIDE_STRIP_WIDTH, 90, 3, 0, slow, captionRamp7, 47, texture5);
+  blitIntoTexture(thinStrip, THIN_STRIP_WIDTH, THIN_STRIP_HEIGHT, 8, 36, slow, 0, screenCaptionRamp, 128,
+                  textureBrushedScreen);
+  blitIntoTextureTurned(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, 80, 3, 0, slow, screenCaptionRamp, 47,
+                        textureBrushedScreen);
+  blitIntoTextureTurned(wideStrip, WIDE_STRIP_HEIGHT, WIDE_STRIP_WIDTH, 90, 3, 0, slow, screenWideStripRamp, 47,
+                        textureBrushedScreen);
   blitIntoTexture(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 8, 6, static_cast<uint16_t>(scrollColumn), 0,
-                  captionRamp6, 128, texture5);
+                  screenCaptionRamp, 128, textureBrushedScreen);
 }
 
 }  // namespace
 
-// Part 6 also paints its two textures: a tinted sample of the last frame into texture 5
-// and four caption rows into texture 9.
+// Part 6 also paints its two textures: a tinted sample of the last frame into
+// textureBrushedScreen and four caption rows into textureCaptions.
 void setUpPart6() {
-  setTextureB(texture9);
+  setTextureB(textureCaptions);
   setMaterialMode(0, 0);
   brightenAsShown(offscreenFrame());  // the sample is of the frame as it was shown, flash and all
-  copyHalfTinted(offscreenFrame(), 20, 16, 2, texture5, 2, 3, 138, 48, 256);
+  copyHalfTinted(offscreenFrame(), 20, 16, 2, textureBrushedScreen, 2, 3, 138, 48, 256);
   cameraPath = &cameraPaths[8];
   pathKeyStep = 0;
   pathFirstKey = 0;
@@ -72,9 +75,9 @@ void setUpPart6() {
   transformSet.pitch[2] = 1024;
   transformSet.roll[2] = 2048;
   setSpin(2, 48, -28, -20);
-  fillRect(texture9, 1, 1, 82, 82, 256, 0);
+  fillRect(textureCaptions, 1, 1, 82, 82, 256, 0);
   for (int i = 0; i < 4; ++i) {
-    blitIntoTexture(bankCaptionImage.data, 724, 17, 1, 6 + 18 * i, 32 * i, 0, captionPalette, 128, texture9);
+    blitIntoTexture(bankCaptionImage.data, 724, 17, 1, 6 + 18 * i, 32 * i, 0, captionPalette, 128, textureCaptions);
   }
 }
 
@@ -94,7 +97,7 @@ void framePart6(Page* page) {
   paintScreenTexture(page, d.scrollColumn);
   drawPartPicture(flickerLevel());
 
-  setTextureA(texture5);
+  setTextureA(textureBrushedScreen);
   const int32_t w = swingOffset(t);
   const Part6Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawBarsV(row.barsColumn, 0x39C6, w, 1);

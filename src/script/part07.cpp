@@ -44,8 +44,8 @@ void framePart7(Page*) {
   const DemoState& d = demoState;
   drawPartPicture(flickerLevel());
   blitBandBlend(longStrip, LONG_STRIP_WIDTH, LONG_STRIP_HEIGHT, 0, 215, static_cast<uint16_t>(d.scrollColumn), 0,
-                captionRamp1);
-  setTextureA(texture1);
+                tickerRamp);
+  setTextureA(textureVeins);
 
   if (d.cue == 0) {
     drawCurrentObject(225, 100, (d.travel * 512) % 65536, 6);

@@ -50,7 +50,7 @@ void framePart8(Page* page) {
   setMaterialMode(2, 0);
   clearFrame(page);
 
-  enlargeQuad(64, 64, texture0);
+  enlargeQuad(64, 64, textureHull);
 
   const Part8Row& row = ROWS[cueRow(demoState.cue, ROW_COUNT)];
   drawCurrentObject(row.x, row.y, 0, 6);

@@ -50,7 +50,7 @@ void stepPart9() {
 void framePart9(Page*) {
   const DemoState& d = demoState;
   drawPartPicture(flickerLevel());
-  setTextureA(texture0);
+  setTextureA(textureHull);
   setMaterialMode(1, 0);
 
   const Part9Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];

@@ -63,13 +63,13 @@ void framePart10(Page* page) {
 
   // At its last position (column 405) the last row reads one byte into the spare blank row.
   blitBandBlend(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 0, 15, static_cast<uint16_t>(d.scrollColumn), 0,
-                captionRamp3);
+                closingTickerRamp);
 
   const int32_t n = noiseTexture[d.tick];
   int32_t v = d.shadePhase + (n >> 2) - 18;
   if (d.scrollColumn > 350) v += (n >> 4) + 7;
-  buildRamp(0x0841, logoGrey(v + 6), captionRamp2);
-  blitSpriteBlend(logoImage, captionRamp2, 8, 122, LOGO_WIDTH, LOGO_HEIGHT);
+  buildRamp(0x0841, logoGrey(v + 6), logoRamp);
+  blitSpriteBlend(logoImage, logoRamp, 8, 122, LOGO_WIDTH, LOGO_HEIGHT);
 
   orPartPicture(d.shadePhase);
 }

@@ -8,6 +8,14 @@
 #include "base/page.h"
 #include "script/cues.h"
 
+// What a part's frames read of the frames drawn before them (script/framereads.h: which frames
+// a jump that does not show them must still draw).
+enum EarlierFrames : uint8_t {
+  READS_NONE,          // each frame paints all it shows before it reads any of its picture
+  READS_OWN_PART,      // each frame reads what the part's frame before it drew
+  READS_FRAME_BEFORE,  // each frame, the part's first too, reads the page the frame before left
+};
+
 struct PartRow {
   void (*setUp)();  // once, before the part's first frame (setup.h); nullptr: none
   void (*step)();   // once a frame on the music clock, after the frame is shown (timeline.h)
@@ -23,6 +31,8 @@ struct PartRow {
   // drawPartPicture); nullptr: none.
   const uint8_t* picture;
   int8_t shadeTable;
+
+  EarlierFrames reads;  // the reason for each is beside the table
 };
 
 constexpr int8_t NO_OBJECT = -1;

@@ -1,5 +1,6 @@
 #include "script/setup.h"
 
+#include "base/pixelwork.h"
 #include "engine3d/transforms.h"
 #include "script/demostate.h"
 #include "script/parts.h"
@@ -21,7 +22,10 @@ void commonSteps() {
 
 void setUpPart(int p) {
   if (p < 1 || p >= PART_COUNT || partSetUpDone[p]) return;
+  const bool skipping = skipPixels;  // the textures a set-up paints are read by later frames
+  skipPixels = false;
   commonSteps();
   partRows[p].setUp();
   partSetUpDone[p] = 1;
+  skipPixels = skipping;
 }

@@ -231,7 +231,8 @@ constexpr HelpFrame PC_HELP = {
     "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
     "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
-    "1-9 = part 1-9, 0 = part 10, Home = the start of the show.\n"
+    "1-9 = part 1-9, 0 = part 10, Home = the start of the show, Left / Right = 5 s back /\n"
+    "on; the pointer over the picture brings up a seek bar (a click or a drag seeks).\n"
     "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
 };
 
@@ -299,6 +300,12 @@ std::string recordFormatNames() {
 }
 
 std::span<const OptionInfo> optionTable() { return OPTIONS; }
+
+std::vector<const char*> buttonNames() {
+  std::vector<const char*> names;
+  for (const ButtonName& b : BUTTON_NAMES) names.push_back(b.name);
+  return names;
+}
 
 std::string helpText(Program program) {
   std::string text = std::string(helpFrame(program).top) + "\n";
