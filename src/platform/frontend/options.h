@@ -33,6 +33,7 @@ struct Options {
   std::string wav;
   StartPoint start;   // --start: the frames before it are played unseen
   bool loop = false;  // --loop: the show again from its start-up each time it ends
+  bool softenFlashes = false;  // the window, screenshots and recordings show the softened view
 };
 
 // The programs that read this command line.
