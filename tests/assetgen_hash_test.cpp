@@ -140,7 +140,7 @@ const Pinned PINNED[] = {
     {"bankEdgeList2", 0xb5b73a36f9d34575ull},
     {"bankFirmware", 0x2e5080435842da17ull},
     // Music.
-    {"bankMusicStream", 0x82f51e17aa3c642dull},
+    {"bankMusicStream", 0xed71f39c53ef66a6ull},
 };
 // clang-format on
 

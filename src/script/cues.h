@@ -7,13 +7,13 @@
 
 // What a cue's action does; several may be combined.
 enum CueActionBits : uint8_t {
-  CUE_SNAP = 1,       // transform 0 := (snapYaw, snapPitch, snapRoll)
-  CUE_ORIGIN = 2,     // pathOrigin = the cue's threshold
-  CUE_FIRST_KEY = 4,  // pathFirstKey = firstKey
-  CUE_KEY_STEP = 8,   // pathKeyStep = keyStep
-  CUE_PATH = 16,      // cameraPath = path `path`
-  CUE_RESET_B = 32,   // countB = 0
-  CUE_BUMP = 64,      // part 5's bump of transform 0
+  CUE_SNAP = 1,           // transform 0 := (snapYaw, snapPitch, snapRoll)
+  CUE_ORIGIN = 2,         // pathOrigin = the cue's threshold
+  CUE_FIRST_KEY = 4,      // pathFirstKey = firstKey
+  CUE_KEY_STEP = 8,       // pathKeyStep = keyStep
+  CUE_PATH = 16,          // cameraPath = path `path`
+  CUE_RESET_TRAVEL = 32,  // travel = 0
+  CUE_BUMP = 64,          // part 5's bump of transform 0
 };
 
 struct Cue {
@@ -55,9 +55,9 @@ inline constexpr Cue part2[] = {
     mark(3030000), mark(3065000),
 };
 inline constexpr Cue part3[] = {
-    act(3378250, NEW_PATH | CUE_RESET_B, 1, 0, 4),
-    act(3656500, NEW_PATH | CUE_RESET_B, 0, 0, 8),
-    act(3934750, NEW_PATH | CUE_RESET_B, 0, 0, 7),
+    act(3378250, NEW_PATH | CUE_RESET_TRAVEL, 1, 0, 4),
+    act(3656500, NEW_PATH | CUE_RESET_TRAVEL, 0, 0, 8),
+    act(3934750, NEW_PATH | CUE_RESET_TRAVEL, 0, 0, 7),
 };
 inline constexpr Cue part4[] = {
     act(4504000, ORIGIN_KEYS, 0, 0),
@@ -65,17 +65,18 @@ inline constexpr Cue part4[] = {
     act(5086000, ORIGIN_KEYS, 2, 2),
 };
 inline constexpr Cue part5[] = {
-    act(5655750, CUE_BUMP | CUE_ORIGIN | CUE_RESET_B),
-    act(5934500, CUE_BUMP | CUE_ORIGIN | CUE_RESET_B),
-    act(6213250, CUE_BUMP | CUE_ORIGIN | CUE_RESET_B),
+    act(5655750, CUE_BUMP | CUE_ORIGIN | CUE_RESET_TRAVEL),
+    act(5934500, CUE_BUMP | CUE_ORIGIN | CUE_RESET_TRAVEL),
+    act(6213250, CUE_BUMP | CUE_ORIGIN | CUE_RESET_TRAVEL),
 };
 inline constexpr Cue part6[] = {
     act(6771125, KEYS, 0, 0), act(7050250, KEYS, 0, 0), act(7329375, KEYS, 0, 0), act(7608500, KEYS | CUE_ORIGIN, 0, 0),
     act(7887625, KEYS, 0, 0), act(8166750, KEYS, 0, 0), act(8445875, KEYS, 0, 2),
 };
-inline constexpr Cue part7[] = {act(9600000, CUE_RESET_B | CUE_ORIGIN)};
+inline constexpr Cue part7[] = {act(9600000, CUE_RESET_TRAVEL | CUE_ORIGIN)};
 inline constexpr Cue part8[] = {mark(10160000), mark(10440000), mark(10720000)};
-inline constexpr Cue part9[] = {act(11280000, CUE_RESET_B), act(11560000, CUE_RESET_B), act(11840000, CUE_RESET_B)};
+inline constexpr Cue part9[] = {act(11280000, CUE_RESET_TRAVEL), act(11560000, CUE_RESET_TRAVEL),
+                                act(11840000, CUE_RESET_TRAVEL)};
 
 template <int N>
 constexpr PartScript part(uint32_t end, uint8_t setsOrigin, const Cue (&cues)[N]) {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
-#include "hardware/hardware.h"
 #include "base/version.h"
+#include "hardware/hardware.h"
+#include "platform/frontend/recordformat.h"
 
 namespace {
 
@@ -61,8 +63,6 @@ bool onlyExtension(const std::string& path, std::initializer_list<const char*> e
   }
   return false;
 }
-
-constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", ".mkv", ".webm"};
 
 // How each option applies its value: "" when taken, else the rest of the message after the
 // option's name.
@@ -128,8 +128,10 @@ std::string applyScreenshot(const std::string& v, Options& o) {
 
 std::string applyRecord(const std::string& v, Options& o) {
   if (v.empty()) return " needs a file name";
-  if (onlyExtension(v, RECORD_FORMATS)) return " needs a file name before the extension, not " + quoted(v);
-  if (!hasExtension(v, RECORD_FORMATS)) return " writes .y4m, .mp4, .mkv or .webm, not " + quoted(v);
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    if (onlyExtension(v, {f.extension})) return " needs a file name before the extension, not " + quoted(v);
+  }
+  if (!recordFormat(v)) return " writes " + recordFormatNames() + ", not " + quoted(v);
   o.record = v;
   return "";
 }
@@ -189,7 +191,8 @@ constexpr OptionInfo OPTIONS[] = {
      "one line per displayed frame: frame position part cue hash (hash: FNV-1a 64 of the picture's "
      "RGB565 words)"},
     {"--record", "FILE", PROGRAM_PC, ANY_RUN, applyRecord,
-     "the displayed frames as .y4m, or .mp4/.mkv/.webm through ffmpeg (with the sound when --headless)"},
+     "the displayed frames as a video in one of the formats below, by FILE's extension (with the sound "
+     "when --headless)"},
     {"--record-scale", "N|1080p", PROGRAM_PC, ANY_RUN, applyRecordScale,
      "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
      "(1280x960) centred on a 1440x1080 black frame; needs --record"},
@@ -274,9 +277,41 @@ std::string wrapped(const std::string& text) {
   return out + line + "\n";
 }
 
+// The recording formats as the help lists them, after the options.
+std::string recordFormatHelp() {
+  std::string text = "\nRecording formats (--record FILE, by its extension; all but .y4m through ffmpeg):\n";
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    std::string line = std::string("  ") + f.extension;
+    line.resize(HELP_COLUMN - 1, ' ');
+    text += line + " " + wrapped(f.holds);
+  }
+  return text;
+}
+
 }  // namespace
 
+const RecordFormat* recordFormat(const std::string& path) {
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    if (hasExtension(path, {f.extension})) return &f;
+  }
+  return nullptr;
+}
+
+std::string recordFormatNames() {
+  std::string names;
+  const size_t count = std::size(RECORD_FORMATS);
+  for (size_t i = 0; i < count; ++i)
+    names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + RECORD_FORMATS[i].extension;
+  return names;
+}
+
 std::span<const OptionInfo> optionTable() { return OPTIONS; }
+
+std::vector<const char*> buttonNames() {
+  std::vector<const char*> names;
+  for (const ButtonName& b : BUTTON_NAMES) names.push_back(b.name);
+  return names;
+}
 
 std::string helpText(Program program) {
   std::string text = std::string(helpFrame(program).top) + "\n";
@@ -289,6 +324,7 @@ std::string helpText(Program program) {
     const bool markHeadless = option.use == HEADLESS_RUN && program != PROGRAM_TWIN;
     text += wrapped(std::string(markHeadless ? "headless: " : "") + option.help);
   }
+  if (program == PROGRAM_PC) text += recordFormatHelp();
   return text + "\n" + helpFrame(program).end;
 }
 

@@ -63,6 +63,8 @@ struct OptionInfo {
 
 // Every option, in the order the help lists them.
 std::span<const OptionInfo> optionTable();
+// The button names --hold takes, in the help's order.
+std::vector<const char*> buttonNames();
 
 enum ParseResult {
   PARSE_RUN,    // options in place: run the show

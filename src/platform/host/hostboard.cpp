@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/sound/virtualsound.h"
-#include "platform/host/hostsound.h"
-#include "platform/stop.h"
 #include "hardware/hardware.h"
+#include "platform/host/hostsound.h"
+#include "platform/sound/virtualsound.h"
+#include "platform/stop.h"
 #include "script/timeline.h"
 
 extern const char* const afterglowVersion;

@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/agents.h"
 #include "board/board.h"
+#include "platform/agents.h"
 #include "platform/boardsettings.h"
-#include "platform/sound/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "platform/softenflashes.h"
+#include "platform/sound/catchupsound.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
 struct SDL_Window;
@@ -45,6 +45,7 @@ class HostBoard : public Board {
   static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+  bool frameWanted() override { return registers_.frameWanted(); }
 
   // The next run of the show shows the frames from `start` on (and with `loadingScreen`, the
   // start-up's). Up to there it runs on the headless board's lock-step clock, agents and

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "main/entry.h"
 #include "platform/picture.h"
 #include "platform/softenflashes.h"
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
-#include "main/entry.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

@@ -17,7 +17,9 @@ namespace music {
 
 namespace {
 
-constexpr double END_FRAMES = 149.6 * RATE;  // the show ends at 145.1 s; the tail fades after it
+// The show stops the sound at 145.1 s; the score has died away before then, and the stream runs
+// on in silence past it.
+constexpr double END_FRAMES = 149.6 * RATE;
 
 struct Chord {
   int root;                // bass note
@@ -61,7 +63,7 @@ constexpr uint32_t FIRST_BEAT = 20'000;
 
 class Score {
  public:
-  Score(size_t origin, size_t frames, uint32_t firstSeed) : mix(frames, origin), seed(firstSeed) {}
+  Score(size_t origin, size_t frames, uint32_t firstSeed, Stem stem) : mix(frames, origin, stem), seed(firstSeed) {}
   Mix mix;
   uint32_t seed;
   uint32_t nextSeed() { return seed = seed * 1664525u + 1013904223u; }
@@ -183,7 +185,7 @@ struct Task {
   std::function<void(Score&, Mix&)> body;
 };
 
-Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
+Mix renderTasks(const std::vector<Task>& tasks, size_t frames, Stem stem) {
   constexpr double TAIL = 3.0 * RATE;  // the longest release, crash or echo send
   std::vector<std::unique_ptr<Score>> scores(tasks.size());
   std::atomic<size_t> next{0};
@@ -191,7 +193,7 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
     for (size_t k; (k = next++) < tasks.size();) {
       const size_t from = static_cast<size_t>(std::max(0.0, tasks[k].from - 0.1 * RATE));
       const size_t to = std::min(frames, static_cast<size_t>(tasks[k].to + TAIL));
-      scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u);
+      scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u, stem);
       tasks[k].body(*scores[k], scores[k]->mix);
     }
   };
@@ -213,9 +215,9 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames) {
   return m;
 }
 
-}  // namespace
-
-std::vector<int16_t> renderScore() {
+// The whole score's mix, or one of its stems, before the master; `echoFrames` receives the
+// delay's time.
+Mix renderMix(Stem stem, double& echoFrames) {
   const size_t frames = static_cast<size_t>(END_FRAMES);
 
   // The sections start on the part switches of the show's cue table and fill their part with
@@ -232,7 +234,7 @@ std::vector<int16_t> renderScore() {
   const Section p7b = section(part7Build, partScripts[7].end, 8, {&F, &G});
   const Section p8 = section(partStart(8), partScripts[8].end, 32, {&AM, &F, &C, &G});
   const Section p9 = section(partStart(9), partScripts[9].end, 32, {&AM, &F, &C, &G});
-  const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &AM, &A}};
+  const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &A}};
 
   // Each part is rendered on its own (in parallel) into a mix that covers it and the tails of
   // its last notes; the parts are then added in order, so the result never depends on timing.
@@ -384,34 +386,44 @@ std::vector<int16_t> renderScore() {
                      sc.melody(p9, 0, 32, HOOK, 0, 0.14, 0.5);
                    }});
 
-  // Part 10: the outro resolves to A major and fades out.
+  // Part 10: the outro, F and G, resolves to A major on beat 8 (140.6 s); the chord rings out
+  // and has died away, echoes and reverb too, by about 144 s, before the show stops the sound.
   tasks.push_back({p10.frame(0), END_FRAMES, [&](Score& sc, [[maybe_unused]] Mix& m) {
                      sc.switchAccent(p10, 1.0);
-                     sc.pads(p10, 0, 3, 0.28, 0.5);
+                     sc.pads(p10, 0, 2, 0.28, 0.5);
                      sc.fourOnFloor(p10, 1, 8, 0.7);
-                     sc.hats(p10, 0, 12, 0.08, false, false);
-                     sc.bassLine(p10, 0, 12, 4, 0.33, 0.35);
-                     sc.arp(p10, 0, 12, 0.07, 0.4);
-                     sc.melody(p10, 0, 12, HOOK, 0, 0.15, 0.45);
-                     sc.quietAccent(p10, 12, 0.9);
-                     const double last = p10.frame(12);
-                     pad(m, last, END_FRAMES - last - 1.2 * RATE, A.notes, 0.34, 0.3);
-                     bass(m, last, END_FRAMES - last - 2.5 * RATE, 33 + 12, 0.3, 0.1);
-                     lead(m, last, 2.5 * RATE, 73, 0.12, 0.3);
+                     sc.hats(p10, 0, 8, 0.08, false, false);
+                     sc.bassLine(p10, 0, 8, 4, 0.33, 0.35);
+                     sc.arp(p10, 0, 8, 0.07, 0.4);
+                     sc.melody(p10, 0, 8, HOOK, 0, 0.15, 0.45);
+                     sc.quietAccent(p10, 8, 0.9);
+                     const double last = p10.frame(8);
+                     pad(m, last, 2.2 * RATE, A.notes, 0.34, 0.3);
+                     bass(m, last, 2.2 * RATE, 33 + 12, 0.3, 0.1);
+                     lead(m, last, 1.8 * RATE, 73, 0.12, 0.3);
                    }});
   // clang-format on
 
-  Mix m = renderTasks(tasks, frames);
-  std::vector<int16_t> out = master(m, p2.frames(0.75), -14.0);
-  // The last seconds fade to silence.
-  const size_t fade = static_cast<size_t>(4.0 * RATE);
-  for (size_t i = 0; i < fade; ++i) {
-    const size_t f = frames - fade + i;
-    const double g = 1.0 - static_cast<double>(i) / fade;
-    out[2 * f] = static_cast<int16_t>(std::lround(out[2 * f] * g * g));
-    out[2 * f + 1] = static_cast<int16_t>(std::lround(out[2 * f + 1] * g * g));
-  }
-  return out;
+  echoFrames = p2.frames(0.75);
+  return renderTasks(tasks, frames, stem);
+}
+
+constexpr double TARGET_LUFS = -14.0;
+
+}  // namespace
+
+Stems renderStems() {
+  double echo, gain;
+  Mix whole = renderMix(Stem::ALL, echo);
+  master(whole, echo, TARGET_LUFS, &gain);
+  Mix lead = renderMix(Stem::LEAD, echo), rest = renderMix(Stem::REST, echo);
+  return {masterAtGain(lead, echo, 0.5 * gain), masterAtGain(rest, echo, 0.5 * gain)};
+}
+
+std::vector<int16_t> renderScore() {
+  double echo;
+  Mix m = renderMix(Stem::ALL, echo);
+  return master(m, echo, TARGET_LUFS);
 }
 
 }  // namespace music

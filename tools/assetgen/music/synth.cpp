@@ -98,14 +98,16 @@ double envAR(double t, double attack, double length, double release) {
 // A route turned into the gains of each output: constant-power pan, then the sends.
 struct Placed {
   double l, r, delay, reverb;
+  bool lead;  // the lead voice (for the stems)
 };
-Placed place(const Route& route) {
+Placed place(const Route& route, bool lead = false) {
   const double pl = std::sqrt(1.0 - route.pan), pr = std::sqrt(1.0 + route.pan);
-  return {route.gain * pl, route.gain * pr, route.delay, route.reverb};
+  return {route.gain * pl, route.gain * pr, route.delay, route.reverb, lead};
 }
 
 void put(Mix& m, size_t i, double left, double right, const Placed& p) {
   if (i < m.origin || i - m.origin >= m.dry.size()) return;
+  if (m.stem != Stem::ALL && p.lead != (m.stem == Stem::LEAD)) return;
   i -= m.origin;
   const double l = left * p.l, r = right * p.r;
   m.dry.l[i] += static_cast<float>(l);
@@ -224,7 +226,8 @@ void crash(Mix& m, double at, double level, uint32_t seed) {
     const double t = i / RATE;
     fl.run(nl.next());
     fr.run(nr.next());
-    const double env = (0.6 * slow.next() + 0.4 * fast.next()) * std::min(1.0, t * 4000.0);
+    const double fadeOut = std::min(1.0, static_cast<double>(n - i) / (0.3 * RATE));  // no cut-off at its end
+    const double env = (0.6 * slow.next() + 0.4 * fast.next()) * std::min(1.0, t * 4000.0) * fadeOut;
     put(m, s + i, fl.hp * env, fr.hp * env, route);
   }
 }
@@ -332,7 +335,7 @@ void lead(Mix& m, double at, double length, int note, double level, double brigh
   Saw a, b;
   Square c;
   Svf f;
-  const Placed route = place(Route{level, 0.0, 0.35, 0.3});
+  const Placed route = place(Route{level, 0.0, 0.35, 0.3}, true);
   const double hz = noteHz(note);
   for (size_t i = 0; i < n; ++i) {
     const double t = i / RATE;
