@@ -230,9 +230,10 @@ TEST(SoftenFlashes, TheWholeShowSoftenedHasNoSecondWithThreeFlashes) {
   int rawWorst = 0;
   for (int r = 0; r < REGIONS; ++r) {
     const ChangeCounter::Figures raw = sink->raw.figures(r), soft = sink->softened.figures(r);
-    std::printf("%-12s  as shown: worst second %2d flashes (at frame %ld), %4ld seconds fail  |  softened: worst %d, "
-                "%ld fail\n",
-                REGION_NAMES[r], raw.worst, raw.worstAt + 1, raw.failingSeconds, soft.worst, soft.failingSeconds);
+    std::printf(
+        "%-12s  as shown: worst second %2d flashes (at frame %ld), %4ld seconds fail  |  softened: worst %d, "
+        "%ld fail\n",
+        REGION_NAMES[r], raw.worst, raw.worstAt + 1, raw.failingSeconds, soft.worst, soft.failingSeconds);
     EXPECT_LT(soft.worst, 3) << REGION_NAMES[r] << ": softened, the second from frame " << soft.firstFailing + 1;
     rawWorst = std::max(rawWorst, raw.worst);
   }

@@ -24,11 +24,12 @@ int32_t pixelLuminance(uint16_t pixel);
 
 class FlashSoftener {
  public:
-  static constexpr int REGIONS = 5;  // the whole picture, then the quarters: top left, top right, bottom left, bottom right
+  // The whole picture, then its quarters: top left, top right, bottom left, bottom right.
+  static constexpr int REGIONS = 5;
   static constexpr int32_t FLASH_STEP = LUMINANCE_WHITE * 9 / 100;  // a swing, counted
   static constexpr int32_t HOLD_STEP = LUMINANCE_WHITE * 5 / 100;   // the way back allowed between swings
-  static constexpr int SPACING_FRAMES = 15;                          // pictures from one swing to the next
-  static constexpr int BLEND_ONE = 256;                              // the blend's fraction: 256 is the new picture whole
+  static constexpr int SPACING_FRAMES = 15;                         // pictures from one swing to the next
+  static constexpr int BLEND_ONE = 256;  // the blend's fraction: 256 is the new picture whole
 
   FlashSoftener();
   // The picture to show for the next displayed one (null: black): the picture itself, or the
@@ -43,9 +44,9 @@ class FlashSoftener {
 
  private:
   struct Region {
-    int32_t shown = 0;    // mean luminance of the picture on screen
-    int direction = 0;    // of the last swing: +1 up, -1 down, 0 none yet
-    int32_t peak = 0;     // the extreme since the last swing (since the start: low and high)
+    int32_t shown = 0;  // mean luminance of the picture on screen
+    int direction = 0;  // of the last swing: +1 up, -1 down, 0 none yet
+    int32_t peak = 0;   // the extreme since the last swing (since the start: low and high)
     int32_t low = 0, high = 0;
     int64_t lastSwing = 0;
   };

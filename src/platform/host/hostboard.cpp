@@ -454,9 +454,7 @@ void HostBoard::advancePictures(int64_t now) {
 
 // What the window shows (null: black): the frame due, or its softened view. Anything drawn over
 // the picture goes in show(), after this.
-const uint16_t* HostBoard::displayedPicture() const {
-  return softened_ ? softener_->shown() : pictures_->shown();
-}
+const uint16_t* HostBoard::displayedPicture() const { return softened_ ? softener_->shown() : pictures_->shown(); }
 
 void HostBoard::toggleSoftening() {
   softened_ = !softened_;

@@ -105,7 +105,7 @@ class HostBoard : public Board {
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   HostSettings settings_;
-  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
+  std::unique_ptr<PictureDelay> pictures_;   // the frames flipped, each shown when its sound is heard
   std::unique_ptr<FlashSoftener> softener_;  // the softened view of pictures_' frames (F toggles it)
   bool softened_ = false;
   SDL_Window* window_ = nullptr;
