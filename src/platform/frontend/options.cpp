@@ -238,7 +238,9 @@ constexpr HelpFrame PC_HELP = {
     "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
     "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
-    "F = the softened view on or off, 1-9 = part 1-9, 0 = part 10, Home = the show's start.\n"
+    "F = the softened view on or off, 1-9 = part 1-9, 0 = part 10, Home = the show's start,\n"
+    "Left / Right = 5 s back / on; the pointer over the picture brings up a seek bar (a click\n"
+    "or a drag seeks).\n"
     "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
 };
 

@@ -14,6 +14,7 @@
 #include "platform/boardsettings.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
+#include "platform/seekbar.h"
 #include "platform/softenflashes.h"
 #include "platform/sound/catchupsound.h"
 
@@ -22,6 +23,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_KeyboardEvent;
+union SDL_Event;
 struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
@@ -100,6 +102,8 @@ class HostBoard : public Board {
   void lockStepSync();
   void goLive();
   void jump(const StartPoint& start);
+  void pointer(const SDL_Event& e);
+  void drawSeekBar();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
@@ -127,6 +131,8 @@ class HostBoard : public Board {
   CatchUpSound catchUpSound_;
   Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
   Clock::time_point lastTitle_;
+  SeekBar seekBar_;
+  bool seekBarDrawn_ = false;
   bool jumpPending_ = false;
   StartPoint jump_;
 };
