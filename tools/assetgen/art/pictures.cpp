@@ -140,8 +140,7 @@ Canvas caustics() {
       double light = lines * (1.0 - 0.45 * depth) + 0.35 * shaft;
       Vec3 deep = mix(hsv(8, 1, 1), hsv(350, 1, 0.8), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
       Vec3 gold = mix(hsv(38, 1, 1), hsv(48, 1, 1), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
-      c.at(x, y) =
-          gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
+      c.at(x, y) = gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
     }
   return c;
 }

@@ -43,7 +43,8 @@ const std::vector<Note> THEME = {{0, 1.5, 81},   {1.5, 0.5, 79}, {2, 1, 77},   {
                                  {5.5, 0.5, 76}, {6, 2, 79},     {8, 1.5, 76}, {9.5, 0.5, 74}, {10, 1, 71},
                                  {11, 1, 67},    {12, 3, 69},    {15, 1, 72}};
 // Under the theme's second half, strings that rise while it falls.
-const std::vector<Note> COUNTER = {{0, 2, 57}, {2, 2, 60}, {4, 2, 59}, {6, 2, 62}, {8, 2, 64}, {10, 2, 67}, {12, 4, 64}};
+const std::vector<Note> COUNTER = {{0, 2, 57}, {2, 2, 60},  {4, 2, 59}, {6, 2, 62},
+                                   {8, 2, 64}, {10, 2, 67}, {12, 4, 64}};
 // clang-format on
 
 // One part of the score: where it starts (position), its beat (position units), its beats.
