@@ -140,7 +140,7 @@ const Pinned PINNED[] = {
     {"bankEdgeList2", 0xb5b73a36f9d34575ull},
     {"bankFirmware", 0x2e5080435842da17ull},
     // Music.
-    {"bankMusicStream", 0x7861ca45d22d7350ull},
+    {"bankMusicStream", 0x800ec763b99fa738ull},
 };
 // clang-format on
 
