@@ -50,8 +50,8 @@ const Pinned PINNED[] = {
     {"bankPalette[8]", 0x35246dd9cb175617ull},
     {"bankPalette[9]", 0xc249b02666097bcbull},
     {"bankPalette[10]", 0x9ecf73a38e4bb590ull},
-    {"bankPalette[11]", 0xc67e39fba5824071ull},
-    {"bankPalette[12]", 0xbb4b4dd82d2e62ffull},
+    {"bankPalette[11]", 0x7a924c02f083993eull},
+    {"bankPalette[12]", 0x6f1fdca6e4d8d148ull},
     {"bankPalette[13]", 0x46ff3d0f5b1e56c8ull},
     {"bankTextureIndex[0]", 0x3fe3e5894e74a57bull},
     {"bankTextureIndex[1]", 0x7760db35863a4a82ull},
@@ -64,8 +64,8 @@ const Pinned PINNED[] = {
     {"bankPicture[8]", 0xd1f812f7ed45bd4dull},
     {"bankPicture[9]", 0x0377a767f86bbb40ull},
     {"bankPicture[10]", 0xf84014e8fc516fccull},
-    {"bankPicture[11]", 0x21e1129279c7dc7full},
-    {"bankPicture[12]", 0xaa4e2f560e4d2734ull},
+    {"bankPicture[11]", 0xbed4f1a517050404ull},
+    {"bankPicture[12]", 0x75ac3506e9ce96e5ull},
     {"bankPanorama", 0x5d9de7ea5dab8e83ull},
     {"bankTickerImage", 0x777be5880fcbde02ull},
     {"bankTickerPalette", 0xb933b1197fd68381ull},
@@ -140,7 +140,7 @@ const Pinned PINNED[] = {
     {"bankEdgeList2", 0xb5b73a36f9d34575ull},
     {"bankFirmware", 0x2e5080435842da17ull},
     // Music.
-    {"bankMusicStream", 0x7861ca45d22d7350ull},
+    {"bankMusicStream", 0x800ec763b99fa738ull},
 };
 // clang-format on
 

@@ -66,9 +66,9 @@ const std::map<long, const char*> PINNED = {
     {3100, "eed3eab14d35300f"},  // part 4 cue 1
     {3400, "811d6af666dff509"},  // part 4 cue 2
     {3600, "9b4c46d201c1d0bf"},  // part 4 cue 3
-    {3690, "f485698e9019ad84"},  // part 5 cue 0
+    {3690, "540eba600f6e07dc"},  // part 5 cue 0
     {3870, "285ea3810fc6b27b"},  // part 5 cue 1
-    {4300, "cad8ac49fbae938a"},  // part 5 cue 3
+    {4300, "5e93c4b1c0a702b6"},  // part 5 cue 3
     {4440, "74e654c0e032f425"},  // part 6 cue 0
     {4700, "2ed06a1cd4186685"},  // part 6 cue 1
     {5300, "a41e2d3155bcf507"},  // part 6 cue 4
@@ -78,10 +78,10 @@ const std::map<long, const char*> PINNED = {
     {6750, "6aede7196a064c09"},  // part 8 cue 0
     {7150, "bf9f2f9bbde377ec"},  // part 8 cue 2
     {7400, "655661f19fe1b6bf"},  // part 8 cue 3
-    {7510, "f3b8286b986b7548"},  // part 9 cue 0
-    {7700, "4883ddf78a729eff"},  // part 9 cue 1
-    {7900, "e10574522d03c81f"},  // part 9 cue 2
-    {8200, "72fc02e99d17d75c"},  // part 9 cue 3
+    {7510, "850875a86beef870"},  // part 9 cue 0
+    {7700, "deb39360de5a12d3"},  // part 9 cue 1
+    {7900, "087f1e8e5448c632"},  // part 9 cue 2
+    {8200, "d2abf709d83f87d2"},  // part 9 cue 3
     {8300, "172a76cd5b642847"},  // part 10 cue 0
     {8600, "f46be39723dc5789"},  // part 10 cue 0
     {8700, "09528c65ab09405c"},  // part 10 cue 0

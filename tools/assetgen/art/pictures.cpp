@@ -140,8 +140,7 @@ Canvas caustics() {
       double light = lines * (1.0 - 0.45 * depth) + 0.35 * shaft;
       Vec3 deep = mix(hsv(8, 1, 1), hsv(350, 1, 0.8), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
       Vec3 gold = mix(hsv(38, 1, 1), hsv(48, 1, 1), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
-      c.at(x, y) =
-          gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
+      c.at(x, y) = gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
     }
   return c;
 }
@@ -354,17 +353,18 @@ Canvas nebula() {
       double u = x / 120.0, v = y / 120.0;
       double wx = fbm(u + 1.7, v + 9.2, 5, 111), wy = fbm(u + 8.3, v + 2.8, 5, 112);
       double gas = fbm(u + 2.5 * wx, v + 2.5 * wy, 6, 113);
-      double glow = smoothstep(0.4, 0.8, gas);
+      double glow = smoothstep(0.3, 0.62, gas);
       double dust = smoothstep(0.48, 0.66, fbm(u * 1.7 + wx, v * 1.7 - wy, 5, 114));
       double core = std::exp(-std::hypot(x - 170.0, (y - 110.0) * 1.2) / 90);
       // Drawn brightened by half towards white: the void is a deep violet rather than black,
       // the gas pure magenta and blue, white only in the core, so colour survives the brightening.
-      // Teal gas glowing out of a deep violet void, edged with rose filaments.
-      Vec3 col = mix(hsv(262, 1, 0.8), hsv(248, 1, 0.95), v * 0.5);
-      col = mix(col, mix(hsv(172, 1, 1), hsv(192, 1, 1), wx), clamp01(glow * (0.7 + 0.6 * core)));
+      // Teal gas glowing out of a deep sea-blue void, edged with rose filaments: between the
+      // blue of part 4 and the violet of part 6.
+      Vec3 col = mix(hsv(212, 1, 0.75), hsv(200, 1, 0.9), v * 0.5);
+      col = mix(col, mix(hsv(165, 1, 1), hsv(182, 1, 1), wx), clamp01(glow * (0.7 + 0.6 * core)));
       col = mix(col, hsv(335, 1, 1), smoothstep(0.45, 0.75, wy) * 0.85 * (1 - glow));
       col = mix(col, hsv(60, 0.5, 1), std::pow(glow, 2.5) * std::pow(core, 0.7) * 0.6);
-      col = mix(col, hsv(275, 1, 0.45), 0.6 * dust);
+      col = mix(col, hsv(225, 1, 0.45), 0.6 * dust);
       c.at(x, y) = col;
     }
   stars(c, 140, 1.0, 115);
@@ -437,7 +437,7 @@ Canvas dusk() {
       c.at(x, y) = mix(m, rgb(255, 150, 90), edge);
     }
   // Drawn brightened by half towards white: purer colour keeps it from washing out.
-  purify(c, 0.5, 0.4);
+  purify(c, 0.7, 0.5);
   return c;
 }
 

@@ -212,7 +212,8 @@ Indexed captionImage() {
   int baseline = (17 + f.capHeight()) / 2;
   int closingWidth = f.measure(closing);
   int closingX = lastWindow + (window - closingWidth) / 2;
-  if (2 + f.measure(passing) > lastWindow - 8) throw std::runtime_error("caption: the passing words reach the last window");
+  if (2 + f.measure(passing) > lastWindow - 8)
+    throw std::runtime_error("caption: the passing words reach the last window");
   f.draw(&ink, passing, 2, baseline);
   f.draw(&ink, closing, closingX, baseline);
   return fromValues(plain(ink));

@@ -43,7 +43,8 @@ const std::vector<Note> THEME = {{0, 1.5, 81},   {1.5, 0.5, 79}, {2, 1, 77},   {
                                  {5.5, 0.5, 76}, {6, 2, 79},     {8, 1.5, 76}, {9.5, 0.5, 74}, {10, 1, 71},
                                  {11, 1, 67},    {12, 3, 69},    {15, 1, 72}};
 // Under the theme's second half, strings that rise while it falls.
-const std::vector<Note> COUNTER = {{0, 2, 57}, {2, 2, 60}, {4, 2, 59}, {6, 2, 62}, {8, 2, 64}, {10, 2, 67}, {12, 4, 64}};
+const std::vector<Note> COUNTER = {{0, 2, 57}, {2, 2, 60},  {4, 2, 59}, {6, 2, 62},
+                                   {8, 2, 64}, {10, 2, 67}, {12, 4, 64}};
 // clang-format on
 
 // One part of the score: where it starts (position), its beat (position units), its beats.
@@ -331,7 +332,7 @@ Mix renderMix(Stem stem, double& echoFrames) {
 
   // Part 4: heavier, half-time.
   tasks.push_back({p4.frame(0), p5.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-                     sc.pads(p4, 0, 8, 0.3, 0.3);
+                     sc.pads(p4, 0, 8, 0.2, 0.25);
                      for (int b = 0; b < 32; ++b) {
                        if (b % 4 == 0) sc.hitKick(p4.frame(b), 1.0);
                        if (b % 4 == 2) {
@@ -342,7 +343,7 @@ Mix renderMix(Stem stem, double& echoFrames) {
                      }
                      sc.hats(p4, 0, 32, 0.11, false, true);
                      sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
-                     sc.melody(p4, 0, 32, HOOK, -12, 0.2, 0.45);
+                     sc.melody(p4, 0, 32, HOOK, -12, 0.26, 0.5);
                      sc.switchAccent(p4, 1.0);
                      for (int phrase = 1; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
                    }});
@@ -383,10 +384,10 @@ Mix renderMix(Stem stem, double& echoFrames) {
   tasks.push_back({p7.frame(0), p8.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
                      sc.switchAccent(p7, 0.9);
                      boom(m, p7.frame(0), 0.6);
-                     sc.pads(p7, 0, 7, 0.3, 0.3);
+                     sc.pads(p7, 0, 7, 0.24, 0.25);
                      sc.arp(p7, 0, 25, 0.09, 0.4, 2);
                      sc.hats(p7, 0, 25, 0.08, false, false);
-                     sc.melody(p7, 0, 24, HOOK, 0, 0.2, 0.45);
+                     sc.melody(p7, 0, 24, HOOK, 0, 0.24, 0.5);
                      sc.accent(p7b, 0, 1.0, true);
                      sc.pads(p7b, 0, 2, 0.28, 0.5);
                      sc.fourOnFloor(p7b, 1, 8, 0.8);

@@ -138,7 +138,8 @@ void kick(Mix& m, double at, double level) {
     phase += hz / RATE;
     if (phase >= 1.0) phase -= 1.0;
     // A short body, so the low end does not pile up under the bass; it fades out before its end.
-    const double amp = body.next() * std::min(1.0, t * 2000.0) * std::min(1.0, static_cast<double>(n - i) / (0.04 * RATE));
+    const double amp =
+        body.next() * std::min(1.0, t * 2000.0) * std::min(1.0, static_cast<double>(n - i) / (0.04 * RATE));
     double v = std::sin(2 * PI * phase) * amp;
     const double c = click.next();
     if (c > 1e-4) v += 0.4 * c * std::sin(2 * PI * 2600.0 * t);  // the click, in the presence range
