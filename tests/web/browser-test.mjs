@@ -728,9 +728,11 @@ async function everyone(browser, base, native, work) {
     Object.entries(contrast).map(([k, r]) => `${k} ${r.toFixed(1)}`).join(', '));
   await page.close();
 
-  // Less motion asked for: the softened view is on, and the pulse stops.
-  page = await browser.newPage();
-  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  // Less motion asked for: the softened view is on, and the pulse stops. Chromium emulates the
+  // setting for a page; Firefox takes it as a preference of a browser of its own.
+  const reducedBrowser = CHROMIUM ? null : await launch({ 'ui.prefersReducedMotion': 1 });
+  page = await (reducedBrowser || browser).newPage();
+  if (CHROMIUM) await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await page.goto(`${base}/index.html`);
   await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
   const reduced = await page.evaluate(() => ({ softened: afterglow.softened, pressed: document.getElementById('soften').getAttribute('aria-pressed'),
@@ -743,11 +745,16 @@ async function everyone(browser, base, native, work) {
     `reduced: softened ${reduced.softened}, pulse '${reduced.animation}', playing at ${softRate ? softRate.toFixed(1) : '?'} ` +
       `frames/s; otherwise softened ${start.softened}, pulse '${start.animation}'`);
   await page.close();
+  if (reducedBrowser) await reducedBrowser.close();
 
   // On a phone: no text under 12 CSS px.
   page = await browser.newPage();
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: KnownDevices['iPhone 13'].userAgent });
+  if (CHROMIUM) {
+    await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent: KnownDevices['iPhone 13'].userAgent });
+  } else {
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3 });  // no touch emulation over BiDi
+  }
   await page.goto(`${base}/index.html`);
   await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
   const sizes = await page.evaluate(() => {
@@ -868,16 +875,20 @@ const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
 // Sound is allowed without a gesture in both; it goes to the machine's sound server (the browser
 // test starts a null sink), so the browsers' own timing is measured.
-const browser = await puppeteer.launch(CHROMIUM ? {
-  executablePath: browserPath,
-  headless: true,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-} : {
-  browser: 'firefox',
-  executablePath: browserPath,
-  headless: true,
-  extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0, 'media.cubeb.backend': 'pulse' },
-});
+function launch(firefoxPrefs = {}) {
+  return puppeteer.launch(CHROMIUM ? {
+    executablePath: browserPath,
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  } : {
+    browser: 'firefox',
+    executablePath: browserPath,
+    headless: true,
+    extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0, 'media.cubeb.backend': 'pulse',
+      ...firefoxPrefs },
+  });
+}
+const browser = await launch();
 try {
   const size = pageSize();
   check('page within 5 MiB over the wire', size.gzip <= PAGE_BUDGET,
