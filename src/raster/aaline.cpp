@@ -121,18 +121,27 @@ bool rectWithinLimit() {
   }
 }
 
+// The cases that are not the usual one: ends outside the rectangle or off the page. Out of line,
+// so that the usual case saves no registers.
+[[gnu::noinline]] void clipAALineOutside(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  // Both beyond one side of a rectangle within the saturation's limits keep their outcodes
+  // through the saturation, so that the first pass would draw nothing.
+  const uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
+  if ((c0 & c1) == 0 || !rectWithinLimit()) clipAALineEnds(x0, y0, x1, y1);
+}
+
+// Whether (x, y) lies in the clip rectangle and on the page.
+inline bool drawable(int32_t x, int32_t y) {
+  const DrawState& d = drawState;
+  return x >= d.clipXMin && x <= d.clipXMax && y >= d.clipYMin && y <= d.clipYMax && onPage(x, y);
+}
+
 }  // namespace
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   if (skipPixels) return;
-  // The usual cases first: both ends on the page and inside the rectangle, where the saturation
-  // changes nothing and the first pass draws at once; and both beyond one side of a rectangle
-  // within the saturation's limits, whose outcodes the saturation keeps, so that the first pass
-  // would draw nothing.
-  const uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
-  if ((c0 | c1) == 0 && onPage(*x0, *y0) && onPage(*x1, *y1)) {
-    drawAALine(x0, y0, x1, y1);
-  } else if ((c0 & c1) == 0 || !rectWithinLimit()) {
-    clipAALineEnds(x0, y0, x1, y1);
-  }
+  // The usual case first: both ends on the page and inside the rectangle, where the saturation
+  // changes nothing and the first pass draws at once.
+  if (drawable(*x0, *y0) && drawable(*x1, *y1)) return drawAALine(x0, y0, x1, y1);
+  clipAALineOutside(x0, y0, x1, y1);
 }
