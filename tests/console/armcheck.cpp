@@ -151,7 +151,7 @@ bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_
   struct Half {
     int32_t rows, top;
   };
-  constexpr Half edges[] = {{0, 0},  {0, PAGE_HEIGHT - 1}, {1, 0}, {1, PAGE_HEIGHT - 1}, {60, PAGE_HEIGHT - 60},
+  constexpr Half edges[] = {{0, 0},          {0, PAGE_HEIGHT - 1}, {1, 0}, {1, PAGE_HEIGHT - 1}, {60, PAGE_HEIGHT - 60},
                             {PAGE_HEIGHT, 0}};
   constexpr int EDGES = sizeof edges / sizeof edges[0];
   for (int h = 0; h < halves; ++h) {
