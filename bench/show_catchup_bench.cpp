@@ -29,7 +29,7 @@ long playHeadless(const StartPoint& start, long frames) {
 void CatchUpToPart(benchmark::State& state) {
   long syncs = 0;
   const StartPoint part{StartPoint::PART, static_cast<uint32_t>(state.range(0))};
-  for (auto _ : state) syncs = playHeadless(part, 1);  // the first frame shown ends the run
+  for (auto _ : state) syncs = playHeadless(part, 1);    // the first frame shown ends the run
   state.counters["syncs"] = static_cast<double>(syncs);  // of the lock-step clock, start-up included
 }
 BENCHMARK(CatchUpToPart)->DenseRange(1, 10)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -17,9 +17,9 @@
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "audio_reference.h"
+#include "board/board.h"
 #include "firmware/driver.h"
 #include "fx2d/bank.h"
-#include "board/board.h"
 
 namespace {
 

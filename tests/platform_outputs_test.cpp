@@ -464,8 +464,9 @@ TEST_F(Outputs, MatroskaRecordingsFlagTheirTracksAsDefault) {
     GTEST_SKIP() << "no ffmpeg";
   for (const char* name : {"v.mkv", "v.webm"}) {
     ASSERT_EQ(run(std::string("--headless --frames 10 --record ") + name).status, 0) << name;
-    const std::string probe = "ffprobe -v error -show_entries stream=codec_type:stream_disposition=default -of csv=p=0 '" +
-                              at(name) + "' > '" + at("probe.txt") + "'";
+    const std::string probe =
+        "ffprobe -v error -show_entries stream=codec_type:stream_disposition=default -of csv=p=0 '" + at(name) +
+        "' > '" + at("probe.txt") + "'";
     ASSERT_EQ(std::system(probe.c_str()), 0);
     EXPECT_EQ(read(at("probe.txt")), "video,1\naudio,1\n") << name;
   }

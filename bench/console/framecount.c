@@ -91,8 +91,8 @@ struct Block;
 struct MemoryInsn {
   struct Block* block;
   uint16_t index, offset; /* instruction number; issue cycles before it in the block */
-  uint16_t interlock; /* cycles after its first access */
-  int viaStack; /* its base register is SP (a push, a pop, a local) */
+  uint16_t interlock;     /* cycles after its first access */
+  int viaStack;           /* its base register is SP (a push, a pop, a local) */
 };
 
 /* One translated block: its static timing, and what it has done on the main processor. Blocks

@@ -78,10 +78,12 @@ static void cycleReport(FILE* out, uint64_t* v) {
   fprintf(out, "Console benchmark: cycles a frame on the main processor (a model of the ARM920T; M cycles at\n");
   fprintf(out, "the low and high bound of the memory costs, and at the high bound with the display pages and the\n");
   fprintf(out, "co-processor's window unbuffered; the model is described in docs/console-benchmark.md)\n\n");
-  fprintf(out, "             median             p95                worst              worst frame    >4.0 M %%     "
-               ">3.33 M %%\n");
-  fprintf(out, "part  frames low   high  unbuf  low   high  unbuf  low   high  unbuf  high   unbuf   low high unbuf "
-               "low high unbuf  c/i\n");
+  fprintf(out,
+          "             median             p95                worst              worst frame    >4.0 M %%     "
+          ">3.33 M %%\n");
+  fprintf(out,
+          "part  frames low   high  unbuf  low   high  unbuf  low   high  unbuf  high   unbuf   low high unbuf "
+          "low high unbuf  c/i\n");
   struct CycleGoals goals[BOUNDS];
   memset(goals, 0, sizeof goals);
   for (int part = 1; part <= MAX_PARTS; ++part) {
@@ -126,16 +128,17 @@ static void cycleReport(FILE* out, uint64_t* v) {
       fprintf(out, " %5.2f %5.2f %5.2f", millions(values[k][0]), millions(values[k][1]), millions(values[k][2]));
     fprintf(out, "  %5ld %5ld ", wf[HIGH], wf[UNBUFFERED]);
     for (int k = 0; k < 2; ++k)
-      fprintf(out, "  %3.0f %3.0f %3.0f", 100.0 * (double)over[0][k] / (double)n, 100.0 * (double)over[1][k] / (double)n,
-              100.0 * (double)over[2][k] / (double)n);
+      fprintf(out, "  %3.0f %3.0f %3.0f", 100.0 * (double)over[0][k] / (double)n,
+              100.0 * (double)over[1][k] / (double)n, 100.0 * (double)over[2][k] / (double)n);
     fprintf(out, "   %4.2f\n", insnMedian ? (double)med[HIGH] / (double)insnMedian : 0.0);
   }
   uint64_t insnWorst = 0;
   long insnWorstFrame = 0;
   for (long f = 1; f <= loopFrames(); ++f)
     if (frameOwner[f] && frameMain[f] > insnWorst) insnWorst = frameMain[f], insnWorstFrame = f;
-  fprintf(out, "(worst frame: the frame of the worst at that bound; c/i: cycles an instruction of the median\n"
-               "frame at the high bound)\n\ngoals\n");
+  fprintf(out,
+          "(worst frame: the frame of the worst at that bound; c/i: cycles an instruction of the median\n"
+          "frame at the high bound)\n\ngoals\n");
   for (int b = HIGH; b <= UNBUFFERED; ++b) {
     const struct CycleGoals* g = &goals[b];
     fprintf(out, "  every frame <= %.1f M cycles, %s: worst %.2f M (frame %ld, part %d): %s\n", FRAME_CYCLES / 1e6,

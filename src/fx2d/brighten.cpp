@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/pageutil.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "base/pageutil.h"
 
 namespace {
 

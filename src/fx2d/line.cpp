@@ -1,7 +1,7 @@
-#include "fx2d/blit.h"
-#include "base/pixelwork.h"
-#include "fx2d/drawstate.h"
 #include "base/pageutil.h"
+#include "base/pixelwork.h"
+#include "fx2d/blit.h"
+#include "fx2d/drawstate.h"
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (skipPixels) return;

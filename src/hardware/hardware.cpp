@@ -1,8 +1,8 @@
 #include "hardware/hardware.h"
 
+#include "base/pageutil.h"
 #include "base/pixelwork.h"
 #include "fx2d/pagefx.h"
-#include "base/pageutil.h"
 
 namespace {
 

@@ -77,6 +77,8 @@ class PictureDelay {
   const uint16_t* shown() const {
     return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels;
   }
+  // The music position of the page shown now (0 before the first flip).
+  uint32_t shownPosition() const { return shownIndex_ < 0 ? 0 : frames_[shownIndex_].position; }
   // The board was paused for `micros`: every frame waiting waits that much longer.
   void paused(int64_t micros);
   // Every frame flipped becomes due at once (the show has ended: nothing more will come).

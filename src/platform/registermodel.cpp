@@ -1,8 +1,8 @@
 #include "platform/registermodel.h"
 
 #include "audio/decoder.h"
-#include "platform/stop.h"
 #include "hardware/hardware.h"
+#include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "platform/startpoint.h"
 #include "hardware/registers.h"
+#include "platform/startpoint.h"
 
 class FrameSink;
 

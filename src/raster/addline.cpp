@@ -1,5 +1,5 @@
-#include "fx2d/drawstate.h"
 #include "base/pixelwork.h"
+#include "fx2d/drawstate.h"
 #include "raster/lines.h"
 
 namespace {

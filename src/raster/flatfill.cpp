@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "base/pageutil.h"
 #include "raster/flatrows.h"
 #include "raster/traverse.h"
-#include "base/pageutil.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "raster/tunnel.h"
 #include "base/pixelwork.h"
 
+#include "base/page.h"
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine3d/animregisters.h"
 #include "base/page.h"
+#include "engine3d/animregisters.h"
 
 // The values are those at the start of the show.
 struct DemoState {

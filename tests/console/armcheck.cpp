@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/page.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
@@ -13,7 +14,6 @@
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 CONSOLE_HEAP_ARENA(64 << 10);
 
@@ -264,7 +264,7 @@ bool checkLineRuns(int lines) {
   for (const Run& run : runs)
     for (int l = 0; l < lines; ++l) {
       const int32_t steps = l < 2 ? l : inRange(0, 120);  // no steps and one step first
-      const bool edge = l % 3 == 0;  // against the last row or column
+      const bool edge = l % 3 == 0;                       // against the last row or column
       const bool horizontal = run.horizontal[0] != nullptr;
       const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
       const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);

@@ -21,7 +21,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: assetgen --bank DIR --firmware FILE | --preview DIR | --wav FILE | --stems DIR | --report meshes\n");
+  std::fprintf(
+      stderr,
+      "usage: assetgen --bank DIR --firmware FILE | --preview DIR | --wav FILE | --stems DIR | --report meshes\n");
   return 2;
 }
 

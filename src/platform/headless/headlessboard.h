@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/agents.h"
 #include "board/board.h"
+#include "platform/agents.h"
 #include "platform/boardsettings.h"
-#include "platform/sound/virtualsound.h"
 #include "platform/registermodel.h"
+#include "platform/sound/virtualsound.h"
 
 class HeadlessBoard : public Board {
  public:

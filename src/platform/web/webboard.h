@@ -10,12 +10,12 @@
 // responsive and draws.
 #pragma once
 
-#include "platform/agents.h"
 #include "board/board.h"
-#include "platform/sound/catchupsound.h"
+#include "hardware/hardware.h"
+#include "platform/agents.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
-#include "hardware/hardware.h"
+#include "platform/sound/catchupsound.h"
 
 enum WebMode { WEB_REAL_TIME, WEB_LOCK_STEP };
 
