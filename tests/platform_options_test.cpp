@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "hardware/hardware.h"
 #include "platform/frontend/options.h"
 #include "platform/frontend/recordformat.h"
-#include "hardware/hardware.h"
 
 namespace {
 

@@ -60,7 +60,8 @@ class Outputs : public ::testing::Test {
   int shell(const std::string& script) const {
     const std::string file = dir + "/../outputs_" + std::to_string(getpid()) + "_script.sh";
     write(file, script);
-    const int raw = std::system(("cd '" + dir + "' && A=" AFTERGLOW_BINARY " timeout -s KILL 60 sh '" + file + "'").c_str());
+    const int raw =
+        std::system(("cd '" + dir + "' && A=" AFTERGLOW_BINARY " timeout -s KILL 60 sh '" + file + "'").c_str());
     std::remove(file.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -378,7 +379,8 @@ TEST_F(Outputs, LinksPlantedByOthersInSharedFoldersAreNotFollowed) {
     symlink(std::string(link) == "shared/new.txt" ? "../victim/new.txt" : "../victim/important.txt", at(link).c_str());
     lchown(at(link).c_str(), other, other);
   }
-  for (const char* args : {"--trace shared/t.txt", "--wav shared/new.txt", "--record shared/t.txt.y4m --trace shared/t.txt"}) {
+  for (const char* args :
+       {"--trace shared/t.txt", "--wav shared/new.txt", "--record shared/t.txt.y4m --trace shared/t.txt"}) {
     const Run r = run(std::string("--headless --frames 3 ") + args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(lineCount(r.err), 1) << args << ": " << r.err;
@@ -406,7 +408,8 @@ TEST_F(Outputs, AStalledReaderGivesWayToAStop) {
   chmod(at("bin/ffmpeg").c_str(), 0755);
   const std::string err = dir + "/../" + errName();
   for (int sig : {SIGINT, SIGTERM}) {
-    const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--record", "r.mp4"}, true, err, {"PATH=" + at("bin") + ":/usr/bin:/bin"});
+    const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--record", "r.mp4"}, true, err,
+                                   {"PATH=" + at("bin") + ":/usr/bin:/bin"});
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the pipe is full by now
     kill(-pid, sig);
     EXPECT_EQ(waitStatusOrHang(pid), 1) << "signal " << sig;
@@ -507,7 +510,8 @@ TEST_F(Outputs, AKilledRecordingToADeviceLeavesNothingInTheTemporaryFolder) {
   waitForOutput(dir, "t.txt", 20 * 30);
   kill(-killed, SIGKILL);
   waitStatus(killed);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // ffmpeg, in a group of its own, ends at its input's end
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(1500));  // ffmpeg, in a group of its own, ends at its input's end
   std::vector<std::string> left;
   if (DIR* d = opendir(at("tmp").c_str())) {
     while (dirent* e = readdir(d)) {
@@ -680,7 +684,7 @@ TEST_F(Outputs, ALaterRunRemovesTheStaleTemporariesOfItsOutputs) {
     if (f != ".young.png.AbC123.part") utimensat(AT_FDCWD, at(f).c_str(), old, 0);
   }
   const int held = ::open(at(".held.png.AbC123.part").c_str(), O_RDONLY);
-  flock(held, LOCK_EX);                                                 // a run still writing it
+  flock(held, LOCK_EX);                                                    // a run still writing it
   const int open = ::open(at(".open.png.AbC123.part").c_str(), O_RDONLY);  // another program's, unlocked
   ASSERT_EQ(run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png "
                 "--screenshot 3:open.png --screenshot 3:hard.png")
@@ -739,8 +743,9 @@ TEST_F(Outputs, MatroskaRecordingsFlagTheirTracksAsDefault) {
     GTEST_SKIP() << "no ffmpeg";
   for (const char* name : {"v.mkv", "v.webm"}) {
     ASSERT_EQ(run(std::string("--headless --frames 10 --record ") + name).status, 0) << name;
-    const std::string probe = "ffprobe -v error -show_entries stream=codec_type:stream_disposition=default -of csv=p=0 '" +
-                              at(name) + "' > '" + at("probe.txt") + "'";
+    const std::string probe =
+        "ffprobe -v error -show_entries stream=codec_type:stream_disposition=default -of csv=p=0 '" + at(name) +
+        "' > '" + at("probe.txt") + "'";
     ASSERT_EQ(std::system(probe.c_str()), 0);
     EXPECT_EQ(read(at("probe.txt")), "video,1\naudio,1\n") << name;
   }

@@ -29,10 +29,10 @@
 
 #include "audio/musicblock.h"
 #include "board/board.h"
+#include "hardware/registers.h"
 #include "platform/frontend/picturepng.h"
 #include "platform/picture.h"
 #include "qmp.h"
-#include "hardware/registers.h"
 
 namespace {
 

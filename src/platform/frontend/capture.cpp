@@ -11,8 +11,8 @@
 #include "platform/frontend/picturepng.h"
 #include "platform/frontend/process.h"
 #include "platform/frontend/recordformat.h"
-#include "platform/sound/virtualsound.h"
 #include "platform/picture.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
@@ -77,6 +77,7 @@ bool Capture::open(const Options& o, std::string& error) {
     screenshots_.back()->frame = s.frame;
     if (!screenshots_.back()->file.open(s.path, error)) return false;
   }
+  if (o.softenFlashes) softener_ = std::make_unique<FlashSoftener>();
   if (o.headless && !o.wav.empty()) {
     if (!wav_.open(o.wav, error)) return false;
     sound_ = &wav_;
@@ -139,14 +140,15 @@ bool Capture::openRecording(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.addShown(frame, page);
+  trace_.addShown(frame, page);  // the show's own frame, softened or not
+  const uint16_t* shown = softener_ ? softener_->soften(page) : page;
   for (const std::unique_ptr<Screenshot>& s : screenshots_) {
     if (s->frame != frame || s->written) continue;
-    if (!writePicturePng(s->file, page)) requestStop();
+    if (!writePicturePng(s->file, shown)) requestStop();
     s->written = true;
   }
   lastFrame_ = frame;
-  if (video_.isOpen()) writeY4mFrame(page);
+  if (video_.isOpen()) writeY4mFrame(shown);
   // The video starts at the first frame shown, and the sound at the first sample kept (a run
   // with --start keeps neither before its start point).
   if (firstFrame_ == 0) firstFrame_ = frame;
@@ -233,8 +235,7 @@ bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string
               " frames; a full disk?)";
       return false;
     }
-    note = "afterglow: '" + record_ + "' was not read back (" + found.why +
-           "); only its header and size were checked";
+    note = "afterglow: '" + record_ + "' was not read back (" + found.why + "); only its header and size were checked";
     return true;
   }
   if (found.videoFrames != videoFrames_) {
@@ -308,7 +309,8 @@ int Capture::finish(std::string& error) {
   if (!error.empty()) return FAILED;
   error = notReadBack;  // a note: the recording is kept
   const bool one = missed.find(',') == std::string::npos;
-  const std::string shots = missed.empty() ? "" : std::string(one ? "no screenshot of frame " : "no screenshots of frames ") + missed;
+  const std::string shots =
+      missed.empty() ? "" : std::string(one ? "no screenshot of frame " : "no screenshots of frames ") + missed;
   if (lastFrame_ == 0 && (unseen || !missed.empty())) {
     error = "afterglow: the show ended before its start point; " + (unseen ? "no recording '" + record_ + "'" : "") +
             (unseen && !shots.empty() ? " and " : "") + shots + " (the other outputs are complete)";

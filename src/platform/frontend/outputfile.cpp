@@ -23,12 +23,12 @@ namespace {
 
 OutputFile* unfinished = nullptr;  // head of the list of outputs not yet committed or discarded
 
-constexpr int POLL_MS = 20;           // how often an open that waits for a reader looks for a stop
-constexpr int TEMP_RANDOM = 6;        // the XXXXXX of a temporary name
-constexpr time_t STALE_SECONDS = 10;  // a temporary this old and unlocked belongs to no run
-constexpr int STALL_MS = 500;         // after a stop, a reader that takes nothing this long is stalled
+constexpr int POLL_MS = 20;               // how often an open that waits for a reader looks for a stop
+constexpr int TEMP_RANDOM = 6;            // the XXXXXX of a temporary name
+constexpr time_t STALE_SECONDS = 10;      // a temporary this old and unlocked belongs to no run
+constexpr int STALL_MS = 500;             // after a stop, a reader that takes nothing this long is stalled
 constexpr char PLAIN_SUFFIX[] = ".part";  // the temporary of an output that needs no suffix of its own
-constexpr int MAX_INHERITED = 1024;   // descriptors looked at when the program starts
+constexpr int MAX_INHERITED = 1024;       // descriptors looked at when the program starts
 
 // The descriptors open when the program started (before any window or file of ours): only
 // those may be named as outputs. Unknown until noteInheritedDescriptors() runs: then any.
@@ -66,8 +66,8 @@ int descriptorNamed(const std::string& path) {
 
 // Where the bytes for a name go.
 struct Resolved {
-  std::string path;     // the name after every link
-  int descriptor = -1;  // or an open descriptor of ours (a name that stands for one)
+  std::string path;      // the name after every link
+  int descriptor = -1;   // or an open descriptor of ours (a name that stands for one)
   bool refused = false;  // a link planted in a shared folder: not followed
 };
 
@@ -197,7 +197,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem, 
 int openPipe(const std::string& path) {
   for (;;) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) return fd;  // left non-blocking: the writes wait with poll()
+    if (fd >= 0) return fd;         // left non-blocking: the writes wait with poll()
     if (errno != ENXIO) return -1;  // ENXIO: no reader yet
     if (stopRequested()) {
       errno = EINTR;
@@ -250,8 +250,7 @@ bool OutputFile::open(const std::string& path, std::string& error, const std::st
       return false;
     }
     if (!S_ISREG(st.st_mode)) {  // a terminal, a pipe, a device: written as it is
-      const int fd =
-          S_ISFIFO(st.st_mode) ? openPipe(to.path) : ::open(to.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      const int fd = S_ISFIFO(st.st_mode) ? openPipe(to.path) : ::open(to.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       if (fd < 0) {
         error = errno == EINTR ? "afterglow: cannot write '" + path + "': stopped while waiting for its reader"
                                : cannotWrite(path, errno);
@@ -371,7 +370,8 @@ bool OutputFile::write(const void* data, size_t bytes) {
         stopSeen = true;
         if (nowMs() - progress >= STALL_MS) {
           gaveWay_ = true;
-          fail("afterglow: stopped while '" + name_ + "' waited for its reader, which took nothing; the outputs are "
+          fail("afterglow: stopped while '" + name_ +
+               "' waited for its reader, which took nothing; the outputs are "
                "removed");
           return false;
         }

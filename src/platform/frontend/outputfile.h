@@ -65,10 +65,10 @@ class OutputFile final : public ByteSink {
   int fd_ = -1;
   std::string name_, temp_, target_;  // the user's name, where the bytes are now, where they go
   bool scratch_ = false;
-  bool shared_ = false;   // a duplicate of a descriptor we were given (standard output)
-  bool waits_ = false;    // a pipe, terminal or socket: writes wait with poll()
+  bool shared_ = false;  // a duplicate of a descriptor we were given (standard output)
+  bool waits_ = false;   // a pipe, terminal or socket: writes wait with poll()
   bool gaveWay_ = false;
-  long start_ = 0;        // where a shared descriptor stood: offsets for writeAt count from here
+  long start_ = 0;  // where a shared descriptor stood: offsets for writeAt count from here
   std::string failure_;
   OutputFile* next_ = nullptr;  // the unfinished outputs, removed if the process exits midway
   OutputFile* prev_ = nullptr;

@@ -21,8 +21,8 @@ struct RecordFormat {
 // A container that says which track a player picks first gets both flagged as the default.
 inline constexpr RecordFormat RECORD_FORMATS[] = {
     {".y4m", "uncompressed 4:4:4 BT.709 frames, for your own encoder", nullptr, nullptr, "YUV4MPEG2 ", 0},
-    {".mp4", "H.264 with AAC sound", "-c:v libx264 -crf 18 -tune animation",
-     "-c:a aac -b:a 192k -movflags +faststart", "ftyp", 4},
+    {".mp4", "H.264 with AAC sound", "-c:v libx264 -crf 18 -tune animation", "-c:a aac -b:a 192k -movflags +faststart",
+     "ftyp", 4},
     {".mkv", "H.264 with AAC sound", "-c:v libx264 -crf 18 -tune animation -disposition:v:0 default",
      "-c:a aac -b:a 192k -disposition:v:0 default -disposition:a:0 default", "\x1A\x45\xDF\xA3", 0},
     {".webm", "VP9 with Opus sound",

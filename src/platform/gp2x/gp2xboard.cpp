@@ -1,8 +1,8 @@
 #include "platform/gp2x/gp2xboard.h"
 
-#include "platform/gp2x/syscalls.h"
 #include "hardware/hardware.h"
 #include "hardware/registers.h"
+#include "platform/gp2x/syscalls.h"
 
 extern char** environ;
 
