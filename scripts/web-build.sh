@@ -17,20 +17,16 @@ cmake --build "$dir" -j "$jobs"
 
 # The link's pictures. The frames are exact, so the files change only when the art does.
 PREVIEW_FRAME=1614  # part 2, as the README's large picture
-LOGO_FRAME=8335     # part 10: the logo, in grey
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs" --target afterglow
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build/afterglow --headless --frames "$LOGO_FRAME" --screenshot "$PREVIEW_FRAME:$work/preview.png" \
-  --screenshot "$LOGO_FRAME:$work/logo.png"
+build/afterglow --headless --frames "$PREVIEW_FRAME" --screenshot "$PREVIEW_FRAME:$work/preview.png"
 # 1200x630, as link previews are shown: the picture as large as fits, centred on black.
 convert "$work/preview.png" -filter point -resize 840x630 -background black -gravity center \
   -extent 1200x630 -strip -define png:exclude-chunks=date,time "$dir/preview.png"
-# The logo's "A", brightened into the page's warm glow on its night blue, 64x64.
-convert "$work/logo.png" -crop 34x34+15+137 +repage -colorspace gray -level 12%,100% -normalize \
-  +level-colors '#02030f,#ffd08a' -filter box -resize 64x64 -strip -define png:exclude-chunks=date,time \
-  "$dir/favicon.png"
+# The logo's "A", brightened into the page's warm glow on its night blue, 64x64 (as the console's icon).
+scripts/logo-icon.sh 64 "$dir/favicon.png"
 
 # What a visitor downloads: plain, and compressed as a static host sends it (the preview
 # picture only goes to the sites that show the link).
