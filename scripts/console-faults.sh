@@ -81,7 +81,7 @@ for i in "${!names[@]}"; do
     verdict="PASSED the check (it must fail)"
     failures=$((failures + 1))
   elif tr '\n' ' ' < "$scratch/fault$i.txt" | grep -Eq "${expected[$i]}"; then
-    verdict="failed, as it must: ...$(tr '\n' ' ' < "$scratch/fault$i.txt" | grep -Eo ".{0,90}(${expected[$i]})" | head -1)"
+    verdict="failed, as it must: ...$(tr '\n' ' ' < "$scratch/fault$i.txt" | grep -Eo ".{0,90}(${expected[$i]})" | head -1 | cut -c1-300)"
   else
     verdict="failed, but without saying \"${expected[$i]}\""
     failures=$((failures + 1))
