@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/tables.h"
 #include "engine3d/meshloader.h"
 #include "engine3d/pipeline.h"
-#include "base/tables.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "raster/polyjob.h"

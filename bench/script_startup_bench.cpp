@@ -4,8 +4,8 @@
 
 #include "audio/music.h"
 #include "board/board.h"
-#include "platform/headless/headlessboard.h"
 #include "main/startup.h"
+#include "platform/headless/headlessboard.h"
 
 namespace {
 

@@ -26,6 +26,9 @@ set(CMAKE_CXX_FLAGS_INIT "${AFTERGLOW_CONSOLE_ARCH} -fno-exceptions -fno-rtti -f
 # do not say so themselves).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -nostartfiles -Wl,--gc-sections -Wl,-z,noexecstack")
 
+# The console build's own tests (ctest --test-dir build-console) run under QEMU's ARMv4T model.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu ti925t)
+
 # Test programs of CMake's own checks cannot link without the layer.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine3d/meshloader.h"
 #include "base/tables.h"
+#include "engine3d/meshloader.h"
 
 namespace {
 

@@ -9,11 +9,10 @@
 #                                      to run under qemu-arm -cpu ti925t (scripts/console-twin.sh)
 # Both are static ARMv4T ELFs with the asset bank inside; the asset generator is built and run for
 # the build machine on the way. Then both are checked for instructions the ARMv4T lacks. The icon
-# comes from the show's own logo frame, drawn by the native program (built into build/).
+# is the desktop's (tools/install/icon.cpp, from the show's logo frame, in the native build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi \
-  zip imagemagick
+scripts/deps.sh gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib binutils-arm-none-eabi zip
 dir=${BUILD_DIR:-build-console}
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
@@ -32,8 +31,8 @@ mkdir -p "$card"
 cp "$dir/afterglow.gpe" "$card/"
 cp src/platform/gp2x/afterglow.txt "$card/"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs" --target afterglow >/dev/null
-scripts/logo-icon.sh 32 "$card/afterglow.png"
+cmake --build build -j "$jobs" --target afterglow_share afterglow_icon >/dev/null
+build/tools/install/afterglow_icon build/logo-frame.png 32 "$card/afterglow.png"
 touch -d '2027-01-01 00:00:00 UTC' "$card" "$card"/*
 (cd "$dir/sdcard" && TZ=UTC zip -qX -r ../afterglow-sdcard.zip afterglow)
 echo "$dir/afterglow-sdcard.zip: $(stat -c %s "$dir/afterglow-sdcard.zip") bytes"

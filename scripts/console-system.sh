@@ -33,7 +33,7 @@ fi
 speed=${1:-2}
 seconds=${2:-}
 case "$speed$seconds" in '' | *[!0-9]* | 0*) echo "usage: scripts/console-system.sh [SPEED [SECONDS], whole numbers from 1]" >&2; exit 2 ;; esac
-scripts/deps.sh qemu-user
+scripts/deps.sh qemu-user mount
 console=${CONSOLE_BUILD:-build-console}
 [ -x "$console/afterglow.gpe" ] || BUILD_DIR="$console" scripts/console-build.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -123,7 +123,7 @@ failures=()
 fail() { failures+=("$1: $2"); }
 reg() { od -An -tx2 -j $((0xC0000000 + $2)) -N2 "$out/$1/mem" | tr -d ' '; }
 key() { awk -v k="$2" '$1 == k {print $2}' "$out/$1/standin.txt"; }
-blank() { cmp -s -n 154240 <(tail -c +$(($2 + 1)) "$out/$1/mem") /dev/zero; }
+blank() { cmp -s -n $((241 * 640)) <(tail -c +$(($2 + 1)) "$out/$1/mem") /dev/zero; }  # a display page: DISPLAY_PAGE_BYTES (src/hardware/hardware.h)
 
 # What every run must leave: a plain exit (the launcher is not there), the display set up, the
 # clock at 240 MHz, the co-processor held with its clock off, no fault, sane display addresses.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the console build's ARM routines against their portable twins on random inputs
-# (build-console/afterglow-armcheck), then plays the whole show with the console's headless twin
+# Runs the console build's own tests (ctest under qemu-arm: the ARM routines against their
+# portable twins, build-console/afterglow-armcheck, and the twin's first frames), then plays the whole show with the console's headless twin
 # under QEMU's ARMv4T model (qemu-arm -cpu ti925t, user mode, which takes the old system-call
 # convention) and compares its trace with the PC's headless trace, line for line, and its sound
 # with the PC's, byte for byte: the decoder built from source for ARMv4T decodes exactly what
@@ -15,8 +15,8 @@ if [ ! -x build/afterglow ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target afterglow
 fi
-# The console's ARM routines first: pixel for pixel their portable twins' on random inputs.
-qemu-arm -cpu ti925t build-console/afterglow-armcheck
+# The console build's own tests first: the ARM routines pixel for pixel their portable twins'.
+ctest --test-dir build-console --output-on-failure
 out=build-console/twin
 mkdir -p "$out"
 limit=()

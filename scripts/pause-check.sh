@@ -6,7 +6,7 @@
 #   [ARGS=--no-sound] scripts/pause-check.sh [seconds before the pause] [seconds paused]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh xvfb xdotool imagemagick
+scripts/deps.sh xvfb xdotool imagemagick python3
 BIN=${BIN:-build/afterglow}
 [ -x "$BIN" ] || { echo "build first: ./test" >&2; exit 1; }
 before=${1:-6}

@@ -2,7 +2,7 @@
 # Builds the web page into build-web/ with Debian's Emscripten: index.html, page.css and page.js,
 # afterglow.js + afterglow.wasm (the show, its decoder and the asset bank inside), and the link's
 # pictures, made from the headless program's own screenshots (as the README's): preview.png, the
-# picture a shared link shows, and favicon.png, the logo's first letter.
+# picture a shared link shows, and favicon.png, the program's icon (the logo's first letter).
 # Serve it with  python3 -m http.server -d build-web 8000  and open http://localhost:8000/
 # WEB_BUILD_DIR chooses another folder; the native program is built in build/ for the pictures.
 set -euo pipefail
@@ -18,15 +18,15 @@ cmake --build "$dir" -j "$jobs"
 # The link's pictures. The frames are exact, so the files change only when the art does.
 PREVIEW_FRAME=1614  # part 2, as the README's large picture
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs" --target afterglow
+cmake --build build -j "$jobs" --target afterglow afterglow_share
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/afterglow --headless --frames "$PREVIEW_FRAME" --screenshot "$PREVIEW_FRAME:$work/preview.png"
 # 1200x630, as link previews are shown: the picture as large as fits, centred on black.
 convert "$work/preview.png" -filter point -resize 840x630 -background black -gravity center \
   -extent 1200x630 -strip -define png:exclude-chunks=date,time "$dir/preview.png"
-# The logo's "A", brightened into the page's warm glow on its night blue, 64x64 (as the console's icon).
-scripts/logo-icon.sh 64 "$dir/favicon.png"
+# The favicon is the desktop icon (tools/install/icon.cpp), at 64x64.
+cp build/share/icons/hicolor/64x64/apps/org.afterglowdemo.Afterglow.png "$dir/favicon.png"
 
 # What a visitor downloads: plain, and compressed as a static host sends it (the preview
 # picture only goes to the sites that show the link).

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/tables.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/slotrecipe.h"
-#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"

@@ -50,7 +50,7 @@ struct Case {
   uint32_t louderFrom;
   HandOverSeen seen;
   size_t shortBuffers, swappedPairs, failed;
-  int32_t volume;  // at the end
+  int32_t volume;      // at the end
   const char* reason;  // in the first reason given, when it fails
 };
 
@@ -72,7 +72,8 @@ Buffers filledShort(const Music& m, size_t taken) {
   const Buffers played = asPlayed(m);
   const std::vector<int16_t> all = join(played);
   Buffers b(played.begin(), played.begin() + 2);
-  std::vector<int16_t> shortOne(all.begin() + 2 * PCM_SAMPLES, all.begin() + static_cast<long>(2 * PCM_SAMPLES + taken));
+  std::vector<int16_t> shortOne(all.begin() + 2 * PCM_SAMPLES,
+                                all.begin() + static_cast<long>(2 * PCM_SAMPLES + taken));
   shortOne.insert(shortOne.end(), b[0].begin() + static_cast<long>(taken), b[0].end());
   b.push_back(shortOne);
   for (size_t k = 0; k + 1 < BUFFERS - 3; ++k) {
@@ -97,21 +98,62 @@ const HandOverSeen RING_DRY{{SHORT_END}, {}, NO_POSITION};
 const Case CASES[] = {
     {"every byte the PC's", asPlayed, NEVER_LOUDER, NOTHING_SEEN, 0, 0, 0, START_VOLUME, ""},
     {"a pair swapped from an odd buffer, both buffers seen empty",
-     [](const Music& m) { return swapped(m, 3); }, NEVER_LOUDER, {{}, {3 * PCM_SAMPLES}, NO_POSITION}, 0, 1, 0,
-     START_VOLUME, ""},
-    {"a pair swapped from an odd buffer, never seen empty", [](const Music& m) { return swapped(m, 3); },
-     NEVER_LOUDER, {{}, {2 * PCM_SAMPLES}, NO_POSITION}, 0, 0, 2, START_VOLUME, "never saw both buffers empty"},
+     [](const Music& m) { return swapped(m, 3); },
+     NEVER_LOUDER,
+     {{}, {3 * PCM_SAMPLES}, NO_POSITION},
+     0,
+     1,
+     0,
+     START_VOLUME,
+     ""},
+    {"a pair swapped from an odd buffer, never seen empty",
+     [](const Music& m) { return swapped(m, 3); },
+     NEVER_LOUDER,
+     {{}, {2 * PCM_SAMPLES}, NO_POSITION},
+     0,
+     0,
+     2,
+     START_VOLUME,
+     "never saw both buffers empty"},
     // pcm1 is taken first, so no swap can put pcm2's music before it.
-    {"a pair swapped from an even buffer", [](const Music& m) { return swapped(m, 2); }, NEVER_LOUDER,
-     {{}, {2 * PCM_SAMPLES}, NO_POSITION}, 0, 0, 2, START_VOLUME, "only start at an odd buffer"},
-    {"the first two buffers reversed", [](const Music& m) { return swapped(m, 0); }, NEVER_LOUDER,
-     {{}, {0}, NO_POSITION}, 0, 0, 2, START_VOLUME, "buffer 0 (byte 0"},
-    {"a buffer filled short where the ring ran dry", [](const Music& m) { return filledShort(m, 1000); },
-     NEVER_LOUDER, RING_DRY, 1, 0, 0, START_VOLUME, ""},
-    {"a buffer filled short where play was switched off", [](const Music& m) { return filledShort(m, 1000); },
-     NEVER_LOUDER, {{}, {}, SHORT_END}, 1, 0, 0, START_VOLUME, ""},
-    {"a buffer filled short where the ring was never seen dry", [](const Music& m) { return filledShort(m, 1000); },
-     NEVER_LOUDER, {{SHORT_END - 1}, {}, NO_POSITION}, 1, 0, 1, START_VOLUME, "never saw the ring run dry at position 9192"},
+    {"a pair swapped from an even buffer",
+     [](const Music& m) { return swapped(m, 2); },
+     NEVER_LOUDER,
+     {{}, {2 * PCM_SAMPLES}, NO_POSITION},
+     0,
+     0,
+     2,
+     START_VOLUME,
+     "only start at an odd buffer"},
+    {"the first two buffers reversed",
+     [](const Music& m) { return swapped(m, 0); },
+     NEVER_LOUDER,
+     {{}, {0}, NO_POSITION},
+     0,
+     0,
+     2,
+     START_VOLUME,
+     "buffer 0 (byte 0"},
+    {"a buffer filled short where the ring ran dry", [](const Music& m) { return filledShort(m, 1000); }, NEVER_LOUDER,
+     RING_DRY, 1, 0, 0, START_VOLUME, ""},
+    {"a buffer filled short where play was switched off",
+     [](const Music& m) { return filledShort(m, 1000); },
+     NEVER_LOUDER,
+     {{}, {}, SHORT_END},
+     1,
+     0,
+     0,
+     START_VOLUME,
+     ""},
+    {"a buffer filled short where the ring was never seen dry",
+     [](const Music& m) { return filledShort(m, 1000); },
+     NEVER_LOUDER,
+     {{SHORT_END - 1}, {}, NO_POSITION},
+     1,
+     0,
+     1,
+     START_VOLUME,
+     "never saw the ring run dry at position 9192"},
     {"a buffer handed out without a sample in it", [](const Music& m) { return filledShort(m, 0); }, NEVER_LOUDER,
      NOTHING_SEEN, 1, 0, 1, START_VOLUME, "buffer 2 (byte 16384, music position 8192): from slot 0 on"},
     {"one sample changed",

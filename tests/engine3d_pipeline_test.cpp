@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine3d/pipeline.h"
 #include "base/tables.h"
+#include "engine3d/pipeline.h"
 #include "engine3d_meshfixture.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"

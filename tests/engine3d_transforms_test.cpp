@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine3d/animregisters.h"
 #include "base/tables.h"
+#include "engine3d/animregisters.h"
 #include "engine3d/transforms.h"
 #include "fx2d/bank.h"
 

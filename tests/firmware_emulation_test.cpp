@@ -17,9 +17,9 @@
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "audio_reference.h"
+#include "board/board.h"
 #include "firmware/driver.h"
 #include "fx2d/bank.h"
-#include "board/board.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ TEST(FirmwareEmulation, HandsOutThePcDecoderSidesSamplesThroughARestartAndARepea
   uint32_t pcPosition = 0;
   const std::vector<int16_t> expected = pcDecoderSide(script, stream, pcPosition);
   ASSERT_GE(expected.size(), size_t{script.firstSamples} + script.restartSamples);
-  EXPECT_LT(std::count(expected.begin(), expected.end(), int16_t{0}), std::ssize(expected) / 100);
+  // Music, not silence: only the score's last seconds, after its last chord has died away, are zeros.
+  EXPECT_LT(std::count(expected.begin(), expected.end(), int16_t{0}), std::ssize(expected) / 20);
 
   const std::string dir = AFTERGLOW_FIRMWARE_TEST_DIR;
   std::remove((dir + "/pcm.raw").c_str());

@@ -76,31 +76,32 @@ TEST_F(Fx2dAssets, PalettesAndContiguousShadeTables) {
   }
   EXPECT_EQ(shadeLevel(11, 4), shadeLevel(10, 68));
   EXPECT_EQ(shadeLevel(13, 19), shadeLevel(12, 83));
-  EXPECT_EQ(shadeLevel(6, 7), shadeTable6 + 7 * 256);
+  EXPECT_EQ(shadeLevel(6, 7), shadeTable(6) + 7 * 256);
   EXPECT_EQ(shadeLevel(13, 64), shadeLevel(13, 63)) << "held at the last level of the last table";
 }
 
 TEST_F(Fx2dAssets, TexturesAndTheirTintedCopies) {
   const auto t0 = texture(unpacked(bankTextureIndex[0], 65536).data(), palette(bankPalette[0]));
   const auto t2 = texture(bankTextureIndex[2].data, palette(bankPalette[2]));
-  EXPECT_TRUE(same(t0, texture0));
-  EXPECT_TRUE(same(texture(bankTextureIndex[1].data, palette(bankPalette[1])), texture1));
-  EXPECT_TRUE(same(tinted(t2, -7, -10, -3), texture2));
-  EXPECT_TRUE(same(texture(unpacked(bankTextureIndex[3], 65536).data(), palette(bankPalette[3])), texture3));
-  EXPECT_TRUE(same(texture(bankTextureIndex[4].data, palette(bankPalette[4])), texture4));
-  EXPECT_TRUE(same(texture(bankTextureIndex[5].data, palette(bankPalette[5])), texture5));
-  EXPECT_TRUE(same(tinted(tinted(t0, -3, -9, 3, 1), -8, -10, 0), texture6));
-  EXPECT_TRUE(same(tinted(t0, 3, 10, -8), texture7));
-  // texture8 comes from texture2 before texture2's own tint.
-  EXPECT_TRUE(same(tinted(t2, -16, -28, -6), texture8));
-  EXPECT_FALSE(same(tinted(tinted(t2, -7, -10, -3), -16, -28, -6), texture8));
-  EXPECT_TRUE(same(std::vector<uint16_t>(TEXTURE_TEXELS, 0), texture9));
-  EXPECT_EQ(textureIndex1, bankTextureIndex[1].data);
+  EXPECT_TRUE(same(t0, textureHull));
+  EXPECT_TRUE(same(texture(bankTextureIndex[1].data, palette(bankPalette[1])), textureVeins));
+  EXPECT_TRUE(same(tinted(t2, -7, -10, -3), textureMarble));
+  EXPECT_TRUE(same(texture(unpacked(bankTextureIndex[3], 65536).data(), palette(bankPalette[3])), textureCircuit));
+  EXPECT_TRUE(same(texture(bankTextureIndex[4].data, palette(bankPalette[4])), textureScales));
+  EXPECT_TRUE(same(texture(bankTextureIndex[5].data, palette(bankPalette[5])), textureBrushedScreen));
+  EXPECT_TRUE(same(tinted(tinted(t0, -3, -9, 3, 1), -8, -10, 0), textureHullCold));
+  EXPECT_TRUE(same(tinted(t0, 3, 10, -8), textureHullWarm));
+  // textureMarbleDark comes from textureMarble before textureMarble's own tint.
+  EXPECT_TRUE(same(tinted(t2, -16, -28, -6), textureMarbleDark));
+  EXPECT_FALSE(same(tinted(tinted(t2, -7, -10, -3), -16, -28, -6), textureMarbleDark));
+  EXPECT_TRUE(same(std::vector<uint16_t>(TEXTURE_TEXELS, 0), textureCaptions));
+  EXPECT_EQ(textureIndexVeins, bankTextureIndex[1].data);
 }
 
 TEST_F(Fx2dAssets, PicturesAndPanorama) {
-  const std::pair<const uint8_t*, int> pictures[] = {{picture6, 6},   {picture7, 7},   {picture8, 8},  {picture9, 9},
-                                                     {picture10, 10}, {picture11, 11}, {picture12, 12}};
+  const std::pair<const uint8_t*, int> pictures[] = {
+      {pictureEclipse, 6}, {pictureCaustics, 7}, {pictureChromeSpheres, 8}, {pictureSunset, 9},
+      {pictureJulia, 10},  {pictureNebula, 11},  {pictureDusk, 12}};
   for (auto [picture, k] : pictures)
     EXPECT_EQ(0, std::memcmp(unpacked(bankPicture[k], PICTURE_BYTES).data(), picture, PICTURE_BYTES)) << k;
   EXPECT_EQ(0, std::memcmp(unpacked(bankPanorama, PANORAMA_BYTES).data(), panorama, PANORAMA_BYTES));
@@ -143,9 +144,10 @@ TEST_F(Fx2dAssets, VertexAnimationTablesStartEachStepAtItsKey) {
 
 TEST_F(Fx2dAssets, CaptionMaterial) {
   const std::pair<const uint16_t*, std::pair<uint16_t, uint16_t>> ramps[] = {
-      {captionRamp1, {0x0002, 0xDF1F}}, {captionRamp2, {0x0001, 0x3186}}, {captionRamp3, {0x1000, 0x838E}},
-      {captionRamp4, {0x1000, 0x5A8C}}, {captionRamp5, {0x0800, 0x724A}}, {captionRamp6, {0x0003, 0xE64A}},
-      {captionRamp7, {0x1000, 0xF74E}}};
+      {tickerRamp, {0x0002, 0xDF1F}},         {logoRamp, {0x0001, 0x3186}},
+      {closingTickerRamp, {0x1000, 0x838E}},  {scrollerRamp, {0x1000, 0x5A8C}},
+      {screenScrollerRamp, {0x0800, 0x724A}}, {screenCaptionRamp, {0x0003, 0xE64A}},
+      {screenWideStripRamp, {0x1000, 0xF74E}}};
   for (auto [ramp, ends] : ramps) {
     uint16_t want[64];
     buildRamp(ends.first, ends.second, want);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "fx2d/drawstate.h"
 #include "base/page.h"
+#include "fx2d/drawstate.h"
 
 constexpr int GUARD = 1024;
 

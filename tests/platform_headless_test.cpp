@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "hardware/hardware.h"
 #include "platform/frontend/picturepng.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/picture.h"
-#include "hardware/hardware.h"
 
 namespace {
 

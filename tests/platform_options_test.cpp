@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/options.h"
 #include "hardware/hardware.h"
+#include "platform/frontend/options.h"
+#include "platform/frontend/recordformat.h"
 
 namespace {
 
@@ -239,6 +240,29 @@ TEST(Options, HelpExplainsEveryOptionAndVersionNamesTheProgram) {
   EXPECT_EQ(m.find('~'), std::string::npos) << m;
   ASSERT_EQ(parse({"--version"}, o, m), PARSE_DONE);
   EXPECT_EQ(m.rfind("afterglow ", 0), 0u);
+}
+
+// The recording formats are one table: --record takes each of its extensions, names them all
+// when given another, and --help lists each with what it holds.
+TEST(Options, RecordTakesTheFormatsOfItsTableAndHelpListsThem) {
+  Options h;
+  std::string help, wrong;
+  ASSERT_EQ(parse({"--help"}, h, help), PARSE_DONE);
+  ASSERT_EQ(parse({"--record", "v.avi"}, h, wrong), PARSE_ERROR);
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    const std::string path = std::string("v") + f.extension;
+    Options o;
+    std::string m;
+    ASSERT_EQ(parse({"--record", path.c_str()}, o, m), PARSE_RUN) << path << ": " << m;
+    EXPECT_EQ(recordFormat(path), &f) << path;
+    EXPECT_NE(wrong.find(f.extension), std::string::npos) << wrong;
+    const size_t row = help.find(std::string("\n  ") + f.extension + " ");
+    ASSERT_NE(row, std::string::npos) << f.extension << ":\n" << help;
+    EXPECT_EQ(help.find(f.holds, row), help.find_first_not_of(' ', row + 3 + std::string(f.extension).size()))
+        << f.extension;
+  }
+  EXPECT_EQ(recordFormat("v/.mp4"), nullptr) << "an extension alone names no file";
+  EXPECT_EQ(recordFormat("v.mp4.txt"), nullptr);
 }
 
 // The console's headless twin reads the same table: its own options, always headless.

@@ -458,6 +458,20 @@ TEST_F(Outputs, RecordingsAreCheckedBeforeTheyAreKept) {
   EXPECT_EQ(read(at("probe.txt")).substr(0, 15), "video,40\naudio,");
 }
 
+// Matroska and WebM say which track a player takes first: both are flagged as the default.
+TEST_F(Outputs, MatroskaRecordingsFlagTheirTracksAsDefault) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no ffmpeg";
+  for (const char* name : {"v.mkv", "v.webm"}) {
+    ASSERT_EQ(run(std::string("--headless --frames 10 --record ") + name).status, 0) << name;
+    const std::string probe =
+        "ffprobe -v error -show_entries stream=codec_type:stream_disposition=default -of csv=p=0 '" + at(name) +
+        "' > '" + at("probe.txt") + "'";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    EXPECT_EQ(read(at("probe.txt")), "video,1\naudio,1\n") << name;
+  }
+}
+
 TEST_F(Outputs, FfmpegMissingFromPathIsSaidSo) {
   const Run r = run("--headless --record v.mp4", "PATH=/nonexistent");
   EXPECT_EQ(r.status, 1);

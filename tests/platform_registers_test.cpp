@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/decoder.h"
-#include "platform/registermodel.h"
 #include "hardware/hardware.h"
+#include "platform/registermodel.h"
 
 namespace {
 

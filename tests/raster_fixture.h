@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "base/page.h"
 #include "base/tables.h"
 #include "fx2d/drawstate.h"
 #include "raster/polyjob.h"
-#include "base/page.h"
 
 constexpr uint16_t GUARD = 0xA5A5;
 constexpr uint16_t BACKGROUND = 0x1234;

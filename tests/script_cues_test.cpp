@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/fixedpoint.h"
-#include "engine3d/sceneobject.h"
 #include "base/tables.h"
+#include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
 #include "hardware/hardware.h"
 #include "script/cues.h"
@@ -21,7 +21,7 @@ class Cues : public ::testing::Test {
     buildCosineTable(cosineStorage);
     setOffscreenFrame(&frame);  // part 6's set-up samples it
     demoState = DemoState{};
-    demoState.countD = 3;
+    demoState.panoramaRow = 3;
     for (uint8_t& flag : partSetUpDone) flag = 0;
     currentTransforms = &transformSet;
     currentObject = &sceneObjects[0];
@@ -140,13 +140,13 @@ TEST_F(Cues, PartFiveBumpsTransformZeroByItsRollRate) {
   transformSet.yaw[0] = 100;
   transformSet.pitch[0] = 200;
   transformSet.roll[0] = 300;
-  demoState.countB = 500;
+  demoState.travel = 500;
   runTimeline(5655751);
   // The spin step adds (34, 2, 64); the bump adds (2, 8, 32) x 64.
   EXPECT_EQ(transformSet.yaw[0], 100 + 34 + 128);
   EXPECT_EQ(transformSet.pitch[0], 200 + 2 + 512);
   EXPECT_EQ(transformSet.roll[0], 300 + 64 + 2048);
-  EXPECT_EQ(demoState.countB, 0);
+  EXPECT_EQ(demoState.travel, 0);
   EXPECT_EQ(pathOrigin, 5655750u);
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/tables.h"
 #include "script/demostate.h"
-#include "script/loading.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -20,9 +20,10 @@ uint16_t pixel(int x, int y) { return page.pixels[y * PAGE_WIDTH + x]; }
 void drawAt(int checkpoint) {
   buildCosineTable(cosineStorage);
   demoState.loadProgress = checkpoint < 0 ? 0 : checkpoint > 319 ? 319 : checkpoint;
-  demoState.countC = static_cast<uint16_t>(demoState.loadProgress);
-  demoState.phase = 0;
-  drawOpeningPart(&page);
+  demoState.panoramaColumn = static_cast<uint16_t>(demoState.loadProgress);
+  demoState.shadePhase = 0;
+  demoState.part = 0;
+  drawCurrentPart(&page);
 }
 
 TEST(OpeningPart, BandAndScanLinesAreDark) {

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "audio/musicblock.h"
-#include "base/tables.h"
 #include "base/pageutil.h"
+#include "base/tables.h"
 #include "script/demostate.h"
+#include "script/framereads.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
+#include "script/timeline.h"
 
 namespace {
 
@@ -35,8 +37,9 @@ class PartsTest : public ::testing::Test {
 
 TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrinksAway) {
   constexpr int SNAPSHOT_ROWS = 236;
+  demoState.part = 1;
   std::memset(page.pixels, 0x55, sizeof page.pixels);
-  framePart1(&page);
+  drawCurrentPart(&page);
   for (int i = 0; i < SNAPSHOT_ROWS * PAGE_WIDTH; ++i) ASSERT_EQ(page.pixels[i], snapshotPixel(i)) << i;
   for (int i = SNAPSHOT_ROWS * PAGE_WIDTH; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
 
@@ -47,7 +50,7 @@ TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrink
   const Case cases[] = {{32768, 9600 - 640}, {65535, 9600 - 640}, {3 * 32768, 9600 - 3 * 640}, {491520, 0}};
   for (const Case& c : cases) {
     block.position = c.t;
-    framePart1(&page);
+    drawCurrentPart(&page);
     for (int band = 0; band < 8; ++band) {
       const int first = band * 9600;
       for (int k = 0; k < c.covered; ++k) {
@@ -63,9 +66,22 @@ TEST_F(PartsTest, Part1WipeCoversThePageWithTheSnapshotAndBlackBelowItThenShrink
 
 TEST_F(PartsTest, Part10OnceTheShowHasEndedLeavesTheFrameBlack) {
   std::memset(page.pixels, 0x55, sizeof page.pixels);
+  demoState.part = 10;
   demoState.finished = 1;
-  framePart10(&page);
+  drawCurrentPart(&page);
   for (int i = 0; i < PAGE_PIXELS; ++i) ASSERT_EQ(page.pixels[i], 0) << i;
+}
+
+// Row p is part p: its script is the cue table's part p, and every part after the loading screen
+// has the three functions.
+TEST(PartRows, RowPIsPartP) {
+  for (int p = 0; p < PART_COUNT; ++p) {
+    const PartRow& row = partRows[p];
+    EXPECT_EQ(&row.script, &partScripts[p]) << p;
+    EXPECT_EQ(row.setUp == nullptr, p == 0) << p;
+    EXPECT_NE(row.step, nullptr) << p;
+    EXPECT_NE(row.frame, nullptr) << p;
+  }
 }
 
 TEST(PartDrawing, LogoGreyIsClampedPerChannel) {
@@ -98,3 +114,40 @@ TEST(PartDrawing, FlashesDecayFromTheirTopToNothingAfterTheirOrigin) {
 }
 
 }  // namespace
+
+// A part whose frames read the frame before reads, at its first frame, the last of a part that
+// reads nothing earlier: so the frames a jump must draw reach back one part start at most.
+TEST(PartReads, ThePartBeforeAPartThatReadsTheFrameBeforeReadsNothingEarlier) {
+  for (int p = 1; p < PART_COUNT; ++p) {
+    if (partRows[p].reads == READS_FRAME_BEFORE) {
+      EXPECT_EQ(partRows[p - 1].reads, READS_NONE) << "part " << p;
+    }
+  }
+}
+
+TEST(PartReads, AFrameNotShownIsDrawnOnlyWhenAFrameShownLaterReadsIt) {
+  const uint32_t end3 = partScripts[3].end, end5 = partScripts[5].end, end6 = partScripts[6].end;
+  struct Case {
+    int part;
+    uint32_t t;
+    int firstShown, lastShown;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {3, end3 - 5000, 3, 3, true},   // part 3's frames feed its later frames
+      {3, end3 - 5000, 3, 4, true},   // the frame shown may still be part 3's
+      {3, end3 - 5000, 4, 4, false},  // nothing after part 3 reads them
+      {3, end3 + 1, 4, 4, false},     // its last frame neither
+      {5, end5 - 5000, 6, 6, false},  // part 6 reads only part 5's last frame
+      {5, end5 + 1, 6, 6, true},      // which is this one: its step moves on to part 6
+      {5, end5 + 1, 7, 7, false},     // unless the frame shown comes after part 6
+      {6, end6 - 5000, 6, 7, true},   // part 6 reads the frame before
+      {6, end6 + 1, 7, 7, false},     // its last frame, before part 7's shown frame
+      {2, end3 - 5000, 2, 6, false},  // a part that reads nothing earlier
+      {8, partScripts[8].end - 1, 8, 8, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frameReadLater(c.part, c.t, c.firstShown, c.lastShown), c.drawn)
+        << "part " << c.part << " at " << c.t << ", shown by " << c.firstShown << ".." << c.lastShown;
+  }
+}

@@ -36,16 +36,16 @@ class PartSetUp : public ::testing::Test {
 
   void setCounters() {
     demoState.cue = 4;
-    demoState.countA = 17;
-    demoState.countB = 19;
-    demoState.phase = 23;
+    demoState.scrollColumn = 17;
+    demoState.travel = 19;
+    demoState.shadePhase = 23;
   }
 
   void expectCounters() {
     EXPECT_EQ(demoState.cue, 4);
-    EXPECT_EQ(demoState.countA, 17);
-    EXPECT_EQ(demoState.countB, 19);
-    EXPECT_EQ(demoState.phase, 23);
+    EXPECT_EQ(demoState.scrollColumn, 17);
+    EXPECT_EQ(demoState.travel, 19);
+    EXPECT_EQ(demoState.shadePhase, 23);
   }
 };
 
@@ -104,32 +104,32 @@ TEST_F(PartSetUp, PartStepsSetTheirTransformsAfterTheCommonSteps) {
   EXPECT_EQ(transformSet.rollSpin[1], 24);
   EXPECT_EQ(transformSet.yawSpin[3], 0);
   EXPECT_EQ(transformSet.yaw[1], 101);
-  EXPECT_EQ(demoState.countA, 120);
+  EXPECT_EQ(demoState.scrollColumn, 120);
 
   setUpPart(10);
   EXPECT_EQ(transformSet.yawSpin[0], 60);
   EXPECT_EQ(transformSet.yawSpin[2], 0);  // part 7's spin cleared by the common steps
-  EXPECT_EQ(demoState.phase, 20);
+  EXPECT_EQ(demoState.shadePhase, 20);
   EXPECT_EQ(drawState.modeTable[0], 2);
 }
 
 TEST_F(PartSetUp, PartSixPaintsItsTextures) {
   for (int i = 0; i < PAGE_PIXELS; ++i) frame.pixels[i] = 0xFFFF;
-  std::memset(texture9, 0xAB, 256 * 256 * 2);
+  std::memset(textureCaptions, 0xAB, 256 * 256 * 2);
   setUpPart(6);
-  EXPECT_EQ(drawState.textureB, texture9);
+  EXPECT_EQ(drawState.textureB, textureCaptions);
   EXPECT_EQ(cameraPath, &cameraPaths[8]);
   EXPECT_EQ(transformSet.yaw[2], 1536);
   EXPECT_EQ(transformSet.rollSpin[2], -40);
   // A white frame samples to the tint's white over 138 x 48 texels from (2, 3).
-  EXPECT_EQ(texture5[3 * 256 + 2], 0xEEFC);
-  EXPECT_EQ(texture5[50 * 256 + 139], 0xEEFC);
-  // The caption area of texture 9 is cleared from (1, 1) over 82 x 82 before the captions go on;
+  EXPECT_EQ(textureBrushedScreen[3 * 256 + 2], 0xEEFC);
+  EXPECT_EQ(textureBrushedScreen[50 * 256 + 139], 0xEEFC);
+  // The caption area of textureCaptions is cleared from (1, 1) over 82 x 82 before the captions go on;
   // outside it the texture keeps what it held.
-  EXPECT_EQ(texture9[1 * 256 + 1], 0);
-  EXPECT_EQ(texture9[82 * 256 + 82], 0);
-  EXPECT_EQ(texture9[0], 0xABAB);
-  EXPECT_EQ(texture9[83 * 256 + 83], 0xABAB);
+  EXPECT_EQ(textureCaptions[1 * 256 + 1], 0);
+  EXPECT_EQ(textureCaptions[82 * 256 + 82], 0);
+  EXPECT_EQ(textureCaptions[0], 0xABAB);
+  EXPECT_EQ(textureCaptions[83 * 256 + 83], 0xABAB);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "audio/music.h"
+#include "board/board.h"
 #include "engine3d/sceneobject.h"
 #include "fx2d/drawstate.h"
-#include "board/board.h"
-#include "platform/headless/headlessboard.h"
 #include "hardware/hardware.h"
 #include "main/startup.h"
+#include "platform/headless/headlessboard.h"
 #include "script/demostate.h"
 #include "script/setup.h"
 
@@ -30,7 +30,7 @@ class RecordingBus : public RegisterBus {
   explicit RecordingBus(RegisterBus& inner) : inner_(inner) {}
   uint16_t read16(uint32_t offset) override { return inner_.read16(offset); }
   void write16(uint32_t offset, uint16_t value) override {
-    if (offset == REG_RGB_ODD_HIGH) events.push_back({demoState.loadProgress, demoState.phase, 0});
+    if (offset == REG_RGB_ODD_HIGH) events.push_back({demoState.loadProgress, demoState.shadePhase, 0});
     if (offset == REG_MAIN_PLL) events.push_back({-1, 0, value});
     inner_.write16(offset, value);
   }

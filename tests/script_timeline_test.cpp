@@ -1,8 +1,8 @@
 // The timeline's per-part counter steps, vertex frames and the animation-register setters.
 #include <gtest/gtest.h>
 
-#include "engine3d/sceneobject.h"
 #include "base/tables.h"
+#include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "script/demostate.h"
@@ -36,10 +36,10 @@ TEST_F(Timeline, RegisterSetters) {
   EXPECT_EQ(orbitMode, 0);
 }
 
-// Part 10's phase window narrows as countA runs out; the window uses countA before its step.
+// Part 10's phase window narrows as scrollColumn runs out; the window uses scrollColumn before its step.
 TEST_F(Timeline, PartTenPhaseWindow) {
   struct Case {
-    int countA, phase, phaseAfter;
+    int scrollColumn, phase, phaseAfter;
   };
   const Case cases[] = {
       {200, 22, 23}, {200, 23, 19}, {302, 23, 19},  // w = 25: the full window
@@ -49,11 +49,11 @@ TEST_F(Timeline, PartTenPhaseWindow) {
       {405, 10, 6},
   };
   for (const Case& c : cases) {
-    demoState.countA = c.countA;
-    demoState.phase = static_cast<uint8_t>(c.phase);
+    demoState.scrollColumn = c.scrollColumn;
+    demoState.shadePhase = static_cast<uint8_t>(c.phase);
     step(10);
-    EXPECT_EQ(demoState.phase, c.phaseAfter) << c.countA << " " << c.phase;
-    EXPECT_EQ(demoState.countA, c.countA < 405 ? c.countA + 1 : 405);
+    EXPECT_EQ(demoState.shadePhase, c.phaseAfter) << c.scrollColumn << " " << c.phase;
+    EXPECT_EQ(demoState.scrollColumn, c.scrollColumn < 405 ? c.scrollColumn + 1 : 405);
   }
 }
 
@@ -61,44 +61,44 @@ TEST_F(Timeline, CountersWrapAtTheirLimits) {
   struct Case {
     int part;
     int phase, phaseAfter;
-    int countB, countBAfter;
+    int travel, countBAfter;
   };
   const Case cases[] = {
       {1, 0, 0, 248, 0},   {1, 0, 0, 240, 248}, {2, 27, 16, 254, 0}, {2, 28, 29, 10, 12},   {3, 5, 2, 251, 253},
       {3, 4, 5, 252, 252}, {6, 23, 20, 254, 0}, {8, 23, 20, 7, 7},   {9, 20, 17, 509, 511}, {9, 19, 20, 510, 510},
   };
   for (const Case& c : cases) {
-    demoState.phase = static_cast<uint8_t>(c.phase);
-    demoState.countB = c.countB;
+    demoState.shadePhase = static_cast<uint8_t>(c.phase);
+    demoState.travel = c.travel;
     step(c.part);
-    EXPECT_EQ(demoState.phase, c.phaseAfter) << "part " << c.part;
-    EXPECT_EQ(demoState.countB, c.countBAfter) << "part " << c.part;
+    EXPECT_EQ(demoState.shadePhase, c.phaseAfter) << "part " << c.part;
+    EXPECT_EQ(demoState.travel, c.countBAfter) << "part " << c.part;
   }
-  // Part 7 holds countB at 255 once its cue is reached, and wraps it to 0 before.
-  demoState.countB = 254;
+  // Part 7 holds travel at 255 once its cue is reached, and wraps it to 0 before.
+  demoState.travel = 254;
   demoState.cue = 0;
   step(7);
-  EXPECT_EQ(demoState.countB, 0);
-  demoState.countB = 254;
+  EXPECT_EQ(demoState.travel, 0);
+  demoState.travel = 254;
   demoState.cue = 1;
   step(7);
-  EXPECT_EQ(demoState.countB, 255);
+  EXPECT_EQ(demoState.travel, 255);
 }
 
 TEST_F(Timeline, PartFourStepsItsPrivateFrames) {
-  demoState.countC = 12;
-  demoState.countD = 15;
-  demoState.p4FrameA = 47;
-  demoState.p4FrameB = 79;
-  demoState.p4FrameC = 5;
+  demoState.panoramaColumn = 12;
+  demoState.panoramaRow = 15;
+  demoState.finFrame = 47;
+  demoState.tentacleFrameB = 79;
+  demoState.tentacleFrameC = 5;
   demoState.animFrame = 62;
   step(4);
   EXPECT_EQ(currentObject, &sceneObjects[4]);
-  EXPECT_EQ(demoState.countC, 0);
-  EXPECT_EQ(demoState.countD, 3);
-  EXPECT_EQ(demoState.p4FrameA, 0);
-  EXPECT_EQ(demoState.p4FrameB, 0);
-  EXPECT_EQ(demoState.p4FrameC, 6);
+  EXPECT_EQ(demoState.panoramaColumn, 0);
+  EXPECT_EQ(demoState.panoramaRow, 3);
+  EXPECT_EQ(demoState.finFrame, 0);
+  EXPECT_EQ(demoState.tentacleFrameB, 0);
+  EXPECT_EQ(demoState.tentacleFrameC, 6);
   EXPECT_EQ(demoState.animFrame, 3);
 }
 
@@ -132,12 +132,12 @@ TEST_F(Timeline, PartFiveDropsFallEveryFiftyThirdFrame) {
   drops.vertexCount = 2;
   drops.vertices[1].y = 0;
   drops.vertices[2].y = 500;
-  demoState.countB = 790;
+  demoState.travel = 790;
   for (int frame = 1; frame <= 53; ++frame) step(5);
   EXPECT_EQ(demoState.dropCount, 0);
   EXPECT_EQ(drops.vertices[1].y, 52 * 20 - 1040);
   EXPECT_EQ(drops.vertices[2].y, 500);
-  EXPECT_EQ(demoState.countB, 802);  // stops once it has reached 800
+  EXPECT_EQ(demoState.travel, 802);  // stops once it has reached 800
   EXPECT_EQ(transformSet.rollSpin[0], 64);
   EXPECT_EQ(transformSet.yawSpin[2], 40);
 }

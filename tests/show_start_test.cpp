@@ -2,11 +2,19 @@
 // shows from that frame on (trace, screenshots, sound), and --loop plays the show again exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "main/entry.h"
+#include "platform/headless/headlessboard.h"
+#include "platform/picture.h"
+#include "platform/startpoint.h"
+#include "platform/traceline.h"
+#include "script/demostate.h"
+#include "script/timeline.h"
 #include "show_run.h"
 
 namespace {
@@ -105,6 +113,100 @@ TEST(ShowStart, APartOrATimeShowsExactlyWhatTheWholeRunShowsFromThatFrameOn) {
     EXPECT_EQ((wholeSound.size() - sound.size()) % WAV_FRAME_BYTES, 0u);
     EXPECT_TRUE(sound == wholeSound.substr(wholeSound.size() - sound.size())) << "the sound is not the whole run's";
   }
+}
+
+// A jump draws the frames it passes over for their state alone, unless a frame shown later reads
+// them (parts 3 and 6 read the frames before them, part 6's first frame part 5's last): into
+// every part, into the middle of those two, and across their starts and ends, the frames shown
+// are the whole run's.
+TEST(ShowStart, AJumpIntoAnyPartShowsTheWholeRunsFrames) {
+  const std::string wholeTrace = tempPath("whole.txt");
+  ASSERT_EQ(runHeadless("--trace " + wholeTrace), 0);
+  const std::vector<TraceLine> whole = readTrace(wholeTrace);
+  const std::vector<std::string> wholeLines = lines(wholeTrace);
+  struct Case {
+    std::string when;
+    long first;
+  };
+  std::vector<Case> cases;
+  for (int part = 1; part <= 10; ++part)
+    cases.push_back({"part" + std::to_string(part), firstFrameOfPart(whole, part)});
+  const char* const times[] = {
+      "35.15",  // part 3's second frame
+      "40",     // part 3, 4.9 s in
+      "47.7",   // part 3's last frames
+      "73.6",   // part 5's last frame, which part 6's first reads
+      "73.61",  // part 6's first frames
+      "85.5",   // part 6, 12 s in
+      "98.9",   // part 6's last frame
+      "98.93",  // part 7's first frame
+      "2:25.12",
+  };
+  for (const char* t : times) {
+    std::string reason;
+    StartPoint p;
+    ASSERT_TRUE(parseStartPoint(t, p, reason)) << t;
+    cases.push_back({t, firstFrameAt(whole, p.value)});
+  }
+  constexpr long FRAMES = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    ASSERT_GT(c.first, 1);
+    const std::string trace = tempPath("jump.txt");
+    ASSERT_EQ(runHeadless("--start " + c.when + " --frames " + std::to_string(FRAMES) + " --trace " + trace), 0);
+    const auto from = wholeLines.begin() + (c.first - 1);
+    const std::vector<std::string> want(from, std::min(from + FRAMES, wholeLines.end()));
+    EXPECT_EQ(lines(trace), want);
+  }
+}
+
+// The trace lines a run in this process shows, without their frame numbers (which go on counting
+// from one run to the next).
+struct ShownLines : FrameSink {
+  std::vector<std::string> lines;
+  void frameShown(long, const uint16_t* page) override {
+    char line[TRACE_LINE_BYTES];
+    formatTraceLine(line, 0, timelinePosition(), demoState.part, demoState.cue, pictureHash(page));
+    lines.push_back(afterFrame(line));
+  }
+  static std::string afterFrame(const std::string& line) {
+    std::string rest = line.substr(line.find(' ') + 1);
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == ' ')) rest.pop_back();
+    return rest;
+  }
+};
+
+// A window's jump ends the run and plays the show again in the same process, caught up to the
+// new start: backwards, after runs that went further, it shows the whole run's frames as well.
+TEST(ShowStart, AJumpBackInTheSameProcessShowsTheWholeRunsFrames) {
+  const std::string wholeTrace = tempPath("whole.txt");
+  ASSERT_EQ(runHeadless("--trace " + wholeTrace), 0);
+  const std::vector<TraceLine> whole = readTrace(wholeTrace);
+  const std::vector<std::string> wholeLines = lines(wholeTrace);
+
+  ShownLines shown;
+  HeadlessBoard board(HeadlessSettings{}, &shown);
+  setBoard(&board);
+  for (const char* when : {"part9", "85.5", "40", "part2"}) {  // each one further back
+    SCOPED_TRACE(when);
+    StartPoint start;
+    std::string reason;
+    ASSERT_TRUE(parseStartPoint(when, start, reason));
+    const long first = start.kind == StartPoint::PART ? firstFrameOfPart(whole, static_cast<int>(start.value))
+                                                      : firstFrameAt(whole, start.value);
+    shown.lines.clear();
+    board.beginRun(start);
+    runShow();
+    resetShowState();
+    std::vector<std::string> want;
+    for (auto l = wholeLines.begin() + (first - 1); l != wholeLines.end(); ++l)
+      want.push_back(ShownLines::afterFrame(*l));
+    EXPECT_TRUE(shown.lines == want) << "the first of " << shown.lines.size() << " lines: '"
+                                     << (shown.lines.empty() ? "" : shown.lines[0]) << "', the whole run's: '"
+                                     << want[0] << "'";
+  }
+  board.finish();
+  setBoard(nullptr);
 }
 
 TEST(ShowStart, FramesCountTheFramesShownAndTheFrameNumbersStayTheShows) {

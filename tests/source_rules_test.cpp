@@ -1,6 +1,6 @@
 // Rules of the sources that no compiler checks: layers include only themselves and the layers
-// below, no file includes itself through others, no two folders outside the layers include each
-// other, the show has no floating point, and only the host board sees SDL. Every failure names
+// below, no file includes itself through others, no two folders include each other, the show has
+// no floating point, and only the host board sees SDL. Every failure names
 // the file and line. (The console build checks its program's object code for floating point too:
 // cmake/nofloat.cmake.)
 #include <gtest/gtest.h>
@@ -24,37 +24,28 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCE_DIR = fs::path(__FILE__).parent_path().parent_path() / "src";
 
-// The show's layers, bottom first: a file may include its own layer and the layers below. Each
-// layer is a folder of src/.
-struct Layer {
-  const char* name;
-  std::vector<std::string> members;
-};
-const Layer LAYERS[] = {
-    {"base", {"base/"}},    // pages, numbers, fixed point, tables
-    {"board", {"board/"}},  // what the show sees of its board
-    {"fx2d", {"fx2d/"}},
-    {"raster", {"raster/"}},
-    {"engine3d", {"engine3d/"}},
-    {"hardware", {"hardware/"}},  // what reaches the board
-    {"audio", {"audio/"}},
-    {"script", {"script/"}},
-    {"main", {"main/"}},  // the entry and start-up run every layer
+// The show's layers, bottom first: each is a folder of src/, and a file may include its own layer
+// and the layers below.
+const char* const LAYERS[] = {
+    "base",      // pages, numbers, fixed point, tables
+    "board",     // what the show sees of its board
+    "fx2d",      //
+    "raster",    //
+    "engine3d",  //
+    "hardware",  // what reaches the board
+    "audio",     //
+    "script",    //
+    "main",      // the entry and start-up run every layer
 };
 constexpr int NO_LAYER = -1;  // platform/ and firmware/: beside the layers, they may use any of them
-// What the show sees of the boards.
-const std::vector<std::string> BOARD_INTERFACE = {"board/board.h", "board/oss.h"};
 
+// The layer of a file relative to src/: the index of its top folder in LAYERS, or NO_LAYER.
 int layerOf(const std::string& name) {
-  int layer = NO_LAYER;
-  size_t longest = 0;
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return NO_LAYER;
   for (int i = 0; i < int(std::size(LAYERS)); ++i)
-    for (const std::string& m : LAYERS[i].members)
-      if (name.rfind(m, 0) == 0 && m.size() > longest) {
-        layer = i;
-        longest = m.size();
-      }
-  return layer;
+    if (name.compare(0, slash, LAYERS[i]) == 0 && std::strlen(LAYERS[i]) == slash) return i;
+  return NO_LAYER;
 }
 
 struct Include {
@@ -143,10 +134,9 @@ const std::vector<Source>& sources() {
 std::string breach(const std::string& file, const std::string& included) {
   const int from = layerOf(file);
   if (from == NO_LAYER || included.empty()) return "";
-  if (std::find(BOARD_INTERFACE.begin(), BOARD_INTERFACE.end(), included) != BOARD_INTERFACE.end()) return "";
   const int to = layerOf(included);
-  if (to == NO_LAYER) return "the show sees only board/board.h and board/oss.h beside its layers";
-  if (to > from) return std::string("layer '") + LAYERS[to].name + "' above '" + LAYERS[from].name + "'";
+  if (to == NO_LAYER) return "the show's layers see nothing of platform/ or firmware/";
+  if (to > from) return std::string("layer '") + LAYERS[to] + "' above '" + LAYERS[from] + "'";
   return "";
 }
 
@@ -174,14 +164,16 @@ TEST(SourceRules, TheLayerCheckSeesEveryUpwardInclude) {
       {"audio/music.cpp", "script/loading.h", false},
       {"fx2d/assets.cpp", "engine3d/transforms.h", false},
       {"raster/aaline.cpp", "engine3d/pipeline.h", false},  // raster sits below the rest of engine3d
-      {"raster/fixedops.h", "base/tables.h", true},     // but above its tables and fixed point
-      {"fx2d/drawstate.h", "hardware/hardware.h", false},    // 2D drawing sees pages, not the board
+      {"raster/fixedops.h", "base/tables.h", true},         // but above its tables and fixed point
+      {"fx2d/drawstate.h", "hardware/hardware.h", false},   // 2D drawing sees pages, not the board
       {"fx2d/drawstate.h", "base/page.h", true},
       {"base/tables.cpp", "fx2d/colour.h", false},
       {"script/part02.cpp", "engine3d/wireframe.h", true},
       {"audio/music.cpp", "board/board.h", true},
+      {"base/tables.cpp", "board/board.h", false},  // the board sits above the base
       {"audio/musicblock.cpp", "hardware/registers.h", true},
       {"hardware/hardware.h", "platform/host/hostboard.h", false},
+      {"board/board.cpp", "platform/sound/queuedsound.h", false},
       {"script/setup.cpp", "firmware/arena.h", false},
       {"main/startup.cpp", "script/setup.h", true},
       {"platform/frontend/program.cpp", "script/timeline.h", true},
@@ -270,25 +262,52 @@ TEST(SourceRules, TheCycleCheckNamesEachStepOfACycle) {
       "");
 }
 
-// Two folders that include each other, where the layers do not order them: one include each way.
-TEST(SourceRules, NoTwoFoldersIncludeEachOtherOutsideTheLayers) {
+// Every pair of folders that include each other, layers or not (platform/host and platform/sound
+// are folders of their own): the first include each way, or nothing when there is none.
+std::vector<std::string> twoWayFolders(const std::vector<Source>& all) {
   std::map<std::pair<std::string, std::string>, std::string> arrows;  // folder -> folder: the first include
-  for (const Source& s : sources())
+  for (const Source& s : all)
     for (const Include& inc : s.includes) {
       const std::string from = fs::path(s.name).parent_path().generic_string();
       const std::string to = fs::path(inc.target).parent_path().generic_string();
-      const bool ordered = layerOf(s.name) != NO_LAYER && layerOf(inc.target) != NO_LAYER;
-      const bool boardInterface =
-          std::find(BOARD_INTERFACE.begin(), BOARD_INTERFACE.end(), inc.target) != BOARD_INTERFACE.end();
-      if (inc.target.empty() || from == to || ordered || boardInterface) continue;
-      arrows.emplace(std::make_pair(from, to), where(s, inc));
+      if (!inc.target.empty() && from != to) arrows.emplace(std::make_pair(from, to), where(s, inc));
     }
+  std::vector<std::string> out;
   for (const auto& [folders, include] : arrows) {
     const auto back = arrows.find({folders.second, folders.first});
     if (back != arrows.end() && folders.first < folders.second)
-      ADD_FAILURE() << include << "\n"
-                    << back->second << "\n(" << folders.first << " and " << folders.second << " include each other)";
+      out.push_back(include + "\n" + back->second + "\n(" + folders.first + " and " + folders.second +
+                    " include each other)");
   }
+  return out;
+}
+
+TEST(SourceRules, NoTwoFoldersIncludeEachOther) {
+  for (const std::string& pair : twoWayFolders(sources())) ADD_FAILURE() << pair;
+}
+
+TEST(SourceRules, TheFolderCheckFindsAPlantedTwoWayPair) {
+  const std::vector<std::string> files = {"base/page.h", "script/demostate.h", "platform/host/a.h",
+                                          "platform/sound/b.h"};
+  const auto exists = [&](const std::string& n) { return std::find(files.begin(), files.end(), n) != files.end(); };
+  const auto source = [&](const char* name, const char* text) {
+    return Source{name, text, includesOf(name, text, exists)};
+  };
+  // Layers: base includes script back (which the layer check also reports).
+  EXPECT_EQ(twoWayFolders({source("script/demostate.h", "#include \"base/page.h\""),
+                           source("base/page.h", "// page\n#include \"../script/demostate.h\"")}),
+            std::vector<std::string>{"src/base/page.h:2: includes ../script/demostate.h\n"
+                                     "src/script/demostate.h:1: includes base/page.h\n"
+                                     "(base and script include each other)"});
+  // Two folders of platform/, beside the layers.
+  EXPECT_EQ(twoWayFolders({source("platform/host/a.h", "#include \"platform/sound/b.h\""),
+                           source("platform/sound/b.h", "#include <platform/host/a.h>")})
+                .size(),
+            1u);
+  // One way only is no pair.
+  EXPECT_EQ(twoWayFolders({source("platform/host/a.h", "#include \"platform/sound/b.h\""),
+                           source("platform/sound/b.h", "#include \"base/page.h\""), source("base/page.h", "")}),
+            std::vector<std::string>{});
 }
 
 // The text of a source without its comments, string and character literals.

@@ -6,7 +6,7 @@
 static int popcount16(uint32_t v) { return __builtin_popcount(v & 0xFFFF); }
 
 static struct ArmTiming plain(uint8_t cycles, uint16_t reads) {
-  struct ArmTiming t = {cycles, 0, 0, 0, reads, 0};
+  struct ArmTiming t = {cycles, 0, 0, 0, 0, reads, 0};
   return t;
 }
 
@@ -16,11 +16,11 @@ static struct ArmTiming transfer(uint32_t insn, int registerOffset, int narrow) 
   uint16_t reads = (uint16_t)REG(insn, 16);
   if (registerOffset) reads |= (uint16_t)REG(insn, 0);
   struct ArmTiming t = plain(1, reads);
-  t.memory = 1;
+  t.memory = t.accesses = 1;
   if (load) {
     t.late = (uint16_t)REG(insn, 12);
     t.lateKind = narrow ? 2 : 1;
-    t.writesPc = ((insn >> 12) & 15) == 15;
+    t.writesPc = ((insn >> 12) & 15) == 15 ? ARM_LOAD_REFILL : 0;
   } else {
     t.reads |= (uint16_t)REG(insn, 12);
   }
@@ -32,7 +32,7 @@ struct ArmTiming armTiming(uint32_t insn) {
   if (cond == 15) return plain(1, 0);      /* unconditional space: nothing ARMv4T runs */
   if ((insn & 0x0FFFFFF0) == 0x012FFF10) { /* BX */
     struct ArmTiming t = plain(1, (uint16_t)REG(insn, 0));
-    t.writesPc = 1;
+    t.writesPc = ARM_BRANCH_REFILL;
     return t;
   }
   if ((insn & 0x0FC000F0) == 0x00000090) { /* MUL, MLA */
@@ -48,6 +48,7 @@ struct ArmTiming armTiming(uint32_t insn) {
   if ((insn & 0x0FB00FF0) == 0x01000090) { /* SWP, SWPB */
     struct ArmTiming t = plain(2, (uint16_t)(REG(insn, 16) | REG(insn, 0)));
     t.memory = 1;
+    t.accesses = 2;
     t.late = (uint16_t)REG(insn, 12);
     t.lateKind = (insn >> 22) & 1 ? 2 : 1;
     return t;
@@ -73,7 +74,7 @@ struct ArmTiming armTiming(uint32_t insn) {
         }
       }
       struct ArmTiming t = plain(cycles, reads);
-      t.writesPc = (op < 8 || op > 11) && ((insn >> 12) & 15) == 15;
+      t.writesPc = (op < 8 || op > 11) && ((insn >> 12) & 15) == 15 ? ARM_BRANCH_REFILL : 0;
       return t;
     }
     case 2: return transfer(insn, 0, (insn >> 22) & 1);
@@ -83,12 +84,13 @@ struct ArmTiming armTiming(uint32_t insn) {
     case 4: { /* LDM, STM */
       const uint32_t list = insn & 0xFFFF;
       const int n = popcount16(list);
-      struct ArmTiming t = plain((uint8_t)(n > 0 ? n : 1), (uint16_t)REG(insn, 16));
+      struct ArmTiming t = plain((uint8_t)(n > 1 ? n : 2), (uint16_t)REG(insn, 16));
       t.memory = 1;
+      t.accesses = (uint8_t)n;
       if ((insn >> 20) & 1) {
         if (list) t.late = (uint16_t)(1u << (31 - __builtin_clz(list)));
         t.lateKind = 1;
-        t.writesPc = (list >> 15) & 1;
+        t.writesPc = (list >> 15) & 1 ? ARM_LOAD_REFILL : 0;
       } else {
         t.reads |= (uint16_t)list;
       }
@@ -96,7 +98,7 @@ struct ArmTiming armTiming(uint32_t insn) {
     }
     case 5: { /* B, BL */
       struct ArmTiming t = plain(1, 0);
-      t.writesPc = 1;
+      t.writesPc = ARM_BRANCH_REFILL;
       return t;
     }
     case 6: /* LDC, STC */ return plain(1, (uint16_t)REG(insn, 16));

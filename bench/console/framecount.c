@@ -1,6 +1,6 @@
 /* A QEMU TCG plugin that counts the guest instructions of each displayed frame of the headless
- * twin, estimates their cycles on the console's processors and prints the console benchmark's
- * tables.
+ * twin and estimates their cycles on the console's processors; framereport.c prints the console
+ * benchmark's tables from the counts.
  *
  *   qemu-arm -cpu ti925t -plugin framecount.so,ARG=VALUE,... afterglow-headless --headless
  *
@@ -22,9 +22,11 @@
  *   skip=FILE      optional: names of the decoder's own functions, left out of the top-functions lists
  *   report=FILE    where the tables go (default: standard error)
  *   frames=FILE    optional: one line per frame of the frame loop: frame part instructions, cycles
- *                  low and high, the decoder's instructions and co-processor cycles low and high
+ *                  low, high and unbuffered, the decoder's instructions and co-processor cycles low
+ *                  and high
  *
- * The cycle model is in armtiming.h (the core) and memmodel.h (caches, TLBs, write buffer).
+ * The cycle model is in armtiming.h (the core) and memmodel.h (caches, TLBs, write buffer); the
+ * tables are printed by framereport.c.
  * Debian ships no qemu-plugin.h, so the few declarations of QEMU 7.2's plugin API (version 1) that
  * this uses are written out below.
  */
@@ -36,6 +38,7 @@
 #include <string.h>
 
 #include "armtiming.h"
+#include "framecount.h"
 #include "memmodel.h"
 
 /* ---- QEMU 7.2 plugin API, version 1 (the subset used here) ---- */
@@ -70,29 +73,8 @@ bool qemu_plugin_mem_is_store(qemu_plugin_meminfo_t info);
 QEMU_PLUGIN_EXPORT int qemu_plugin_version = 1;
 QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc, char** argv);
 
-/* ---- goals ---- */
-#define GOAL_FRAME 2500000.0    /* instructions: every frame of every part */
-#define GOAL_MEDIAN 1500000.0   /* instructions: the median of every part */
-#define GOAL_STARTUP 100e6      /* instructions: start-up to part 1 */
-#define FRAME_CYCLES 4000000.0  /* cycles: one 60 Hz frame at 240 MHz, every frame at the high bound */
-#define MEDIAN_CYCLES 3333333.0 /* cycles: one frame at 200 MHz, each part's median at the high bound */
-#define MAIN_MHZ 240.0
-#define SLOW_MHZ 200.0
-
-#define MAX_PARTS 16
-#define TOP_FUNCTIONS 12 /* kept per worst frame and for the start-up */
-#define FRAME_TOP 6      /* printed per worst frame */
-#define PART_TOP 4       /* printed per part, on average */
-#define PIXEL_LOOPS 10   /* pixel loops printed */
 #define PAGE_BYTES 153600
 #define COPROCESSOR_CACHED 0x200000 /* the firmware's cached region: the window's first 2 MiB */
-#define HIGH 1                      /* the bound the goals are measured at */
-
-/* What a block (or a function, or a part) has done: instructions, cycles at both bounds, the
- * bytes it stored into the off-screen frame or a display page, and its D-cache line fills. */
-struct Tally {
-  uint64_t insns, cycles[BOUNDS], pixelBytes, misses;
-};
 
 static void addTally(struct Tally* to, const struct Tally* a, const struct Tally* minus) {
   to->insns += a->insns - minus->insns;
@@ -104,13 +86,13 @@ static void addTally(struct Tally* to, const struct Tally* a, const struct Tally
 struct Block;
 /* A load or store of a block: its place in the block's timing. Its issue cycle is the block's;
  * the rest of its cost is charged as it reaches memory, so that one whose condition fails costs
- * one cycle: its interlock with its first access, one cycle with each further access (the
- * registers of an LDM or STM, SWP's store). */
+ * one cycle: its interlock (and a single-register LDM or STM's second cycle) with its first
+ * access, one cycle with each further access (the registers of an LDM or STM, SWP's store). */
 struct MemoryInsn {
   struct Block* block;
   uint16_t index, offset; /* instruction number; issue cycles before it in the block */
-  uint16_t interlock;
-  int viaStack; /* its base register is SP (a push, a pop, a local) */
+  uint16_t interlock;     /* cycles after its first access */
+  int viaStack;           /* its base register is SP (a push, a pop, a local) */
 };
 
 /* One translated block: its static timing, and what it has done on the main processor. Blocks
@@ -121,7 +103,8 @@ struct Block {
   uint32_t vaddr, last;         /* first and last instruction */
   uint32_t insns, cycles;       /* instructions; issue cycles with the other instructions' interlocks */
   int function;
-  int endsWritingPc;        /* the last instruction may write the PC: taken unless the next block follows */
+  int endsWritingPc;        /* the last instruction may write the PC (its refill's cycles): taken unless the next
+                               block follows */
   struct ArmTiming edge[4]; /* its last two and first two instructions (NOPs where it has fewer) */
   struct MemoryInsn* memory;
 };
@@ -130,20 +113,11 @@ static struct Block** chunks;
 static int chunkCount, blockCount;
 #define BLOCK(i) (&chunks[(i) / CHUNK][(i) % CHUNK])
 
-/* Functions, by the symbol name QEMU hands out (one string per symbol, so the pointer is the key). */
-struct Function {
-  const char* name;
-  int skip; /* one of the decoder's own */
-  struct Tally sum;
-};
-static struct Function* functions;
+struct Function* functions;
 static int functionCount, functionCapacity;
 #define NAME_SLOTS 65536
 static int nameSlot[NAME_SLOTS]; /* function index + 1, 0 = free */
 
-struct Range {
-  uint64_t lo, hi; /* [lo, hi) */
-};
 static int inRange(const struct Range* r, uint64_t a) { return a >= r->lo && a < r->hi; }
 
 static uint64_t flipAddr, loopAddr, decoderAddr;
@@ -154,7 +128,7 @@ static const char* reportPath;
 static const char* framesPath;
 
 /* What the board's memory is, learnt from the calls above while the program runs. */
-static struct Range displayWindow, coprocessorWindow, offscreen;
+struct Range displayWindow, coprocessorWindow, offscreen;
 static int windowsSeen;
 enum Watch { WATCH_NONE, WATCH_WINDOW, WATCH_FRAME };
 static enum Watch watching;
@@ -178,27 +152,21 @@ static uint64_t decoderStart; /* total when the decoder's step was entered */
 static uint64_t frameDecoder; /* decoder instructions in the frame so far */
 static uint64_t frameClock[BOUNDS], frameCoClock[BOUNDS], loopCoClock[BOUNDS];
 static int started, inLoop, inShutdown;
-static uint64_t startupMain, startupDecoder;
-static long flips, firstLoopFrame;
+uint64_t startupMain, startupDecoder;
+long flips;
+static long firstLoopFrame;
 
 /* Per frame, from the trace and the run. */
 static int* framePart; /* index = frame number: the part on its trace line */
-static long traceFrames;
-static int* frameOwner; /* the part that drew the frame (0: not a frame of the loop) */
-static uint64_t* frameMain;
-static uint64_t* frameDec;
-static uint64_t* frameCycles[BOUNDS];
-static uint64_t* frameCoCycles[BOUNDS];
+long traceFrames;
+int* frameOwner;
+uint64_t* frameMain;
+uint64_t* frameDec;
+uint64_t* frameCycles[BOUNDS];
+uint64_t* frameCoCycles[BOUNDS];
 
-struct Worst {
-  long frame;
-  uint64_t value;
-  struct Tally frameTally;
-  const char* names[TOP_FUNCTIONS];
-  struct Tally tops[TOP_FUNCTIONS];
-};
-static struct Worst worstInsns[MAX_PARTS], worstCycles[MAX_PARTS];
-static struct Worst startupTop; /* the start-up's top functions */
+struct Worst worstInsns[MAX_PARTS], worstCycles[MAX_PARTS];
+struct Worst startupTop;
 
 static int functionOf(const char* name) {
   static const char noSymbol[] = "(no symbol)";
@@ -245,12 +213,14 @@ static void sumFunctions(size_t sinceOffset, int part) {
   }
 }
 
-static uint64_t byInsns(const struct Tally* t) { return t->insns; }
-static uint64_t byCycles(const struct Tally* t) { return t->cycles[HIGH]; }
-static uint64_t byPixels(const struct Tally* t) { return t->pixelBytes; }
+void sumFunctionsOfLoop(void) { sumFunctions(offsetof(struct Block, atLoop), -1); }
+void sumFunctionsOfPart(int part) { sumFunctions(0, part); }
 
-/* The next-largest function by key (its sum then cleared), or -1. */
-static int takeTop(uint64_t (*key)(const struct Tally*)) {
+uint64_t byInsns(const struct Tally* t) { return t->insns; }
+uint64_t byCycles(const struct Tally* t) { return t->cycles[HIGH]; }
+uint64_t byPixels(const struct Tally* t) { return t->pixelBytes; }
+
+int takeTop(uint64_t (*key)(const struct Tally*)) {
   int best = -1;
   for (int f = 0; f < functionCount; ++f) {
     if (functions[f].skip || key(&functions[f].sum) == 0) continue;
@@ -311,7 +281,7 @@ static void closeFrame(void) {
   if (part > 0 && part < MAX_PARTS) {
     const int newInsns = all - dec > worstInsns[part].value, newCycles = cycles[HIGH] > worstCycles[part].value;
     if (newInsns || newCycles) sumFunctions(offsetof(struct Block, atFlip), -1);
-    struct Tally frame = {all - dec, {cycles[0], cycles[1]}, 0, 0};
+    struct Tally frame = {all - dec, {cycles[0], cycles[1], cycles[2]}, 0, 0};
     if (newInsns) {
       worstInsns[part].value = all - dec;
       worstInsns[part].frame = flips;
@@ -401,7 +371,7 @@ static void onBlock(unsigned int vcpu, void* data) {
   const int mainBefore = !inDecoder;
   unsigned between = 0; /* a taken branch's refill, or the interlocks of a block that falls through */
   if (running && b->vaddr != running->last + 4) {
-    if (running->endsWritingPc) between = ARM_TAKEN_PENALTY;
+    between = (unsigned)running->endsWritingPc;
   } else if (running && tailLoads) {
     const struct ArmTiming t[4] = {running->edge[0], running->edge[1], b->edge[2], b->edge[3]};
     for (int i = 0; i < 2; ++i)
@@ -494,7 +464,7 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
       r->block = b;
       r->index = (uint16_t)i;
       r->offset = (uint16_t)cycles;
-      r->interlock = (uint16_t)armInterlock(t, (int)i, (int)n);
+      r->interlock = (uint16_t)(armInterlock(t, (int)i, (int)n) + t[i].cycles - (t[i].accesses ? t[i].accesses : 1));
       r->viaStack = ((words[i] >> 16) & 15) == 13;
       qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), onMemory, QEMU_PLUGIN_CB_NO_REGS,
                                        QEMU_PLUGIN_MEM_RW, r);
@@ -504,7 +474,7 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
     }
   }
   b->cycles = cycles;
-  b->endsWritingPc = n > 0 && t[n - 1].writesPc;
+  b->endsWritingPc = n > 0 ? t[n - 1].writesPc : 0;
   const struct ArmTiming nop = armTiming(0xE1A00000);
   for (int k = 0; k < 2; ++k) {
     b->edge[k] = (size_t)k + n < 2 ? nop : t[n - 2 + (size_t)k];
@@ -515,296 +485,10 @@ static void onTranslate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   qemu_plugin_register_vcpu_tb_exec_cb(tb, onBlock, QEMU_PLUGIN_CB_NO_REGS, b);
 }
 
-/* ---- the report ---- */
-
-static int compareU64(const void* a, const void* b) {
-  const uint64_t x = *(const uint64_t*)a, y = *(const uint64_t*)b;
-  return x < y ? -1 : x > y;
-}
-
-static double millions(uint64_t n) { return (double)n / 1e6; }
-
-/* Median and 95th percentile (nearest rank) of n values, sorted in place. */
-static void ranks(uint64_t* v, long n, uint64_t* median, uint64_t* p95) {
-  qsort(v, (size_t)n, sizeof *v, compareU64);
-  *median = n ? v[(n - 1) / 2] : 0;
-  long k = (95 * n + 99) / 100;
-  *p95 = n ? v[k > 0 ? k - 1 : 0] : 0;
-}
-
-static long loopFrames(void) { return traceFrames < flips ? traceFrames : flips; }
-
-/* The values of one column over the frames of part (0: every part), into v; returns the count. */
-static long column(const uint64_t* values, int part, uint64_t* v) {
-  long n = 0;
-  for (long f = 1; f <= loopFrames(); ++f)
-    if (frameOwner[f] && (part == 0 || frameOwner[f] == part)) v[n++] = values[f];
-  return n;
-}
-
-static long framesOf(int part) {
-  long n = 0;
-  for (long f = 1; f <= loopFrames(); ++f) n += frameOwner[f] && (part == 0 || frameOwner[f] == part);
-  return n;
-}
-
-/* One function's line: M cycles low-high, instructions, cycles an instruction and, for a loop
- * that stores pixels, cycles, instructions and line fills a pixel. */
-static void functionLine(FILE* out, const struct Tally* t, const char* name, double frames) {
-  fprintf(out, "    %5.2f-%5.2f  %5.2f M insns  %4.2f c/i", millions(t->cycles[0]) / frames,
-          millions(t->cycles[1]) / frames, millions(t->insns) / frames,
-          t->insns ? (double)t->cycles[1] / (double)t->insns : 0.0);
-  const double pixels = (double)t->pixelBytes / 2;
-  if (pixels > 0 && pixels * 100 >= (double)t->insns)
-    fprintf(out, "  %5.1f-%5.1f c/px %4.1f i/px %4.2f fills/px", (double)t->cycles[0] / pixels,
-            (double)t->cycles[1] / pixels, (double)t->insns / pixels, (double)t->misses / pixels);
-  else fprintf(out, "%44s", "");
-  fprintf(out, "  %s\n", name);
-}
-
-static void cycleReport(FILE* out, uint64_t* v) {
-  fprintf(out, "Console benchmark: cycles a frame on the main processor (a model of the ARM920T; M cycles at\n");
-  fprintf(out, "the low / high bound of the memory costs; the model is described in docs/console-benchmark.md)\n\n");
-  fprintf(
-      out,
-      "part  frames  median         p95            worst (frame)          >4.0 M low/high  >3.33 M low/high  c/i\n");
-  uint64_t allWorst = 0, worstMedian = 0;
-  long allWorstFrame = 0;
-  int worstMedianPart = 0, medianOver = 0;
-  for (int part = 1; part <= MAX_PARTS; ++part) {
-    const int all = part == MAX_PARTS;
-    const int p = all ? 0 : part;
-    const long n = framesOf(p);
-    if (n == 0) continue;
-    uint64_t med[BOUNDS], p95[BOUNDS], worst[BOUNDS] = {0, 0};
-    long over[BOUNDS][2] = {{0, 0}, {0, 0}}, wf = 0;
-    for (int b = 0; b < BOUNDS; ++b) {
-      column(frameCycles[b], p, v);
-      for (long i = 0; i < n; ++i) {
-        over[b][0] += v[i] > FRAME_CYCLES;
-        over[b][1] += v[i] > MEDIAN_CYCLES;
-      }
-      ranks(v, n, &med[b], &p95[b]);
-      worst[b] = v[n - 1];
-    }
-    for (long f = 1; f <= loopFrames(); ++f)
-      if (frameOwner[f] && (p == 0 || frameOwner[f] == p) && frameCycles[HIGH][f] == worst[HIGH]) wf = f;
-    uint64_t insnMedian, insnP95;
-    column(frameMain, p, v);
-    ranks(v, n, &insnMedian, &insnP95);
-    if (all) {
-      fprintf(out, "all ");
-      allWorst = worst[HIGH];
-      allWorstFrame = wf;
-    } else {
-      fprintf(out, "%-4d", part);
-      medianOver += med[HIGH] > MEDIAN_CYCLES;
-      if (med[HIGH] > worstMedian) worstMedian = med[HIGH], worstMedianPart = part;
-    }
-    fprintf(out,
-            "  %6ld  %5.2f / %5.2f  %5.2f / %5.2f  %5.2f / %5.2f (%5ld)   %3.0f%% / %3.0f%%      %3.0f%% / %3.0f%%     "
-            "%4.2f\n",
-            n, millions(med[0]), millions(med[1]), millions(p95[0]), millions(p95[1]), millions(worst[0]),
-            millions(worst[1]), wf, 100.0 * (double)over[0][0] / (double)n, 100.0 * (double)over[1][0] / (double)n,
-            100.0 * (double)over[0][1] / (double)n, 100.0 * (double)over[1][1] / (double)n,
-            insnMedian ? (double)med[HIGH] / (double)insnMedian : 0.0);
-  }
-  uint64_t insnWorst = 0;
-  long insnWorstFrame = 0;
-  for (long f = 1; f <= loopFrames(); ++f)
-    if (frameOwner[f] && frameMain[f] > insnWorst) insnWorst = frameMain[f], insnWorstFrame = f;
-  fprintf(out,
-          "(worst: the frame is the high bound's worst; c/i: cycles an instruction of the median frame at the\n"
-          "high bound)\n\ngoals\n");
-  fprintf(out, "  every frame <= %.1f M cycles at the high bound: worst %.2f M (frame %ld, part %d): %s\n",
-          FRAME_CYCLES / 1e6, millions(allWorst), allWorstFrame, frameOwner[allWorstFrame],
-          allWorst <= FRAME_CYCLES ? "met" : "NOT MET");
-  fprintf(out, "  every part's median <= %.2f M cycles at the high bound: highest %.2f M (part %d): %s\n",
-          MEDIAN_CYCLES / 1e6, millions(worstMedian), worstMedianPart, medianOver == 0 ? "met" : "NOT MET");
-  fprintf(out, "  every frame <= %.1f M instructions: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6,
-          millions(insnWorst), insnWorstFrame, frameOwner[insnWorstFrame], insnWorst <= GOAL_FRAME ? "met" : "NOT MET");
-
-  fprintf(out, "\npixel loops over the frame loop (M cycles a frame low-high, M instructions a frame, cycles\n");
-  fprintf(out,
-          "an instruction high; c/px, i/px, fills/px: cycles, instructions and D-cache line fills a pixel stored)\n");
-  sumFunctions(offsetof(struct Block, atLoop), -1);
-  const long frames = framesOf(0);
-  for (int k = 0; k < PIXEL_LOOPS && frames > 0; ++k) {
-    const int f = takeTop(byPixels);
-    if (f < 0) break;
-    functionLine(out, &functions[f].sum, functions[f].name, (double)frames);
-    memset(&functions[f].sum, 0, sizeof functions[f].sum);
-  }
-  fprintf(out, "\ntop functions of each part on average in cycles (a frame, high bound; columns as above)\n");
-  for (int part = 1; part < MAX_PARTS; ++part) {
-    const long n = framesOf(part);
-    if (n == 0) continue;
-    sumFunctions(0, part);
-    fprintf(out, "  part %d (%ld frames):\n", part, n);
-    for (int k = 0; k < PART_TOP; ++k) {
-      const int f = takeTop(byCycles);
-      if (f < 0) break;
-      functionLine(out, &functions[f].sum, functions[f].name, (double)n);
-      memset(&functions[f].sum, 0, sizeof functions[f].sum);
-    }
-  }
-  fprintf(out, "\ntop functions of each part's worst frame in cycles (high bound; columns as above)\n");
-  for (int part = 1; part < MAX_PARTS; ++part) {
-    const struct Worst* w = &worstCycles[part];
-    if (w->frame == 0) continue;
-    fprintf(out, "  part %d, frame %ld: %.2f / %.2f M cycles, %.2f M instructions\n", part, w->frame,
-            millions(w->frameTally.cycles[0]), millions(w->frameTally.cycles[1]), millions(w->frameTally.insns));
-    for (int k = 0; k < FRAME_TOP && w->names[k]; ++k) functionLine(out, &w->tops[k], w->names[k], 1.0);
-  }
-
-  /* The co-processor: the decoder's work over the frame loop, against real time. */
-  const double seconds = (double)frames / 60.0;
-  uint64_t coCycles[BOUNDS], worstSecond[BOUNDS] = {0, 0}, decInsns = 0;
-  for (long f = 1; f <= loopFrames(); ++f) decInsns += frameOwner[f] ? frameDec[f] : 0;
-  for (int b = 0; b < BOUNDS; ++b) {
-    coCycles[b] = 0;
-    uint64_t window = 0;
-    long inWindow = 0;
-    for (long f = 1; f <= loopFrames(); ++f) {
-      if (!frameOwner[f]) continue;
-      coCycles[b] += frameCoCycles[b][f];
-      window += frameCoCycles[b][f];
-      if (++inWindow > 60) window -= frameCoCycles[b][f - 60];
-      if (inWindow >= 60 && window > worstSecond[b]) worstSecond[b] = window;
-    }
-  }
-  fprintf(out, "\nco-processor: the music decoder on the ARM940T model (4 KiB I and D caches, 64-way, 4 sets,\n");
-  fprintf(out, "16-byte lines; no TLB; the window past its first 2 MiB uncached and unbuffered)\n");
-  if (seconds > 0) {
-    fprintf(out,
-            "  frame loop: %.1f s of music, %.1f M instructions, %.1f / %.1f M cycles (low / high), %.2f / %.2f c/i\n",
-            seconds, millions(decInsns), millions(coCycles[0]), millions(coCycles[1]),
-            decInsns ? (double)coCycles[0] / (double)decInsns : 0.0,
-            decInsns ? (double)coCycles[1] / (double)decInsns : 0.0);
-    for (int b = 0; b < BOUNDS; ++b) {
-      const double perSecond = (double)coCycles[b] / seconds;
-      fprintf(out, "  %s bound: %.2f M cycles a second of music on average, %.2f M in the worst second:\n",
-              b ? "high" : "low ", perSecond / 1e6, millions(worstSecond[b]));
-      fprintf(out, "    %4.1f %% / %4.1f %% of a %.0f MHz clock, %4.1f %% / %4.1f %% of %.0f MHz (average / worst)\n",
-              perSecond / (MAIN_MHZ * 1e4), (double)worstSecond[b] / (MAIN_MHZ * 1e4), MAIN_MHZ,
-              perSecond / (SLOW_MHZ * 1e4), (double)worstSecond[b] / (SLOW_MHZ * 1e4), SLOW_MHZ);
-    }
-  }
-  if (!displayWindow.hi || !coprocessorWindow.hi || !offscreen.hi)
-    fprintf(out,
-            "\nmemory: NOT FOUND: the board's windows or the off-screen frame were not seen (see board=,\n"
-            "memset=, present= and copy=); their accesses were taken as cached\n");
-  fprintf(out,
-          "\nmemory: display window %#llx-%#llx, co-processor window %#llx-%#llx, off-screen frame %#llx-%#llx\n\n\n",
-          (unsigned long long)displayWindow.lo, (unsigned long long)displayWindow.hi,
-          (unsigned long long)coprocessorWindow.lo, (unsigned long long)coprocessorWindow.hi,
-          (unsigned long long)offscreen.lo, (unsigned long long)offscreen.hi);
-}
-
-static void instructionReport(FILE* out, uint64_t* mv, uint64_t* dv) {
-  fprintf(out, "Console benchmark: millions of ARM instructions per frame on the main processor\n");
-  fprintf(out, "(decoder = the music decoder's work, done by the co-processor on the console)\n\n");
-  fprintf(out, "part  frames  median     p95   worst (frame)    decoder median   worst\n");
-  uint64_t allWorst = 0, allMedian = 0;
-  long allWorstFrame = 0;
-  int medianOver = 0;
-  uint64_t worstMedian = 0;
-  int worstMedianPart = 0;
-  for (int part = 1; part <= MAX_PARTS; ++part) {
-    const int all = part == MAX_PARTS;
-    const int p = all ? 0 : part;
-    long n = 0;
-    uint64_t w = 0, dw = 0;
-    long wf = 0;
-    for (long f = 1; f <= loopFrames(); ++f) {
-      if (!frameOwner[f] || (p && frameOwner[f] != p)) continue;
-      if (frameMain[f] > w) w = frameMain[f], wf = f;
-      if (frameDec[f] > dw) dw = frameDec[f];
-      mv[n] = frameMain[f];
-      dv[n] = frameDec[f];
-      ++n;
-    }
-    if (n == 0) continue;
-    uint64_t med, p95, dmed, dp95;
-    ranks(mv, n, &med, &p95);
-    ranks(dv, n, &dmed, &dp95);
-    if (all) {
-      fprintf(out, "all ");
-      allWorst = w;
-      allWorstFrame = wf;
-      allMedian = med;
-    } else {
-      fprintf(out, "%-4d", part);
-      if (med > GOAL_MEDIAN) ++medianOver;
-      if (med > worstMedian) worstMedian = med, worstMedianPart = part;
-    }
-    fprintf(out, "  %6ld  %6.2f  %6.2f  %6.2f (%5ld)   %6.2f        %6.2f\n", n, millions(med), millions(p95),
-            millions(w), wf, millions(dmed), millions(dw));
-  }
-  fprintf(out, "\nstart-up to part 1: %.1f M (decoder %.1f M apart)\n", millions(startupMain),
-          millions(startupDecoder));
-  fprintf(out, "\ngoals\n");
-  fprintf(out, "  every frame <= %.1f M: worst %.2f M (frame %ld, part %d): %s\n", GOAL_FRAME / 1e6, millions(allWorst),
-          allWorstFrame, frameOwner[allWorstFrame], allWorst <= GOAL_FRAME ? "met" : "NOT MET");
-  fprintf(out, "  median <= %.1f M in every part: highest %.2f M (part %d; whole show %.2f M): %s\n", GOAL_MEDIAN / 1e6,
-          millions(worstMedian), worstMedianPart, millions(allMedian), medianOver == 0 ? "met" : "NOT MET");
-  fprintf(out, "  start-up <= %.0f M: %.1f M: %s\n", GOAL_STARTUP / 1e6, millions(startupMain),
-          startupMain <= GOAL_STARTUP ? "met" : "NOT MET");
-  fprintf(out, "\ntop functions of the start-up (M instructions, decoder's own left out)\n");
-  for (int k = 0; k < TOP_FUNCTIONS && startupTop.names[k]; ++k)
-    fprintf(out, "    %6.3f  %s\n", millions(startupTop.tops[k].insns), startupTop.names[k]);
-  const long frames = framesOf(0);
-  fprintf(out, "\ntop functions over the whole show (M instructions a frame on average, decoder's own left out)\n");
-  sumFunctions(offsetof(struct Block, atLoop), -1);
-  for (int k = 0; k < TOP_FUNCTIONS && frames > 0; ++k) {
-    const int f = takeTop(byInsns);
-    if (f < 0) break;
-    fprintf(out, "    %6.3f  %s\n", millions(functions[f].sum.insns) / (double)frames, functions[f].name);
-    memset(&functions[f].sum, 0, sizeof functions[f].sum);
-  }
-  fprintf(out, "\ntop functions of each part on average (M instructions a frame, decoder's own left out)\n");
-  for (int part = 1; part < MAX_PARTS; ++part) {
-    const long n = framesOf(part);
-    if (n == 0) continue;
-    sumFunctions(0, part);
-    fprintf(out, "  part %d (%ld frames):\n", part, n);
-    for (int k = 0; k < PART_TOP; ++k) {
-      const int f = takeTop(byInsns);
-      if (f < 0) break;
-      fprintf(out, "    %6.3f  %s\n", millions(functions[f].sum.insns) / (double)n, functions[f].name);
-      memset(&functions[f].sum, 0, sizeof functions[f].sum);
-    }
-  }
-  fprintf(out, "\ntop functions of each part's worst frame (M instructions, decoder's own left out)\n");
-  for (int part = 1; part < MAX_PARTS; ++part) {
-    const struct Worst* w = &worstInsns[part];
-    if (w->frame == 0) continue;
-    fprintf(out, "  part %d, frame %ld, %.2f M:\n", part, w->frame, millions(w->value));
-    for (int k = 0; k < FRAME_TOP && w->names[k]; ++k)
-      fprintf(out, "    %6.3f  %s\n", millions(w->tops[k].insns), w->names[k]);
-  }
-}
-
 static void report(qemu_plugin_id_t id, void* data) {
   (void)id;
   (void)data;
-  FILE* out = reportPath ? fopen(reportPath, "w") : NULL;
-  if (!out) out = stderr;
-  uint64_t* mv = malloc(sizeof *mv * (size_t)(traceFrames + 1));
-  uint64_t* dv = malloc(sizeof *dv * (size_t)(traceFrames + 1));
-  cycleReport(out, mv);
-  instructionReport(out, mv, dv);
-  if (out != stderr) fclose(out);
-  FILE* list = framesPath ? fopen(framesPath, "w") : NULL;
-  for (long f = 1; list && f <= loopFrames(); ++f)
-    if (frameOwner[f])
-      fprintf(list, "%ld %d %llu %llu %llu %llu %llu %llu\n", f, frameOwner[f], (unsigned long long)frameMain[f],
-              (unsigned long long)frameCycles[0][f], (unsigned long long)frameCycles[1][f],
-              (unsigned long long)frameDec[f], (unsigned long long)frameCoCycles[0][f],
-              (unsigned long long)frameCoCycles[1][f]);
-  if (list) fclose(list);
-  free(mv);
-  free(dv);
+  writeReport(reportPath, framesPath);
 }
 
 /* ---- arguments ---- */

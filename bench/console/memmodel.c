@@ -3,8 +3,9 @@
 #include <stdlib.h>
 
 const struct MemoryCosts memoryCosts[BOUNDS] = {
-    {12, 2, 6, 12},  /* low: line fill, write-buffer drain a word, uncached read, TLB walk */
-    {30, 6, 18, 30}, /* high */
+    {12, 2, 6, 12, 0},  /* low: line fill, write-buffer drain a word, uncached read, TLB walk */
+    {30, 6, 18, 30, 0}, /* high */
+    {30, 6, 18, 30, 1}, /* high, the windows unbuffered */
 };
 
 #define CHUNK_SHIFT 16 /* the resident maps' unit: 64 KiB of address space */
@@ -200,11 +201,13 @@ int processorData(struct Processor* p, uint32_t address, int store, enum Access 
     }
   } else if (!store) {
     for (int b = 0; b < BOUNDS; ++b) stall[b] += busRead(&p->t[b], now[b] + stall[b], memoryCosts[b].uncachedRead);
-  } else if (kind == UNCACHED_BUFFERED) {
-    for (int b = 0; b < BOUNDS; ++b)
-      stall[b] += bufferWord(&p->t[b], now[b] + stall[b], address & ~3u, run, memoryCosts[b].drainWord);
-  } else { /* an unbuffered store holds the core until it is written */
+  } else {
     for (int b = 0; b < BOUNDS; ++b) {
+      if (kind == UNCACHED_BUFFERED && !memoryCosts[b].unbufferedWindows) {
+        stall[b] += bufferWord(&p->t[b], now[b] + stall[b], address & ~3u, run, memoryCosts[b].drainWord);
+        continue;
+      }
+      /* an unbuffered store holds the core until it is written */
       struct BusTiming* t = &p->t[b];
       const uint64_t at = now[b] + stall[b];
       const uint64_t start = t->busFree > at ? t->busFree : at;

@@ -1,7 +1,7 @@
 /* The memory side of one ARM9 processor: I and D caches, TLBs and a write buffer in front of one
  * bus, timed for two sets of memory costs (the low and the high bound) at once. The caches and
  * TLBs do not depend on timing, so they are modelled once; each bound has its own clock, bus and
- * write buffer.
+ * write buffer. A third bound takes the high costs with the bufferable windows unbuffered.
  *   - Caches: round-robin replacement in each set; the D-cache allocates on reads only and is
  *     write-back with a dirty bit for each half line; a dirty victim's halves go to the write
  *     buffer as one entry (a castout).
@@ -16,12 +16,17 @@
 
 #include <stdint.h>
 
-#define BOUNDS 2
+/* The bounds: the low and high memory costs, and the high costs with the bufferable windows (the
+ * display pages and the co-processor's window) unbuffered, as Linux may map them. */
+#define BOUNDS 3
+#define HIGH 1       /* the bound the goals are measured at ... */
+#define UNBUFFERED 2 /* ... and this one */
 
 struct MemoryCosts {
   unsigned lineFill, drainWord, uncachedRead, tlbWalk;
+  int unbufferedWindows; /* a store to an UNCACHED_BUFFERED address waits for the bus */
 };
-extern const struct MemoryCosts memoryCosts[BOUNDS]; /* low, high */
+extern const struct MemoryCosts memoryCosts[BOUNDS]; /* low, high, unbuffered */
 
 struct CacheGeometry {
   int lineShift, sets, ways;

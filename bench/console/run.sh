@@ -6,8 +6,9 @@
 #     millions of ARM instructions per frame on the main processor (the music decoder's work apart),
 #     the start-up total, the goals, and the top functions of each part's worst frame.
 #   - the same frames in cycles, from a model of the console's ARM920T and its memory (docs/console-benchmark.md's
-#     console benchmark), at a low and a high bound of the memory costs, against the goals; the
-#     pixel loops' cycles a pixel; the decoder's cycles on a model of the co-processor (ARM940T).
+#     console benchmark), at a low and a high bound of the memory costs and at the high bound with
+#     the display pages and the co-processor's window unbuffered, against the goals; the pixel
+#     loops' cycles a pixel; the decoder's cycles on a model of the co-processor (ARM940T).
 # Usage: bench/console/run.sh [--frames N]   (about three minutes; output also in
 #        build-console/bench/: the tables, and console-frames.txt with one line a frame)
 #   --frames N   the twin's first N frames only (and no x86 timing): quicker, for one part
@@ -59,7 +60,7 @@ fi
 scripts/console-build.sh >/dev/null
 elf=build-console/afterglow-headless
 bench/console/selftest.sh
-gcc -O2 -shared -fPIC -Wall -Wextra -Werror -o "$out/framecount.so" bench/console/framecount.c \
+gcc -O2 -shared -fPIC -Wall -Wextra -Werror -o "$out/framecount.so" bench/console/framecount.c bench/console/framereport.c \
   bench/console/armtiming.c bench/console/memmodel.c
 
 # Address (and end) of a function, by its demangled name, from the twin's symbol table; a name

@@ -292,6 +292,38 @@ leafPop:
         push    {lr}
         pop     {pc}
 
+@ A load into the PC, from a word that holds the loop's continuation (past the next instruction,
+@ as a real jump is).
+kLoadPc:
+        adr     r2, 2f
+        str     r2, [r1]
+1:      ldr     pc, [r1]
+        b       1b                              @ never: the load goes past it
+2:      subs    r0, r0, #1
+        bne     1b
+        bx      lr
+
+@ LDM and STM of one register each.
+kSingleBlock:
+1:      ldm     r1, {r2}
+        stm     r1, {r3}
+        subs    r0, r0, #1
+        bne     1b
+        bx      lr
+
+@ A buffered store, four instructions, then an uncached read: the read waits for what is left of
+@ the store's drain, so the cost tells when in the block each access was made.
+kStoreThenRead:
+1:      str     r2, [r1]
+        add     r3, r3, #1
+        add     r3, r3, #1
+        add     r3, r3, #1
+        add     r3, r3, #1
+        ldr     r12, [r1, #4]
+        subs    r0, r0, #1
+        bne     1b
+        bx      lr
+
 kLineFill:
 1:      ldr     r2, [r1], #32
         subs    r0, r0, #1
@@ -362,6 +394,16 @@ kCastout:
 
         .ltorg
 
+@ 32 KiB of straight-line code a round, twice the I-cache: every line is fetched anew.
+        .align  5
+kFetch:
+1:      .rept   8190
+        add     r3, r3, #1
+        .endr
+        subs    r0, r0, #1
+        bne     1b
+        bx      lr
+
         .data
         .align  5
 @ Kernel, n, base. The frames' order is selftest.sh's table.
@@ -393,6 +435,11 @@ frames:
         .word   kAlu, 10, 0
         .word   kCastout, 512, castouts,         kCastout, 512, castouts + 32768
         .word   kCastout, 1024, castouts
+        .word   kLoadPc, 1000, cached,           kLoadPc, 2000, cached
+        .word   kSingleBlock, 1000, cached,      kSingleBlock, 2000, cached
+        .word   kStoreThenRead, 1000, window,    kStoreThenRead, 2000, window
+        .word   kFetch, 1, 0
+        .word   kFetch, 256, 0,                  kFetch, 512, 0
         .word   0, 0, 0
 framesEnd:
 @ Each kernel once, for the caches and TLBs, on bases that the frames do not need fresh.
@@ -404,6 +451,7 @@ warmUps:
         .word   kUncachedLoad, 2, window, kStore, 2, window, kStoreMultiple, 2, window
         .word   kBurst, 1, window, kTlbWalk, 1, pages
         .word   kLineFill, 2, cached, kCastout, 1, cached
+        .word   kLoadPc, 2, cached, kSingleBlock, 2, cached, kStoreThenRead, 2, window
         .word   0, 0, 0
         .align  5
 cached:

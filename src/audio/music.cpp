@@ -3,9 +3,9 @@
 
 #include "audio/audiothread.h"
 #include "audio/musicblock.h"
+#include "board/board.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
-#include "board/board.h"
 
 uint8_t volumeBarPending = 0;
 

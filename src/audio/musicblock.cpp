@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "fx2d/bank.h"
 #include "board/board.h"
+#include "fx2d/bank.h"
 #include "hardware/registers.h"
 
 namespace {

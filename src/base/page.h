@@ -3,10 +3,14 @@
 
 #include <cstdint>
 
+#include "base/armlayout.h"
+
 constexpr int PAGE_WIDTH = 320;
 constexpr int PAGE_HEIGHT = 240;
 constexpr int PAGE_PIXELS = PAGE_WIDTH * PAGE_HEIGHT;  // pixel (x, y) is word y * 320 + x
 constexpr int PAGE_BYTES = PAGE_PIXELS * 2;            // 153,600
+static_assert(ASM_PAGE_WIDTH == PAGE_WIDTH && ASM_PAGE_LAST_ROW == PAGE_HEIGHT - 1 &&
+              ASM_PAGE_STRIDE == PAGE_WIDTH * sizeof(uint16_t));
 
 struct Page {
   uint16_t pixels[PAGE_PIXELS];

@@ -1,4 +1,5 @@
 #include "base/pageutil.h"
+#include "base/pixelwork.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,9 @@ void copyFrame(void* dst, const void* src) {
   for (int i = 0; i < FRAME_COPY_BYTES; i += BLOCK_BYTES) std::memcpy(d + i, s + i, BLOCK_BYTES);
 }
 
-void clearFrame(Page* page) { std::memset(page->pixels, 0, PAGE_BYTES); }
+void clearFrame(Page* page) {
+  if (!skipPixels) std::memset(page->pixels, 0, PAGE_BYTES);
+}
 
 void clearBytes(void* buf, size_t n) {
   auto* d = static_cast<uint8_t*>(buf);

@@ -62,6 +62,9 @@ class Board {
   // gp2x: chdir + execve. The PC boards have no launcher: they return at once and the program
   // ends through its entry, which finishes the captures.
   virtual void replaceWithLauncher(const char* directory, const char* path, char* const argv[]) = 0;
+  // Whether the frame about to be drawn is shown, or read by a frame shown later. False only
+  // while a jump passes over frames nothing shown reads: the show then draws their state alone.
+  virtual bool frameWanted() { return true; }
 };
 
 // The board the program runs on; set once by the entry before the show starts.

@@ -1,5 +1,6 @@
 #include "engine3d/pipeline.h"
 
+#include "base/pixelwork.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "raster/drawjob.h"
@@ -156,6 +157,19 @@ static void sortDrawList() {
     for (int32_t i = 0; i < n; ++i) drawList[i] = sorted[i];
 }
 
+// What drawing the faces leaves behind without drawing them: the colour and material of the
+// last face drawn, the nearest (the last of the stable ascending order).
+static void keepLastFace(const SceneObject& obj) {
+  if (drawListLength == 0) return;
+  int32_t last = 0;
+  for (int32_t i = 1; i < drawListLength; ++i) {
+    if (drawList[i].depthKey >= drawList[last].depthKey) last = i;
+  }
+  const uint32_t packed = drawList[last].packedFace;
+  drawState.colour = packed & 0xFFFF;
+  drawState.materialIndex = static_cast<uint16_t>(obj.faces[(packed >> 16) & 0x7FFF].material);
+}
+
 static void drawFaces(const SceneObject& obj) {
   const bool env = drawState.envMap != 0;
   for (int32_t i = 0; i < drawListLength; ++i) {
@@ -192,6 +206,7 @@ void drawObject(const SceneObject& obj, const TransformSet& transforms, int32_t 
   if (obj.vertexCount > 0) projectVertices(obj, transforms, centreX, centreY, depthOffset, shift);
   if (obj.faceCount == 0) return;
   collectFaces(obj, transforms);
+  if (skipPixels) return keepLastFace(obj);
   sortDrawList();
   drawFaces(obj);
 }

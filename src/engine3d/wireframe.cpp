@@ -1,8 +1,10 @@
 #include "engine3d/wireframe.h"
+#include "base/pixelwork.h"
 
 #include "engine3d/pipeline.h"
 
 void drawWireframe(const SceneObject& obj, const EdgeList* edges, int32_t count, int32_t offset) {
+  if (skipPixels) return;
   if (obj.ready == 0) return;
   const int32_t last = obj.vertexCount < MAX_VERTICES ? obj.vertexCount : MAX_VERTICES;
   for (int32_t e = 0; e < count; ++e) {

@@ -9,13 +9,13 @@ uint16_t paletteSlots[PALETTE_SLOTS][PALETTE_ENTRIES];
 uint16_t shadeTables[SHADE_TABLES * SHADE_TABLE_ENTRIES];
 uint16_t textures[TEXTURES][TEXTURE_TEXELS];
 
-uint8_t picture6[PICTURE_BYTES];
-uint8_t picture7[PICTURE_BYTES];
-uint8_t picture8[PICTURE_BYTES];
-uint8_t picture9[PICTURE_BYTES];
-uint8_t picture10[PICTURE_BYTES];
-uint8_t picture11[PICTURE_BYTES];
-uint8_t picture12[PICTURE_BYTES];
+uint8_t pictureEclipse[PICTURE_BYTES];
+uint8_t pictureCaustics[PICTURE_BYTES];
+uint8_t pictureChromeSpheres[PICTURE_BYTES];
+uint8_t pictureSunset[PICTURE_BYTES];
+uint8_t pictureJulia[PICTURE_BYTES];
+uint8_t pictureNebula[PICTURE_BYTES];
+uint8_t pictureDusk[PICTURE_BYTES];
 uint8_t panorama[PANORAMA_BYTES];
 
 uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];
@@ -25,13 +25,13 @@ uint8_t stripImage[STRIP_WIDTH * STRIP_HEIGHT];
 uint8_t thinStrip[THIN_STRIP_WIDTH * (THIN_STRIP_HEIGHT + 1)];
 uint8_t wideStrip[WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT];
 
-uint16_t captionRamp1[RAMP_ENTRIES];
-uint16_t captionRamp2[RAMP_ENTRIES];
-uint16_t captionRamp3[RAMP_ENTRIES];
-uint16_t captionRamp4[RAMP_ENTRIES];
-uint16_t captionRamp5[RAMP_ENTRIES];
-uint16_t captionRamp6[RAMP_ENTRIES];
-uint16_t captionRamp7[RAMP_ENTRIES];
+uint16_t tickerRamp[RAMP_ENTRIES];
+uint16_t logoRamp[RAMP_ENTRIES];
+uint16_t closingTickerRamp[RAMP_ENTRIES];
+uint16_t scrollerRamp[RAMP_ENTRIES];
+uint16_t screenScrollerRamp[RAMP_ENTRIES];
+uint16_t screenCaptionRamp[RAMP_ENTRIES];
+uint16_t screenWideStripRamp[RAMP_ENTRIES];
 uint16_t captionPalette[PALETTE_ENTRIES];
 uint16_t bandPalette[PALETTE_ENTRIES];
 
@@ -56,8 +56,8 @@ constexpr int TEXTURE_INDEX_BYTES = 256 * 256;
 const uint8_t zeros[TEXTURE_INDEX_BYTES] = {};  // stands in for an asset shorter than its format
 const uint8_t* const noIndexImage = zeros;
 
-uint8_t indexImageA[TEXTURE_INDEX_BYTES];  // unpacked index image of texture0
-uint8_t indexImageB[TEXTURE_INDEX_BYTES];  // unpacked index image of texture3
+uint8_t indexImageA[TEXTURE_INDEX_BYTES];  // unpacked index image of textureHull
+uint8_t indexImageB[TEXTURE_INDEX_BYTES];  // unpacked index image of textureCircuit
 uint16_t scratchPalette[PALETTE_ENTRIES];
 
 // The asset's bytes when it holds at least `bytes` (at most 65,536), else zeros: every
@@ -98,7 +98,7 @@ void brightnessImage(const BankAsset& image, const BankAsset& palette, uint8_t* 
 
 }  // namespace
 
-const uint8_t* textureIndex1 = noIndexImage;
+const uint8_t* textureIndexVeins = noIndexImage;
 
 void prepareAssets() {
   for (int k = 0; k < 6; ++k) {
@@ -106,21 +106,21 @@ void prepareAssets() {
     buildShadeTable(paletteSlots[k], shadeTables + k * SHADE_TABLE_ENTRIES);
     makeTexture(k);
   }
-  textureIndex1 = sized(bankTextureIndex[1], TEXTURE_INDEX_BYTES);
+  textureIndexVeins = sized(bankTextureIndex[1], TEXTURE_INDEX_BYTES);
   for (int k = 6; k < 14; ++k) {
     loadPalette(sized(bankPalette[k], PALETTE_BYTES), paletteSlots[k]);
     buildShadeTable(paletteSlots[k], shadeTables + k * SHADE_TABLE_ENTRIES);
   }
 
-  // Tinted variants; texture8 is taken from texture2 before texture2's own tint.
-  copyTexels(texture0, texture6, TEXTURE_TEXELS);
-  tintColours(texture6, -3, -9, 3, 1, TEXTURE_TEXELS);
-  tintColours(texture6, -8, -10, 0, 0, TEXTURE_TEXELS);
-  copyTexels(texture0, texture7, TEXTURE_TEXELS);
-  tintColours(texture7, 3, 10, -8, 0, TEXTURE_TEXELS);
-  copyTexels(texture2, texture8, TEXTURE_TEXELS);
-  tintColours(texture8, -16, -28, -6, 0, TEXTURE_TEXELS);
-  tintColours(texture2, -7, -10, -3, 0, TEXTURE_TEXELS);
+  // Tinted variants; textureMarbleDark is taken from textureMarble before textureMarble's own tint.
+  copyTexels(textureHull, textureHullCold, TEXTURE_TEXELS);
+  tintColours(textureHullCold, -3, -9, 3, 1, TEXTURE_TEXELS);
+  tintColours(textureHullCold, -8, -10, 0, 0, TEXTURE_TEXELS);
+  copyTexels(textureHull, textureHullWarm, TEXTURE_TEXELS);
+  tintColours(textureHullWarm, 3, 10, -8, 0, TEXTURE_TEXELS);
+  copyTexels(textureMarble, textureMarbleDark, TEXTURE_TEXELS);
+  tintColours(textureMarbleDark, -16, -28, -6, 0, TEXTURE_TEXELS);
+  tintColours(textureMarble, -7, -10, -3, 0, TEXTURE_TEXELS);
 
   buildAnimTable(animPart7, bankKeysPart7, animrecipe::PART7);
   buildAnimTable(animPart4Body, bankKeysPart4Body, animrecipe::PART4_BODY);
@@ -133,22 +133,22 @@ void prepareAssets() {
   buildAnimTable(animPart2, bankKeysPart2, animrecipe::PART2);
 
   unpack(bankPanorama, panorama, PANORAMA_BYTES);
-  unpack(bankPicture[6], picture6, PICTURE_BYTES);
+  unpack(bankPicture[6], pictureEclipse, PICTURE_BYTES);
 
-  buildRamp(0x0002, 0xDF1F, captionRamp1);
+  buildRamp(0x0002, 0xDF1F, tickerRamp);
   brightnessImage(bankTickerImage, bankTickerPalette, longStrip, LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT);
-  buildRamp(0x0001, 0x3186, captionRamp2);
+  buildRamp(0x0001, 0x3186, logoRamp);
   brightnessImage(bankLogoImage, bankLogoPalette, logoImage, LOGO_WIDTH * LOGO_HEIGHT);
-  buildRamp(0x1000, 0x838E, captionRamp3);
+  buildRamp(0x1000, 0x838E, closingTickerRamp);
   loadPalette(sized(bankCaptionPalette, PALETTE_BYTES), captionPalette);
   brightnessMap(sized(bankCaptionImage, CAPTION_WIDTH * CAPTION_HEIGHT), captionPalette, captionStrip,
                 CAPTION_WIDTH * CAPTION_HEIGHT);
-  buildRamp(0x1000, 0x5A8C, captionRamp4);
-  buildRamp(0x0800, 0x724A, captionRamp5);
+  buildRamp(0x1000, 0x5A8C, scrollerRamp);
+  buildRamp(0x0800, 0x724A, screenScrollerRamp);
   brightnessImage(bankStripImage, bankStripPalette, stripImage, STRIP_WIDTH * STRIP_HEIGHT);
-  buildRamp(0x0003, 0xE64A, captionRamp6);
+  buildRamp(0x0003, 0xE64A, screenCaptionRamp);
   brightnessImage(bankThinStripImage, bankStripPalette, thinStrip, THIN_STRIP_WIDTH * THIN_STRIP_HEIGHT);
-  buildRamp(0x1000, 0xF74E, captionRamp7);
+  buildRamp(0x1000, 0xF74E, screenWideStripRamp);
   brightnessImage(bankStripImage, bankStripPalette, wideStrip, WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT);
   loadPalette(sized(bankBandPalette, PALETTE_BYTES), bandPalette);
 
@@ -167,7 +167,8 @@ void prepareAssets() {
 }
 
 void decodePictures() {
-  uint8_t* const order[6] = {picture12, picture9, picture11, picture10, picture8, picture7};
+  uint8_t* const order[6] = {pictureDusk,  pictureSunset,        pictureNebula,
+                             pictureJulia, pictureChromeSpheres, pictureCaustics};
   const int source[6] = {12, 9, 11, 10, 8, 7};
   for (int i = 0; i < 6; ++i) unpack(bankPicture[source[i]], order[i], PICTURE_BYTES);
 }

@@ -2,7 +2,8 @@
 // pictures, brightness images and their ramps, band and strip images, vertex-animation tables.
 // (The camera paths are the engine's: prepareCameraPaths.)
 // All tables are static; prepareAssets and decodePictures write them once, and afterwards only
-// texture3, texture5 (parts 3 and 6), texture9 (part set-up) and captionRamp2 (part 10) change.
+// textureCircuit, textureBrushedScreen (parts 3 and 6), textureCaptions (part set-up) and
+// logoRamp (part 10) change.
 #pragma once
 
 #include <cstdint>
@@ -17,26 +18,33 @@ constexpr int TEXTURES = 10;
 constexpr int PICTURE_BYTES = PICTURE_WIDTH * PICTURE_HEIGHT;
 constexpr int PANORAMA_WIDTH = 640, PANORAMA_HEIGHT = 320, PANORAMA_BYTES = PANORAMA_WIDTH * PANORAMA_HEIGHT;
 
+// The palette slots, named for what the generator draws in them: slot k colours texture k (0..5,
+// and the tinted copies of 0 and 2), picture k (6..12) or the panorama (13); shade table k is its
+// palette at 64 levels.
+enum AssetSlot : int {
+  SLOT_HULL,            // riveted hull panels with a mirror
+  SLOT_VEINS,           // glowing veins between dark cells
+  SLOT_MARBLE,          // bright marble
+  SLOT_CIRCUIT,         // a circuit panel round a monitor (part 3's live screen)
+  SLOT_SCALES,          // a creature's scales
+  SLOT_BRUSHED_SCREEN,  // metal round a framed screen (part 6's live screen) and a panelled back
+  SLOT_ECLIPSE,         // the eclipse
+  SLOT_CAUSTICS,        // caustics of sunlight in amber shallows
+  SLOT_CHROME_SPHERES,  // chrome spheres over a mirror floor
+  SLOT_SUNSET,          // the sun setting over the sea
+  SLOT_JULIA,           // a Julia set
+  SLOT_NEBULA,          // a nebula
+  SLOT_DUSK,            // mountains under a burning dusk
+  SLOT_PANORAMA,        // aurora curtains over stars
+};
+
 // Palette slot k: palette k of the bank.
 extern uint16_t paletteSlots[PALETTE_SLOTS][PALETTE_ENTRIES];
 
 // Fourteen shade tables in one array, table k right after table k - 1, so that level 64 + j of
 // table k is level j of table k + 1.
 extern uint16_t shadeTables[SHADE_TABLES * SHADE_TABLE_ENTRIES];
-inline constexpr uint16_t* shadeTable0 = shadeTables + 0 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable1 = shadeTables + 1 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable2 = shadeTables + 2 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable3 = shadeTables + 3 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable4 = shadeTables + 4 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable5 = shadeTables + 5 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable6 = shadeTables + 6 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable7 = shadeTables + 7 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable8 = shadeTables + 8 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable9 = shadeTables + 9 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable10 = shadeTables + 10 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable11 = shadeTables + 11 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable12 = shadeTables + 12 * SHADE_TABLE_ENTRIES;
-inline constexpr uint16_t* shadeTable13 = shadeTables + 13 * SHADE_TABLE_ENTRIES;
+inline const uint16_t* shadeTable(int slot) { return shadeTables + slot * SHADE_TABLE_ENTRIES; }
 
 // The 256-entry palette of `level` of shade table `table`. Levels above 63 read on into the
 // following tables; a level past the last table's level 63 is held at that last level.
@@ -46,31 +54,33 @@ inline const uint16_t* shadeLevel(int table, int level) {
   return shadeTables + k * PALETTE_ENTRIES;
 }
 
-// Textures 0..9, 256x256 RGB565 each.
+// Textures 0..9, 256x256 RGB565 each: 0..5 from the bank's index images through palettes 0..5,
+// then tinted copies, then the captions part 6 paints at its set-up.
 extern uint16_t textures[TEXTURES][TEXTURE_TEXELS];
-inline constexpr uint16_t* texture0 = textures[0];
-inline constexpr uint16_t* texture1 = textures[1];
-inline constexpr uint16_t* texture2 = textures[2];
-inline constexpr uint16_t* texture3 = textures[3];
-inline constexpr uint16_t* texture4 = textures[4];
-inline constexpr uint16_t* texture5 = textures[5];
-inline constexpr uint16_t* texture6 = textures[6];
-inline constexpr uint16_t* texture7 = textures[7];
-inline constexpr uint16_t* texture8 = textures[8];
-inline constexpr uint16_t* texture9 = textures[9];
+inline constexpr uint16_t* textureHull = textures[0];
+inline constexpr uint16_t* textureVeins = textures[1];
+inline constexpr uint16_t* textureMarble = textures[2];
+inline constexpr uint16_t* textureCircuit = textures[3];
+inline constexpr uint16_t* textureScales = textures[4];
+inline constexpr uint16_t* textureBrushedScreen = textures[5];
+inline constexpr uint16_t* textureHullCold = textures[6];    // red and blue swapped, darkened
+inline constexpr uint16_t* textureHullWarm = textures[7];    // more red and green, less blue
+inline constexpr uint16_t* textureMarbleDark = textures[8];  // darkened
+inline constexpr uint16_t* textureCaptions = textures[9];
 
-// The raw 256x256 index image texture1 is made from (part 1 draws its tunnel from it).
-extern const uint8_t* textureIndex1;
+// The raw 256x256 index image textureVeins is made from (part 1 draws its tunnel from it).
+extern const uint8_t* textureIndexVeins;
 
-// 320x240 indexed pictures: picture6 by prepareAssets, picture7..12 by decodePictures.
-extern uint8_t picture6[PICTURE_BYTES];
-extern uint8_t picture7[PICTURE_BYTES];
-extern uint8_t picture8[PICTURE_BYTES];
-extern uint8_t picture9[PICTURE_BYTES];
-extern uint8_t picture10[PICTURE_BYTES];
-extern uint8_t picture11[PICTURE_BYTES];
-extern uint8_t picture12[PICTURE_BYTES];
-// 640x320 indexed, palette slot 13.
+// 320x240 indexed pictures 6..12 of the bank (palette slots SLOT_ECLIPSE..SLOT_DUSK):
+// pictureEclipse by prepareAssets, the others by decodePictures.
+extern uint8_t pictureEclipse[PICTURE_BYTES];
+extern uint8_t pictureCaustics[PICTURE_BYTES];
+extern uint8_t pictureChromeSpheres[PICTURE_BYTES];
+extern uint8_t pictureSunset[PICTURE_BYTES];
+extern uint8_t pictureJulia[PICTURE_BYTES];
+extern uint8_t pictureNebula[PICTURE_BYTES];
+extern uint8_t pictureDusk[PICTURE_BYTES];
+// 640x320 indexed, palette slot SLOT_PANORAMA.
 extern uint8_t panorama[PANORAMA_BYTES];
 
 // Brightness images (values 0..62, drawn through a 64-entry caption ramp).
@@ -90,13 +100,13 @@ extern uint8_t stripImage[STRIP_WIDTH * STRIP_HEIGHT];
 extern uint8_t thinStrip[THIN_STRIP_WIDTH * (THIN_STRIP_HEIGHT + 1)];
 extern uint8_t wideStrip[WIDE_STRIP_WIDTH * WIDE_STRIP_HEIGHT];
 
-extern uint16_t captionRamp1[RAMP_ENTRIES];  // longStrip
-extern uint16_t captionRamp2[RAMP_ENTRIES];  // logoImage; rebuilt every frame of part 10
-extern uint16_t captionRamp3[RAMP_ENTRIES];  // captionStrip (part 10)
-extern uint16_t captionRamp4[RAMP_ENTRIES];  // scrollStrip (part 2), thinStrip (part 4)
-extern uint16_t captionRamp5[RAMP_ENTRIES];  // scrollStrip (part 3)
-extern uint16_t captionRamp6[RAMP_ENTRIES];  // thinStrip, captionStrip (part 6)
-extern uint16_t captionRamp7[RAMP_ENTRIES];  // wideStrip (part 6)
+extern uint16_t tickerRamp[RAMP_ENTRIES];           // longStrip (part 7's ticker)
+extern uint16_t logoRamp[RAMP_ENTRIES];             // logoImage; rebuilt every frame of part 10
+extern uint16_t closingTickerRamp[RAMP_ENTRIES];    // captionStrip (part 10)
+extern uint16_t scrollerRamp[RAMP_ENTRIES];         // scrollStrip (part 2), thinStrip (part 4)
+extern uint16_t screenScrollerRamp[RAMP_ENTRIES];   // scrollStrip (part 3)
+extern uint16_t screenCaptionRamp[RAMP_ENTRIES];    // thinStrip, captionStrip (part 6)
+extern uint16_t screenWideStripRamp[RAMP_ENTRIES];  // wideStrip (part 6)
 
 extern uint16_t captionPalette[PALETTE_ENTRIES];  // palette of the raw caption image
 extern uint16_t bandPalette[PALETTE_ENTRIES];     // palette of bandImage and bandImageFlipped
@@ -139,7 +149,8 @@ inline constexpr VertexAnimation ANIM_PART5 = animation(animPart5, animrecipe::P
 inline constexpr VertexAnimation ANIM_PART7 = animation(animPart7, animrecipe::PART7);
 inline constexpr VertexAnimation ANIM_PART8 = animation(animPart8, animrecipe::PART8);
 
-// Builds every table above except picture7..12. Runs once at start-up.
+// Builds every table above except pictureCaustics..12. Runs once at start-up.
 void prepareAssets();
-// Unpacks picture12, picture9, picture11, picture10, picture8, picture7, in this order.
+// Unpacks pictureDusk, pictureSunset, pictureNebula, pictureJulia, pictureChromeSpheres, pictureCaustics, in this
+// order.
 void decodePictures();

@@ -13,3 +13,12 @@ void blendBandRows(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, 
 // The same in hand-written ARMv4T code (bandrows_arm.S), pixel for pixel.
 extern "C" void blendBandRowsArm(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, const uint16_t* palette);
 #endif
+
+// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+inline void blendBandRowsFast(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, const uint16_t* palette) {
+#ifdef AFTERGLOW_ARM_ASM
+  blendBandRowsArm(d, s, stride, rows, palette);
+#else
+  blendBandRows(d, s, stride, rows, palette);
+#endif
+}

@@ -12,8 +12,7 @@
         .arm
         .text
 
-        .equ ROW_PIXELS, 320
-        .equ PAGE_STRIDE, 640
+#include "base/armlayout.h"
 
         .global blendBandRowsArm
         .type   blendBandRowsArm, %function
@@ -24,9 +23,9 @@ blendBandRowsArm:
         ble     .Ldone
         mov     r5, #0x7B00
         orr     r5, r5, #0xEF                   @ HALF_MASK
-        sub     r2, r2, #ROW_PIXELS             @ from a row's end to the next row's start
+        sub     r2, r2, #ASM_PAGE_WIDTH         @ from a row's end to the next row's start
 .Lrow:
-        add     r6, r0, #PAGE_STRIDE            @ the row's end
+        add     r6, r0, #ASM_PAGE_STRIDE        @ the row's end
 .Lpair:
         ldrb    r7, [r1], #1
         ldrb    r8, [r1], #1

@@ -1,5 +1,6 @@
 // Indexed images drawn into targetPage through a 256-entry palette.
 #include "fx2d/blit.h"
+#include "base/pixelwork.h"
 
 #include <bit>
 #include <cstddef>
@@ -32,6 +33,7 @@ inline void storePair(uint16_t* d, uint32_t w) { std::memcpy(__builtin_assume_al
 }  // namespace
 
 void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
+  if (skipPixels) return;
   const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   for (int k = 0; k < PAGE_PIXELS; k += 8) {
@@ -43,6 +45,7 @@ void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
 }
 
 void blitPageIndexedOr(const uint8_t* image, const uint16_t* palette) {
+  if (skipPixels) return;
   const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   for (int k = 0; k < PAGE_PIXELS; k += 8) {
@@ -54,6 +57,7 @@ void blitPageIndexedOr(const uint8_t* image, const uint16_t* palette) {
 }
 
 void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy, const uint16_t* palette) {
+  if (skipPixels) return;
   const uint32_t* c = widen(palette);
   uint16_t* d = drawState.targetPage->pixels;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
@@ -80,18 +84,16 @@ void blendBandRows(uint16_t* d, const uint8_t* s, int32_t stride, int32_t rows, 
 
 void blitBandBlend(const uint8_t* image, uint16_t stride, uint16_t rows, uint16_t dx, uint16_t dy, uint16_t sx,
                    uint16_t sy, const uint16_t* palette) {
+  if (skipPixels) return;
   // Not widened: the caption ramps given here hold only the 64 entries their strips use.
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
-#ifdef AFTERGLOW_ARM_ASM
-  blendBandRowsArm(d, s, stride, rows, palette);
-#else
-  blendBandRows(d, s, stride, rows, palette);
-#endif
+  blendBandRowsFast(d, s, stride, rows, palette);
 }
 
 void blitTurnedBlend(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy, uint16_t a,
                      uint16_t b, const uint16_t* palette) {
+  if (skipPixels) return;
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + static_cast<size_t>(a) * stride + b;
   walkTurned<PAGE_WIDTH, 1>(d, s, width, stride, PAGE_HEIGHT, HalfKeyedRule{palette});
@@ -99,6 +101,7 @@ void blitTurnedBlend(const uint8_t* image, uint16_t width, uint16_t stride, uint
 
 void blitTurnedBlendReversed(const uint8_t* image, uint16_t width, uint16_t stride, uint16_t dx, uint16_t dy,
                              uint16_t a, uint16_t b, const uint16_t* palette) {
+  if (skipPixels) return;
   uint16_t* d = drawState.targetPage->pixels + static_cast<size_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image + (static_cast<ptrdiff_t>(a) + 1) * stride + b;
   walkTurned<PAGE_WIDTH, -1>(d, s, width, stride, PAGE_HEIGHT, HalfKeyedRule{palette});
@@ -106,6 +109,7 @@ void blitTurnedBlendReversed(const uint8_t* image, uint16_t width, uint16_t stri
 
 void blitSpriteBlend(const uint8_t* image, const uint16_t* palette, int32_t dx, int32_t dy, int32_t width,
                      int32_t height) {
+  if (skipPixels) return;
   uint16_t* d = drawState.targetPage->pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx;
   const uint8_t* s = image;
   for (int32_t y = 0; y < height; ++y) {

@@ -1,12 +1,13 @@
 #include "fx2d/brighten.h"
+#include "base/pixelwork.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 
+#include "base/pageutil.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "base/pageutil.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr int BRIGHTEN_PIXELS = 238 * PAGE_WIDTH;
 constexpr int COPIED_PIXELS = FRAME_COPY_BYTES / 2;  // the rows copyFrame takes to the display
 static_assert(COPIED_PIXELS % 8 == 0 && BRIGHTEN_PIXELS % 8 == 0 && COPIED_PIXELS < BRIGHTEN_PIXELS);
 // The ARM loop finds the red and green table 4096 bytes past the blues.
-static_assert(offsetof(BrightenTables, blues) == 0 && offsetof(BrightenTables, redGreen) == 4096);
 
 // The two pixels of a 32-bit word through the tables.
 inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_t* blues) {
@@ -22,13 +22,8 @@ inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_
   return redGreen[(w >> 5) & 0x7FF] | redGreen[w >> 21] << 16 | blue;
 }
 
-// The console's ARM loop where there is one.
 void brighten(const uint16_t* src, uint16_t* dst, int n, uint16_t amount) {
-#ifdef AFTERGLOW_ARM_ASM
-  brightenPixelsArm(src, dst, n, &brightenTables(amount));
-#else
-  brightenPixels(src, dst, n, brightenTables(amount));
-#endif
+  brightenPixelsFast(src, dst, n, brightenTables(amount));
 }
 
 uint16_t presentAmount = 0;  // brightenOnPresent's amount for the next copy; 0 = none
@@ -73,6 +68,7 @@ void brightenPixels(const uint16_t* src, uint16_t* dst, int n, const BrightenTab
 }
 
 void brightenPage(uint16_t amount) {
+  if (skipPixels) return;
   if (amount == 0) return;
   uint16_t* d = drawState.targetPage->pixels;
   brighten(d, d, BRIGHTEN_PIXELS, amount);
@@ -81,8 +77,8 @@ void brightenPage(uint16_t amount) {
 void brightenOnPresent(uint16_t amount) {
   if (amount == 0) return;
   uint16_t* d = drawState.targetPage->pixels + COPIED_PIXELS;
-  brighten(d, d, BRIGHTEN_PIXELS - COPIED_PIXELS, amount);
-  presentAmount = amount;
+  if (!skipPixels) brighten(d, d, BRIGHTEN_PIXELS - COPIED_PIXELS, amount);
+  presentAmount = amount;  // taken by the copy, and by part 6's set-up after an undrawn frame
 }
 
 uint16_t takePresentAmount() {

@@ -2,7 +2,10 @@
 // ARM loop can be checked against the portable one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "base/armlayout.h"
 
 // Red and green of each pixel by its top 11 bits, and the blue of both pixels of a 32-bit word
 // by one look-up of their two 5-bit blues, so a word costs three look-ups instead of six clamped
@@ -12,6 +15,7 @@ struct BrightenTables {
   uint32_t redGreen[2048];
   uint32_t amount;  // the amount the tables hold; 0 = none yet
 };
+static_assert(offsetof(BrightenTables, blues) == 0 && offsetof(BrightenTables, redGreen) == ASM_BRIGHTEN_RED_GREEN);
 
 // The tables for this amount (not 0), made anew only when it changes: each channel gains the
 // amount (red and blue half of it) and stops at its top.
@@ -25,3 +29,12 @@ void brightenPixels(const uint16_t* src, uint16_t* dst, int n, const BrightenTab
 // The same in hand-written ARMv4T code (brighten_arm.S), pixel for pixel.
 extern "C" void brightenPixelsArm(const uint16_t* src, uint16_t* dst, int n, const BrightenTables* t);
 #endif
+
+// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+inline void brightenPixelsFast(const uint16_t* src, uint16_t* dst, int n, const BrightenTables& t) {
+#ifdef AFTERGLOW_ARM_ASM
+  brightenPixelsArm(src, dst, n, &t);
+#else
+  brightenPixels(src, dst, n, t);
+#endif
+}

@@ -14,7 +14,7 @@
         .arm
         .text
 
-        .equ RED_GREEN, 4096            @ offsetof(BrightenTables, redGreen)
+#include "base/armlayout.h"
 
 @ One word w of two pixels; r3 blues, r4 red and green, r5 0x7FF, r6 0x001F001F, r11, r12 and
 @ lr scratch.
@@ -45,7 +45,7 @@ brightenPixelsArm:
         push    {r4-r11, lr}
         tst     r2, #8                          @ an odd number of eight-pixel steps? (flags kept)
         add     r2, r0, r2, lsl #1              @ the end of src
-        add     r4, r3, #RED_GREEN
+        add     r4, r3, #ASM_BRIGHTEN_RED_GREEN
         mov     r5, #0x800
         sub     r5, r5, #1
         mov     r6, #0x1F

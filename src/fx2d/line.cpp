@@ -1,8 +1,10 @@
+#include "base/pageutil.h"
+#include "base/pixelwork.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
-#include "base/pageutil.h"
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (skipPixels) return;
   uint16_t* const pixels = drawState.targetPage->pixels;
   const uint16_t colour = static_cast<uint16_t>(drawState.colour);
   const int32_t dx = x1 - x0, dy = y1 - y0;

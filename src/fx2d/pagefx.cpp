@@ -1,4 +1,5 @@
 #include "fx2d/pagefx.h"
+#include "base/pixelwork.h"
 
 #include <array>
 #include <cstddef>
@@ -41,23 +42,27 @@ constexpr auto TINTED = [] {
 
 void copyHalfNoBlue(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
                     int32_t width, int32_t height, int32_t rowLength) {
+  if (skipPixels) return;
   walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
            [](uint16_t p) { return static_cast<uint16_t>(p & 0xFFC0); });
 }
 
 void copyHalfTinted(const Page* page, int32_t sx, int32_t sy, int32_t step, uint16_t* buffer, int32_t dx, int32_t dy,
                     int32_t width, int32_t height, int32_t rowLength) {
+  if (skipPixels) return;
   walkHalf(page, sx, sy, step, buffer + static_cast<ptrdiff_t>(dy) * rowLength + dx, rowLength, width, height,
            [](uint16_t p) { return static_cast<uint16_t>(TINTED[p & 0x7FF]); });
 }
 
 void copyHalfAddEight(Page* page, int32_t sx, int32_t sy, int32_t step, int32_t dx, int32_t dy, int32_t width,
                       int32_t height) {
+  if (skipPixels) return;
   walkHalf(page, sx, sy, step, page->pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx, PAGE_WIDTH, width, height,
            [](uint16_t p) { return static_cast<uint16_t>(p + 8); });
 }
 
 void enlargeQuad(int32_t x, int32_t y, const uint16_t* image) {
+  if (skipPixels) return;
   uint16_t* d = drawState.targetPage->pixels;
   const uint16_t* s = image + static_cast<ptrdiff_t>(y) * PAGE_WIDTH + x;
   for (int row = 0; row < 140; ++row) {
@@ -74,6 +79,7 @@ void enlargeQuad(int32_t x, int32_t y, const uint16_t* image) {
 }
 
 void stretchEcho(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t rows) {
+  if (skipPixels) return;
   uint16_t* const pixels = drawState.targetPage->pixels;
   const uint16_t* s = pixels + static_cast<ptrdiff_t>(sy) * PAGE_WIDTH + sx;
   uint16_t* d = pixels + static_cast<ptrdiff_t>(dy) * PAGE_WIDTH + dx;
@@ -89,6 +95,7 @@ void stretchEcho(int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t rows) {
 }
 
 void wipeBands(const uint16_t* image, int32_t k) {
+  if (skipPixels) return;
   if (k >= BAND_PIXELS) return;
   if (k < 0) k = 0;  // a band never grows past its own 30 rows
   uint16_t* const pixels = drawState.targetPage->pixels;

@@ -1,7 +1,8 @@
 #include "hardware/hardware.h"
 
-#include "fx2d/pagefx.h"
 #include "base/pageutil.h"
+#include "base/pixelwork.h"
+#include "fx2d/pagefx.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ uint8_t* displayPage(int index) { return index == 0 ? hw.page0 : hw.page1; }
 void presentFrame() {
   uint8_t* const dst = hiddenPage() + PRESENT_OFFSET;
   const uint16_t amount = takePresentAmount();
+  if (skipPixels) return;
   if (amount != 0) {
     copyFrameBrightened(dst, hw.offscreen, amount);
   } else {

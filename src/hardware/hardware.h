@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "board/board.h"
 #include "base/page.h"
+#include "board/board.h"
 #include "hardware/registers.h"
 
 constexpr int DISPLAY_PAGE_ROWS = 241;

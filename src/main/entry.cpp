@@ -1,15 +1,16 @@
 #include "main/entry.h"
 
 #include "audio/music.h"
+#include "base/pageutil.h"
+#include "base/pixelwork.h"
+#include "board/board.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "board/board.h"
 #include "hardware/hardware.h"
-#include "base/pageutil.h"
 #include "main/startup.h"
 #include "script/demostate.h"
 #include "script/setup.h"
@@ -17,6 +18,7 @@
 
 void runFrameLoop(Page* frame) {
   for (;;) {
+    skipPixels = !board().frameWanted();
     drawCurrentPart(frame);
     if (volumeBarPending) {
       brightenInPlaceNow(frame);  // the bar is drawn over the finished picture, flash and all
@@ -24,6 +26,7 @@ void runFrameLoop(Page* frame) {
       volumeBarPending = 0;
     }
     presentFrame();
+    skipPixels = false;
     const ButtonState buttons = readButtons();
     const uint32_t position = musicPosition();
     runTimeline(position);
@@ -66,7 +69,7 @@ void resetShowState() {
   for (uint8_t& done : partSetUpDone) done = 0;
   // Start-up appends a mesh to slot 7 and leaves these to the parts, which draw into them.
   clearBytes(sceneObjects, sizeof sceneObjects);
-  clearBytes(texture9, TEXTURE_TEXELS * 2);
+  clearBytes(textureCaptions, TEXTURE_TEXELS * 2);
   clearBytes(shadeRamps, sizeof shadeRamps);
 }
 

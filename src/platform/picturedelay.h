@@ -9,8 +9,9 @@
 // display's beat however long each took to draw. A delay of whole display frames alone could
 // leave every frame up to half a frame off its sound, on top of the clock's steps (which spread
 // the leads 23 ms either way): so the board draws each frame a moment after its sync (its music
-// position read then), as long as puts it due on a display sync. The frames themselves and the
-// music clock stay exactly as they are: only the moment each frame is shown changes.
+// position read then), a moment as long as puts the frame due on a display sync. The frames
+// themselves and the music clock stay exactly as they are: only the moment each frame is shown
+// changes.
 //
 // Times are the board's own clock in microseconds; positions are the music clock's units
 // (88,200 a second). The figures are taken from the same timestamps: for each frame shown, its
@@ -76,6 +77,8 @@ class PictureDelay {
   const uint16_t* shown() const {
     return shownIndex_ < 0 || !frames_[shownIndex_].drawn ? nullptr : frames_[shownIndex_].pixels;
   }
+  // The music position of the page shown now (0 before the first flip).
+  uint32_t shownPosition() const { return shownIndex_ < 0 ? 0 : frames_[shownIndex_].position; }
   // The board was paused for `micros`: every frame waiting waits that much longer.
   void paused(int64_t micros);
   // Every frame flipped becomes due at once (the show has ended: nothing more will come).

@@ -1,8 +1,9 @@
 #include "platform/registermodel.h"
 
 #include "audio/decoder.h"
-#include "platform/stop.h"
 #include "hardware/hardware.h"
+#include "platform/stop.h"
+#include "script/demostate.h"
 #include "script/timeline.h"
 
 RegisterModel::RegisterModel(Board& board, const uint8_t* displayWindow, FrameSink* sink, long frameLimit)
@@ -68,6 +69,11 @@ void RegisterModel::showFrom(const StartPoint& start, bool loadingScreen) {
   waiting_ = start.kind != StartPoint::SHOW_START;
   loadingScreen_ = loadingScreen;
   showing_ = !waiting_ || loadingScreen;
+}
+
+bool RegisterModel::frameWanted() const {
+  if (!waiting_ || start_.kind == StartPoint::SHOW_START) return true;
+  return (loadingScreen_ && demoState.part == 0) || startPointWants(start_);
 }
 
 void RegisterModel::hideUntilNextRun() {

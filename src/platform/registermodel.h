@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "platform/startpoint.h"
 #include "hardware/registers.h"
+#include "platform/startpoint.h"
 
 class FrameSink;
 
@@ -30,6 +30,8 @@ class RegisterModel : public RegisterBus {
   // Shows nothing until the next showFrom: the end of a run that a jump leaves.
   void hideUntilNextRun();
   bool showing() const { return showing_; }
+  // Board::frameWanted for this run: every frame but those a catch-up passes over unread.
+  bool frameWanted() const;
   const StartPoint& startPoint() const { return start_; }  // of the run, while it waits for it
 
   long frameNumber() const { return frames_; }  // flips so far, shown or not: the last frame's number

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "audio/music.h"
 #include "script/cues.h"
+#include "script/demostate.h"
+#include "script/framereads.h"
 #include "script/timeline.h"
 
 namespace {
@@ -87,6 +90,24 @@ bool startPointReached(const StartPoint& start) {
   switch (start.kind) {
     case StartPoint::PART: return timelinePart() >= static_cast<int>(start.value);
     case StartPoint::POSITION: return timelinePosition() >= start.value;
+    default: return true;
+  }
+}
+
+bool startPointWants(const StartPoint& start) {
+  const int part = demoState.part;
+  const uint32_t t = musicPosition();
+  switch (start.kind) {
+    case StartPoint::PART: {
+      const int shown = static_cast<int>(start.value);
+      return part >= shown || frameReadLater(part, t, shown, shown);
+    }
+    case StartPoint::POSITION: {
+      if (t >= start.value) return true;
+      // The frame shown follows a step at a position from t up to the start point's.
+      const int first = partAfterStep(part, t), last = partAtPosition(start.value - 1);
+      return frameReadLater(part, t, first, last > first ? last : first);
+    }
     default: return true;
   }
 }

@@ -21,6 +21,10 @@ bool parseStartPoint(const std::string& text, StartPoint& out, std::string& reas
 // ran in that part (it drew the frame), or on a music position at or past that time.
 bool startPointReached(const StartPoint& start);
 
+// Whether the frame about to be drawn, on the way to the start point in lock-step, is the first
+// frame shown or one that a frame shown later reads (script/framereads.h).
+bool startPointWants(const StartPoint& start);
+
 // How far the show has come towards the start point, in per mille of its music position (999
 // at most): for a progress note.
 int startPointProgress(const StartPoint& start);

@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include "base/pixelwork.h"
 
 #include "base/fixedpoint.h"
 #include "fx2d/drawstate.h"
@@ -57,13 +58,8 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
     uint16_t* p = page + row * PAGE_WIDTH + x;
-#ifdef AFTERGLOW_ARM_ASM
-    if (dy >= 0) horizontalRunDownArm(p, row, *x1 - x, acc, f, ramp);
-    else horizontalRunUpArm(p, row, *x1 - x, acc, f, ramp);
-#else
-    if (dy >= 0) horizontalRun<true>(p, row, *x1 - x, acc, f, ramp);
-    else horizontalRun<false>(p, row, *x1 - x, acc, f, ramp);
-#endif
+    if (dy >= 0) horizontalRunFast<true>(p, row, *x1 - x, acc, f, ramp);
+    else horizontalRunFast<false>(p, row, *x1 - x, acc, f, ramp);
     x = *x1;
   } else {
     // Mostly vertical: the column advances by f per row.
@@ -75,13 +71,8 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     uint16_t* p = page + row * PAGE_WIDTH + x;
     // The right neighbour is drawn while x < clipXMax and x + 1 < PAGE_WIDTH.
     const int32_t last = drawState.clipXMax < PAGE_WIDTH - 1 ? drawState.clipXMax : PAGE_WIDTH - 1;
-#ifdef AFTERGLOW_ARM_ASM
-    if (dy >= 0) x = verticalRunDownArm(p, x, last, ady, acc, f, ramp);
-    else x = verticalRunUpArm(p, x, last, ady, acc, f, ramp);
-#else
-    if (dy >= 0) x = verticalRun<true>(p, x, last, ady, acc, f, ramp);
-    else x = verticalRun<false>(p, x, last, ady, acc, f, ramp);
-#endif
+    if (dy >= 0) x = verticalRunFast<true>(p, x, last, ady, acc, f, ramp);
+    else x = verticalRunFast<false>(p, x, last, ady, acc, f, ramp);
   }
   *x0 = x;
 }
@@ -133,6 +124,7 @@ bool rectWithinLimit() {
 }  // namespace
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  if (skipPixels) return;
   // The usual cases first: both ends on the page and inside the rectangle, where the saturation
   // changes nothing and the first pass draws at once; and both beyond one side of a rectangle
   // within the saturation's limits, whose outcodes the saturation keeps, so that the first pass

@@ -56,3 +56,24 @@ int32_t verticalRunUpArm(uint16_t* p, int32_t x, int32_t last, int32_t rows, int
                          const uint16_t* ramp);
 }
 #endif
+
+// The ones the show calls: the ARM runs in the console build, the portable ones elsewhere.
+template <bool kDown>
+inline void horizontalRunFast(uint16_t* p, int32_t row, int32_t columns, int32_t acc, int32_t f, const uint16_t* ramp) {
+#ifdef AFTERGLOW_ARM_ASM
+  if constexpr (kDown) horizontalRunDownArm(p, row, columns, acc, f, ramp);
+  else horizontalRunUpArm(p, row, columns, acc, f, ramp);
+#else
+  horizontalRun<kDown>(p, row, columns, acc, f, ramp);
+#endif
+}
+template <bool kDown>
+inline int32_t verticalRunFast(uint16_t* p, int32_t x, int32_t last, int32_t rows, int32_t acc, int32_t f,
+                               const uint16_t* ramp) {
+#ifdef AFTERGLOW_ARM_ASM
+  if constexpr (kDown) return verticalRunDownArm(p, x, last, rows, acc, f, ramp);
+  else return verticalRunUpArm(p, x, last, rows, acc, f, ramp);
+#else
+  return verticalRun<kDown>(p, x, last, rows, acc, f, ramp);
+#endif
+}

@@ -15,8 +15,7 @@
         .arm
         .text
 
-        .equ PAGE_STRIDE, 640
-        .equ LAST_ROW, 239
+#include "base/armlayout.h"
 
 @ r0 p, r1 row, r2 columns, r3 acc << 20, r4 f << 20, r5 ramp, r6 126, r8 the page stride; r9 2i,
 @ r10 2(63 - i). The fraction sits in the top 12 bits, so that adding the step wraps it and sets
@@ -34,7 +33,7 @@
         ldmia   r4, {r4, r5}                    @ f, ramp
         mov     r4, r4, lsl #20
         mov     r6, #126
-        mov     r8, #PAGE_STRIDE
+        mov     r8, #ASM_PAGE_STRIDE
         cmp     r3, #4096                       @ the first column's carry: acc >= 4096
         mov     r3, r3, lsl #20                 @ and acc & 4095 on top
         b       2f
@@ -48,7 +47,7 @@
         rsb     r10, r9, #126
         ldrh    r12, [r5, \first]
         ldrh    lr, [r5, \below]
-        cmp     r1, #LAST_ROW                   @ the pixel below only above the page's last row
+        cmp     r1, #ASM_PAGE_LAST_ROW          @ the pixel below only above the page's last row
         strh    r12, [r0]
         strhlt  lr, [r0, r8]
         subs    r2, r2, #1
@@ -74,7 +73,7 @@
         mov     r8, #4096
         sub     r8, r8, #1
 1:
-        \dir    r0, r0, #PAGE_STRIDE
+        \dir    r0, r0, #ASM_PAGE_STRIDE
         cmp     r4, #4096                       @ a carry of the column fraction: one column on
         andge   r4, r4, r8
         addge   r1, r1, #1

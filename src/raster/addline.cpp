@@ -1,3 +1,4 @@
+#include "base/pixelwork.h"
 #include "fx2d/drawstate.h"
 #include "raster/lines.h"
 
@@ -66,6 +67,7 @@ void drawAddLine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
 }
 
 void drawAddLineColour(uint32_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (skipPixels) return;
   const uint32_t saved = drawState.colour;
   setColour(colour);
   drawAddLine(&x0, &y0, &x1, &y1);
@@ -73,12 +75,14 @@ void drawAddLineColour(uint32_t colour, int32_t x0, int32_t y0, int32_t x1, int3
 }
 
 void drawBarsH(int32_t base, uint32_t colour, int32_t phase, uint32_t direction) {
+  if (skipPixels) return;
   const int32_t sign = (direction & 0xFF) != 0 ? 1 : -1;
   const int32_t rows[3] = {base + phase, base + band(phase + sign), base + band(phase + 7 * sign)};
   for (int32_t p : rows) drawAddLineColour(colour, 0, p, PAGE_WIDTH - 1, p);
 }
 
 void drawBarsV(int32_t base, uint32_t colour, int32_t phase, uint32_t direction) {
+  if (skipPixels) return;
   const int32_t sign = (direction & 0xFF) != 0 ? 1 : -1;
   const int32_t columns[3] = {base + phase, base + band(phase + sign), base + band(phase + 7 * sign)};
   for (int32_t p : columns) drawAddLineColour(colour, p, 0, p, PAGE_HEIGHT - 1);

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "base/pageutil.h"
 #include "raster/flatrows.h"
 #include "raster/traverse.h"
-#include "base/pageutil.h"
 
 namespace {
 
@@ -51,11 +51,7 @@ struct FlatPainter {
   // The unclipped halves all at once, through one record (on the console, its ARM loop).
   void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl, C sr) requires(!kClipped) {
     FlatRows s{left, right, sl, sr, end, colour};
-#ifdef AFTERGLOW_ARM_ASM
-    fillFlatRowsArm(row, &s);
-#else
-    fillFlatRows(row, s);
-#endif
+    fillFlatRowsFast(row, s);
     left = s.left;
     right = s.right;
   }

@@ -2,7 +2,10 @@
 // so that the console build's ARM loop can stand in for the portable one and be checked against it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "base/armlayout.h"
 
 struct FlatRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
@@ -10,6 +13,9 @@ struct FlatRows {
   uint16_t* end;    // one row past the last (a page row pointer)
   uint32_t colour;  // in the low 16 bits
 };
+// The ARM loop's view (its pointers are 4 bytes; a 64-bit build has the fields after one further on).
+static_assert(offsetof(FlatRows, end) == ASM_FLAT_ROWS_END && ASM_FLAT_ROWS_COLOUR == ASM_FLAT_ROWS_END + 4 &&
+              offsetof(FlatRows, colour) == ASM_FLAT_ROWS_END + sizeof(uint16_t*));
 
 // The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the
 // left edge lies left of it; nothing when the right edge is left of the left) take the colour.
@@ -20,3 +26,12 @@ void fillFlatRows(uint16_t* row, FlatRows& s);
 // The same in hand-written ARMv4T code (flatrows_arm.S), pixel for pixel.
 extern "C" void fillFlatRowsArm(uint16_t* row, FlatRows* s);
 #endif
+
+// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+inline void fillFlatRowsFast(uint16_t* row, FlatRows& s) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillFlatRowsArm(row, &s);
+#else
+  fillFlatRows(row, s);
+#endif
+}

@@ -118,11 +118,7 @@ struct AffinePainter {
     TexturedRows s{
         left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx),
         tex};
-#ifdef AFTERGLOW_ARM_ASM
-    fillTexturedRowsArm(row, &s);
-#else
-    fillTexturedRows(row, s);
-#endif
+    fillTexturedRowsFast(row, s);
     left = s.left;
     right = s.right;
     u = s.u;

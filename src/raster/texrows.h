@@ -3,7 +3,10 @@
 // against it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "base/armlayout.h"
 
 struct TexturedRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
@@ -14,6 +17,12 @@ struct TexturedRows {
   uint32_t du8, dv;         // steps along a row: u's shifted left by 8, v's
   const uint16_t* texture;  // 256 x 256 texels
 };
+// The ARM loop's view (its pointers are 4 bytes; a 64-bit build has the fields after one further on).
+static_assert(offsetof(TexturedRows, leftStep) == ASM_TEXTURED_ROWS_STEPS &&
+              offsetof(TexturedRows, end) == ASM_TEXTURED_ROWS_STEPS + 16 &&
+              ASM_TEXTURED_ROWS_ALONG == ASM_TEXTURED_ROWS_STEPS + 20 &&
+              offsetof(TexturedRows, du8) == ASM_TEXTURED_ROWS_STEPS + 16 + sizeof(uint16_t*) &&
+              offsetof(TexturedRows, texture) == offsetof(TexturedRows, du8) + 8);
 
 // The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the
 // left edge lies left of it, the pixels kept taking the texels they had; nothing when the right
@@ -25,3 +34,12 @@ void fillTexturedRows(uint16_t* row, TexturedRows& s);
 // The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel.
 extern "C" void fillTexturedRowsArm(uint16_t* row, TexturedRows* s);
 #endif
+
+// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+inline void fillTexturedRowsFast(uint16_t* row, TexturedRows& s) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedRowsArm(row, &s);
+#else
+  fillTexturedRows(row, s);
+#endif
+}

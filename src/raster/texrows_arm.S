@@ -6,20 +6,19 @@
 @ The edges, the texture position and the steps along a row stay in registers for the whole
 @ half; the steps a row and the end come from the stack once a row, in one load. A span enters
 @ an eight-pixel unrolled loop part-way through (one computed jump), so a short span costs no
-@ loop of its own.
+@ loop of its own. No rows (row == s->end) draw nothing, as in the portable loop.
 
         .syntax unified
         .arch armv4t
         .arm
         .text
 
-        .equ PAGE_STRIDE, 640
+#include "base/armlayout.h"
 
-        @ TexturedRows: left, right, u, v, leftStep, rightStep, rowDu, rowDv, end, du8, dv, texture
-        .equ STEPS, 16                  @ leftStep .. end, five words
-        .equ ALONG, 36                  @ du8, dv, texture
+        @ TexturedRows: left, right, u, v; leftStep .. end from ASM_TEXTURED_ROWS_STEPS; du8, dv,
+        @ texture from ASM_TEXTURED_ROWS_ALONG, right after them.
 
-        @ The stack frame: the five words from STEPS, then s.
+        @ The stack frame: the five words from ASM_TEXTURED_ROWS_STEPS, then s.
         .equ RECORD, 20
         .equ FRAME, 24
 
@@ -41,11 +40,13 @@ fillTexturedRowsArm:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         str     r1, [sp, #RECORD]
-        add     lr, r1, #STEPS
+        add     lr, r1, #ASM_TEXTURED_ROWS_STEPS
         ldmia   lr!, {r4-r8}
         stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
+        cmp     r0, r8
         ldmia   lr, {r5-r7}                     @ du8, dv, texture
         ldmia   r1, {r1-r4}                     @ left, right, u, v
+        beq     .Ldone
         mov     r8, #0xFF00
         @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
 .Lrow:
@@ -78,9 +79,10 @@ fillTexturedRowsArm:
         add     r2, r2, r10
         add     r3, r3, r11
         add     r4, r4, r12
-        add     r0, r0, #PAGE_STRIDE
+        add     r0, r0, #ASM_PAGE_STRIDE
         cmp     r0, lr
         bne     .Lrow
+.Ldone:
         ldr     lr, [sp, #RECORD]
         stmia   lr, {r1-r4}
         add     sp, sp, #FRAME

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "base/page.h"
 #include "fx2d/drawstate.h"
 #include "raster/fixedops.h"
-#include "base/page.h"
 
 #include <type_traits>
 

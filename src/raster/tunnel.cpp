@@ -1,8 +1,9 @@
 #include "raster/tunnel.h"
+#include "base/pixelwork.h"
 
+#include "base/page.h"
 #include "fx2d/drawstate.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];
 
@@ -102,14 +103,11 @@ inline uint32_t texelIndex(uint32_t u16, uint32_t v) { return (v & 0xFF00u) | (u
 }  // namespace
 
 void drawTunnel(Mat4 matrix, const uint16_t* texture, int32_t uOffset, int32_t firstRow) {
+  if (skipPixels) return;
   setTextureA(texture);
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_TEXTURED, uOffset, false);
-#ifdef AFTERGLOW_ARM_ASM
-  fillTexturedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture);
-#else
-  fillTexturedBlocks(firstRowOfTarget(firstRow), rayGrid, texture);
-#endif
+  fillTexturedBlocksFast(firstRowOfTarget(firstRow), rayGrid, texture);
 }
 
 void fillTexturedBlocks(uint16_t* top, const RayHit* grid, const uint16_t* texture) {
@@ -130,11 +128,8 @@ void fillShadedBlocks(uint16_t* top, const RayHit* grid, const uint8_t* texture,
 
 void drawTunnelShaded(Mat4 matrix, const uint8_t* texture, const uint16_t* shadeTable, int32_t uOffset,
                       int32_t firstRow) {
+  if (skipPixels) return;
   if (firstRow < 0 || firstRow > TUNNEL_LAST_FIRST_ROW) return;
   castRays(matrix, K_SHADED, uOffset, true);
-#ifdef AFTERGLOW_ARM_ASM
-  fillShadedBlocksArm(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
-#else
-  fillShadedBlocks(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
-#endif
+  fillShadedBlocksFast(firstRowOfTarget(firstRow), rayGrid, texture, shadeTable);
 }

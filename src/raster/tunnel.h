@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/armlayout.h"
 #include "base/fixedpoint.h"
 
 constexpr int RAY_COLUMNS = 41;
@@ -15,6 +16,8 @@ constexpr int TUNNEL_LAST_FIRST_ROW = 48;
 struct RayHit {
   int32_t u, v, s;
 };
+static_assert(sizeof(RayHit) == ASM_RAY_STRIDE && RAY_COLUMNS == ASM_RAY_COLUMNS &&
+              ASM_BLOCK_COLUMNS == RAY_COLUMNS - 1 && ASM_BLOCK_ROWS == RAY_ROWS - 1);
 
 // Scratch of both effects, rewritten on every call: ray (i, j) at index j * RAY_COLUMNS + i.
 extern RayHit rayGrid[RAY_ROWS * RAY_COLUMNS];

@@ -20,3 +20,20 @@ extern "C" void fillShadedBlocksArm(uint16_t* top, const RayHit* grid, const uin
                                     const uint16_t* shadeTable);
 extern "C" void fillTexturedBlocksArm(uint16_t* top, const RayHit* grid, const uint16_t* texture);
 #endif
+
+// The ones the show calls: the ARM fills in the console build, the portable ones elsewhere.
+inline void fillShadedBlocksFast(uint16_t* top, const RayHit* grid, const uint8_t* texture,
+                                 const uint16_t* shadeTable) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillShadedBlocksArm(top, grid, texture, shadeTable);
+#else
+  fillShadedBlocks(top, grid, texture, shadeTable);
+#endif
+}
+inline void fillTexturedBlocksFast(uint16_t* top, const RayHit* grid, const uint16_t* texture) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedBlocksArm(top, grid, texture);
+#else
+  fillTexturedBlocks(top, grid, texture);
+#endif
+}

@@ -22,9 +22,7 @@
         .arm
         .text
 
-        .equ RAY_STRIDE, 12             @ sizeof(RayHit): u, v, s
-        .equ RAY_COLUMNS, 41
-        .equ PAGE_STRIDE, 640           @ bytes a page row
+#include "base/armlayout.h"
 
         @ The stack frame below the saved registers, the same for both fills.
         .equ COLUMNS, 0                 @ 8 columns of u16, du16, v, s', ds (shaded), u16, du16, v
@@ -46,18 +44,18 @@
         sub     sp, sp, #FRAME
         str     r1, [sp, #HIT]
         str     r0, [sp, #TOP]
-        mov     r4, #24
+        mov     r4, #ASM_BLOCK_ROWS
         str     r4, [sp, #ROWS_LEFT]
         .endm
 
         .macro START_ROW_OF_BLOCKS
-        mov     r4, #40
+        mov     r4, #ASM_BLOCK_COLUMNS
         str     r4, [sp, #BLOCKS_LEFT]
         .endm
 
         .macro END_COLUMN
         strh    r12, [r0]
-        sub     r0, r0, #7 * PAGE_STRIDE
+        sub     r0, r0, #7 * ASM_PAGE_STRIDE
         sub     r0, r0, #2                      @ the top of the column to the left
         .endm
 
@@ -66,14 +64,14 @@
         ldr     r12, [sp, #HIT]
         ldr     r4, [sp, #BLOCKS_LEFT]
         add     r0, r0, #16
-        add     r12, r12, #RAY_STRIDE
+        add     r12, r12, #ASM_RAY_STRIDE
         subs    r4, r4, #1
         str     r0, [sp, #TOP]
         str     r12, [sp, #HIT]
         str     r4, [sp, #BLOCKS_LEFT]
         bne     \block
-        add     r0, r0, #7 * PAGE_STRIDE        @ from the row's end to 8 rows below its start
-        add     r12, r12, #RAY_STRIDE           @ past the row's last ray
+        add     r0, r0, #7 * ASM_PAGE_STRIDE    @ from the row's end to 8 rows below its start
+        add     r12, r12, #ASM_RAY_STRIDE       @ past the row's last ray
         ldr     r4, [sp, #ROWS_LEFT]
         str     r0, [sp, #TOP]
         str     r12, [sp, #HIT]
@@ -145,7 +143,7 @@ fillShadedBlocksArm:
         @ The four corner rays.
         ldr     r12, [sp, #HIT]
         ldmia   r12, {r0-r5}                    @ top left u v s, top right u v s
-        add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
+        add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6-r11}                   @ bottom left u v s, bottom right u v s
         V_DOWN
         sub     r10, r5, r2
@@ -177,7 +175,7 @@ fillShadedBlocksArm:
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
         add     r0, r0, #14
-        mov     r1, #PAGE_STRIDE
+        mov     r1, #ASM_PAGE_STRIDE
         ldr     r2, [sp, #TEX]
         ldr     r3, [sp, #SHADE]
         ldr     r9, [sp, #DV]
@@ -224,7 +222,7 @@ fillTexturedBlocksArm:
 .Ltblock:
         ldr     r12, [sp, #HIT]
         ldmia   r12, {r0, r1, r2, r3, r4}       @ top left u v (s), top right u v
-        add     r12, r12, #RAY_COLUMNS * RAY_STRIDE
+        add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6, r7, r8, r9}           @ bottom left u v (s), bottom right u
         V_DOWN
         U_V_ACROSS
@@ -244,7 +242,7 @@ fillTexturedBlocksArm:
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
         add     r0, r0, #14
-        mov     r1, #PAGE_STRIDE
+        mov     r1, #ASM_PAGE_STRIDE
         ldr     r2, [sp, #TEX]
         ldr     r9, [sp, #DV]
         .rept 8

@@ -1,5 +1,6 @@
 #include "script/loading.h"
 
+#include "base/pageutil.h"
 #include "engine3d/pipeline.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
@@ -7,9 +8,10 @@
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "hardware/hardware.h"
-#include "base/pageutil.h"
 #include "script/demostate.h"
-#include "script/setup.h"
+#include "script/partdraw.h"
+#include "script/parts.h"
+#include "script/timeline.h"
 
 namespace {
 constexpr uint32_t DARK = 0x0002;
@@ -20,30 +22,32 @@ void showLoading(int checkpoint) {
   d.loadProgress = checkpoint < 0 ? 0 : checkpoint > 319 ? 319 : checkpoint;
   setOrbitMode(0);
   animateTransforms(0);
-  d.phase = static_cast<uint8_t>(d.phase + 1);
-  if (d.phase == 11) d.phase = 8;
-  d.countC = static_cast<uint16_t>(d.loadProgress);
+  stepPart0();
   // Without a registered frame (the music started on its own, as its tests do) there is
   // nothing to draw into or present.
   Page* frame = offscreenFrame();
   if (!frame) return;
-  drawOpeningPart(frame);
+  drawCurrentPart(frame);  // part 0's frame: start-up shows the loading screen before part 1
   copyFrame(&d.snapshot, frame);
   presentFrame();
   waitVblank();
   flipPages();
 }
 
-void drawOpeningPart(Page* page) {
+void stepPart0() {
   DemoState& d = demoState;
-  setTargetPage(page);
-  blitPageIndexed(picture6, shadeLevel(6, 7));
-  setUpPart(0);
-  setTextureA(texture8);
+  d.shadePhase = static_cast<uint8_t>(d.shadePhase + 1);
+  if (d.shadePhase == 11) d.shadePhase = 8;
+  d.panoramaColumn = static_cast<uint16_t>(d.loadProgress);
+}
+
+void framePart0(Page* page) {
+  DemoState& d = demoState;
+  drawPartPicture(7);
+  setTextureA(textureMarbleDark);
   // A dark band for the object to turn in.
   setColour(DARK);
   for (int y = 125; y <= 184; ++y) drawLine(0, y, 319, y);
-  selectObject(0);
   drawObject(*currentObject, *currentTransforms, 150, 100, 0, 6);
   // Dark scan lines over the whole picture (the pipeline leaves its last face's colour).
   setColour(DARK);
@@ -56,5 +60,5 @@ void drawOpeningPart(Page* page) {
   drawMaskTwoTone(bankLoadingMask.data, 8, 67, 85, 23, 0xFF9F, 0xBDD7);
   setColour(DARK);
   setTargetPage(page);
-  blitViewOr(panorama, 640, d.countC, d.countD, shadeLevel(13, d.phase));
+  blitViewOr(panorama, 640, d.panoramaColumn, d.panoramaRow, shadeLevel(SLOT_PANORAMA, d.shadePhase));
 }

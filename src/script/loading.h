@@ -1,4 +1,5 @@
-// The loading screen, which is the opening part (part 0) of the show.
+// The loading screen, which is the opening part (part 0) of the show; its step and frame
+// function are part 0's row (parts.h).
 #pragma once
 
 #include "base/page.h"
@@ -7,6 +8,3 @@
 // progress bar at the checkpoint (clamped to 0..319), keeps it as the snapshot, presents
 // it and flips the pages.
 void showLoading(int checkpoint);
-
-// The frame function of part 0: one frame of the opening picture into the page.
-void drawOpeningPart(Page* page);

@@ -1,17 +1,17 @@
 // Part 1: the wired figure in a shaded tunnel between letterbox bars and scrolling bands, the
 // loading screen wiped away band by band at its start and a fade to white at its end.
 #include "audio/music.h"
+#include "base/pageutil.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/tunnel.h"
-#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -27,17 +27,27 @@ constexpr int PLACEMENT_ROWS = sizeof PLACEMENTS / sizeof PLACEMENTS[0];
 
 }  // namespace
 
-void framePart1(Page* page) {
+void setUpPart1() {
+  setColour(0xFF37);
+  buildRamp(0x2800, 0xFF3B, shadeRampB);
+  setRamp(shadeRampB);
+}
+
+void stepPart1() {
+  DemoState& d = demoState;
+  stepAbove(d.travel, 8, 255, 0);
+  stepAbove(d.animFrame, 1, ANIM_PART1.frames - 1, 0);
+  vertexFrame(sceneObjects[10], ANIM_PART1, d.animFrame, 1);
+}
+
+void framePart1(Page*) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(0);
-  setTargetPage(page);
   TransformSet& transforms = *currentTransforms;
   transforms.matrix[1] = transforms.matrix[0];  // both vertex groups turn alike this frame
 
-  drawTunnelShaded(transforms.matrix[0], textureIndex1, shadeTable1, demoState.countB, 25);
+  drawTunnelShaded(transforms.matrix[0], textureIndexVeins, shadeTable(SLOT_VEINS), demoState.travel, 25);
 
-  setTextureA(texture7);
-  selectObject(10);
+  setTextureA(textureHullWarm);
   setSpin(0, 15, 6, -21);
   setSpin(2, -50, 44, -27);
   setSpin(3, 44, -54, 25);

@@ -9,12 +9,11 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
-#include "base/noise.h"
 #include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -40,30 +39,48 @@ constexpr Part2Row ROWS[] = {
 };
 constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
-constexpr int32_t EDGES_2 = 3136;
 constexpr uint32_t PART2_START = partStart(2);
 
 }  // namespace
 
-void framePart2(Page* page) {
+void setUpPart2() {
+  pathFirstKey = 2;
+  cameraPath = &cameraPaths[3];
+  pathKeyStep = 0;
+  setColour(0xFF37);
+  buildRamp(0x2800, 0xFF3B, shadeRampB);
+  setRamp(shadeRampB);
+  setMaterialMode(0, 0);
+  setMaterialMode(4, 3);
+  demoState.scrollColumn = 0;
+}
+
+void stepPart2() {
+  DemoState& d = demoState;
+  d.shadePhase = static_cast<uint8_t>(d.shadePhase + 1);
+  if (d.shadePhase == 28) d.shadePhase = 16;
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  stepAbove(d.travel, 2, 255, 0);
+  stepAbove(d.scrollColumn, 1, 359, 0);
+  d.animFrame = (d.animFrame + 1) % ANIM_PART2.frames;
+  vertexFrame(sceneObjects[0], ANIM_PART2, d.animFrame, 1);
+}
+
+void framePart2(Page*) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(2);
-  setTargetPage(page);
 
   const DemoState& d = demoState;
-  blitPageIndexed(picture9, shadeLevel(9, (noiseTexture[d.tick] + d.phase + 7) >> 2));
+  drawPartPicture((flickerLevel() + 7) >> 2);
 
   const int32_t w = swingOffset(t);
   drawAddLineColour(0x3189, 197 + w, 0, 197 + w, 239);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.countA), captionRamp4);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), scrollerRamp);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
 
-  setTextureA(texture2);
-  selectObject(7);
+  setTextureA(textureMarble);
   const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawCurrentObject(row.place);
-  drawWireframe(*currentObject, bankEdgeList2.data, EDGES_2, 0);
+  drawWireframe(*currentObject, bankEdgeList2, 0);
   selectObject(0);
   drawCurrentObject(row.place);
 

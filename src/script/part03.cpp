@@ -7,12 +7,11 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
-#include "base/noise.h"
 #include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -36,27 +35,38 @@ constexpr uint32_t PART3_START = partStart(3);
 
 }  // namespace
 
+void setUpPart3() {
+  pathFirstKey = 1;
+  cameraPath = &cameraPaths[3];
+  demoState.travel = 0;
+  pathKeyStep = 0;
+}
+
+void stepPart3() {
+  DemoState& d = demoState;
+  stepAbove(d.shadePhase, 1, 5, 2);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  if (d.travel <= 251) d.travel += 2;
+}
+
 void framePart3(Page* page) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(3);
-  selectObject(5);
-  setTargetPage(page);
 
   const DemoState& d = demoState;
-  blitPageIndexed(picture10, shadeLevel(10, noiseTexture[d.tick] + d.phase));
-  setTextureA(texture3);
+  drawPartPicture(flickerLevel());
+  setTextureA(textureCircuit);
 
   const int32_t w = swingOffset(t);
   const uint16_t e = static_cast<uint16_t>((t >> 10) % 360);
   const Part3Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
-  const int32_t depth = (d.countB % 256) * 256 + row.depth;
+  const int32_t depth = (d.travel % 256) * 256 + row.depth;
 
   drawBarsV(row.barsColumn, 0x3985, w, 1);
   drawBarsH(row.barsRow, 0x3985, SWING_STEPS - w, 1);
-  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e, captionRamp5);
+  blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, static_cast<uint16_t>(row.stripColumn), 0, 0, e,
+                  screenScrollerRamp);
   blitBandBlend(scrollStrip, SCROLL_STRIP_WIDTH, SCROLL_STRIP_HEIGHT, 0, static_cast<uint16_t>(row.bandRow), e, 0,
-                captionRamp5);
+                screenScrollerRamp);
   drawBarsV(row.barsColumn, 0x41C6, 26 - w, 0);
   drawBarsH(row.barsRow, 0x41C6, w, 0);
 
@@ -64,7 +74,7 @@ void framePart3(Page* page) {
   drawCurrentObject(row.x, 170, depth, 6);
 
   // Feedback: the screen from row 45 on, shrunk, onto the object's texture for the next frame.
-  copyHalfNoBlue(page, 160, 22, 3, texture3, 160, 3, 96, 76, 256);
+  copyHalfNoBlue(page, 160, 22, 3, textureCircuit, 160, 3, 96, 76, 256);
 
   if (d.cue == 0) flashOnPresentSince(t, PART3_START, 10, 63);
 }

@@ -13,7 +13,7 @@
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct View {
   int16_t x, y;
   int32_t depth;  // added to D
   int8_t s;
-  uint16_t panoramaColumn;
+  uint16_t panoramaOffset;  // added to the panorama's column
 };
 
 constexpr View VIEWS[] = {
@@ -75,32 +75,54 @@ void drawDecoration(const Decoration& dec, int32_t w, uint16_t s) {
   switch (dec.kind) {
     case LINE: drawAddLineColour(dec.colour, x, 0, x, 239); break;
     case STRIP:
-      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s, captionRamp4);
+      blitTurnedBlend(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s, scrollerRamp);
       break;
     case STRIP_REVERSED:
       // At the top of the page this reads up to 22 bytes into the strip's blank spare row.
       blitTurnedBlendReversed(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, static_cast<uint16_t>(x), 0, 0, s,
-                              captionRamp4);
+                              scrollerRamp);
       break;
   }
 }
 
 }  // namespace
 
-void framePart4(Page* page) {
+void setUpPart4() {
+  cameraPath = &cameraPaths[7];
+  demoState.travel = 0;
+  pathKeyStep = 0;
+  pathFirstKey = 0;
+}
+
+void stepPart4() {
+  DemoState& d = demoState;
+  selectObject(4);
+  stepAbove(d.shadePhase, 1, 13, 1);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  stepAbove(d.travel, 2, 255, 0);
+  stepAbove(d.panoramaColumn, 1, 12, 0);
+  stepAbove(d.panoramaRow, 1, 15, 3);
+  stepAbove(d.finFrame, 1, ANIM_PART4A.frames - 1, 0);
+  d.animFrame = (d.animFrame + 5) % ANIM_PART4_BODY.frames;
+  stepAbove(d.tentacleFrameB, 1, ANIM_PART4B.frames - 1, 0);
+  stepAbove(d.tentacleFrameC, 1, ANIM_PART4C.frames - 1, 0);
+  vertexFrame(*currentObject, ANIM_PART4_BODY, d.animFrame, 1);
+  vertexFrame(*currentObject, ANIM_PART4A, d.finFrame, 59);
+  vertexFrame(*currentObject, ANIM_PART4B, d.tentacleFrameB, 285);
+  vertexFrame(*currentObject, ANIM_PART4C, d.tentacleFrameC, 305);
+}
+
+void framePart4(Page*) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(4);
-  setTargetPage(page);
   drawLetterbox(22, 219, 239);
 
   const DemoState& d = demoState;
-  setTextureA(texture0);
-  drawTunnel(currentTransforms->matrix[0], texture0, d.countB, 25);
+  setTextureA(textureHull);
+  drawTunnel(currentTransforms->matrix[0], textureHull, d.travel, 25);
 
   const int32_t w = swingOffset(t);
   const uint16_t s = static_cast<uint16_t>((t >> 11) % 22);
-  setTextureA(texture4);
+  setTextureA(textureScales);
 
   const int row = cueRow(d.cue, ROW_COUNT);
   const Decorations& decorations = DECORATIONS[row];
@@ -108,10 +130,10 @@ void framePart4(Page* page) {
 
   const View& view = VIEWS[row];
   cameraPath = &cameraPaths[view.path];
-  drawCurrentObject(view.x, view.y, (d.countB % 256) * 256 + view.depth, view.s);
+  drawCurrentObject(view.x, view.y, (d.travel % 256) * 256 + view.depth, view.s);
 
-  blitViewOr(panorama, PANORAMA_WIDTH, static_cast<uint16_t>(d.countC + view.panoramaColumn), d.countD,
-             shadeLevel(13, d.phase));
+  blitViewOr(panorama, PANORAMA_WIDTH, static_cast<uint16_t>(d.panoramaColumn + view.panoramaOffset), d.panoramaRow,
+             shadeLevel(SLOT_PANORAMA, d.shadePhase));
   drawScrollingBands((t >> 10) % PAGE_WIDTH);
 
   if (d.cue == 0) flashOnPresentSince(t, PART4_START, 10, 63);

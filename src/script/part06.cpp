@@ -3,16 +3,17 @@
 #include "audio/music.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
+#include "fx2d/bank.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
+#include "hardware/hardware.h"
 #include "raster/lines.h"
-#include "base/noise.h"
 #include "script/cues.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -38,31 +39,64 @@ constexpr uint32_t PART6_START = partStart(6);
 
 // The object's texture: the frame as it still stands (the picture shown two frames ago), tinted,
 // with the thin, wide and caption strips moving over it.
-void paintScreenTexture(const Page* page, int countA) {
-  copyHalfTinted(page, 20, 16, 2, texture5, 2, 3, 138, 48, 256);
-  const uint16_t slow = static_cast<uint16_t>(countA >> 1);
-  blitIntoTexture(thinStrip, THIN_STRIP_WIDTH, THIN_STRIP_HEIGHT, 8, 36, slow, 0, captionRamp6, 128, texture5);
-  blitIntoTextureTurned(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, 80, 3, 0, slow, captionRamp6, 47, texture5);
-  blitIntoTextureTurned(wideStrip, WIDE_STRIP_HEIGHT, WIDE_STRIP_WIDTH, 90, 3, 0, slow, captionRamp7, 47, texture5);
-  blitIntoTexture(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 8, 6, static_cast<uint16_t>(countA), 0, captionRamp6,
-                  128, texture5);
+void paintScreenTexture(const Page* page, int scrollColumn) {
+  copyHalfTinted(page, 20, 16, 2, textureBrushedScreen, 2, 3, 138, 48, 256);
+  const uint16_t slow = static_cast<uint16_t>(scrollColumn >> 1);
+  blitIntoTexture(thinStrip, THIN_STRIP_WIDTH, THIN_STRIP_HEIGHT, 8, 36, slow, 0, screenCaptionRamp, 128,
+                  textureBrushedScreen);
+  blitIntoTextureTurned(thinStrip, THIN_STRIP_HEIGHT, THIN_STRIP_WIDTH, 80, 3, 0, slow, screenCaptionRamp, 47,
+                        textureBrushedScreen);
+  blitIntoTextureTurned(wideStrip, WIDE_STRIP_HEIGHT, WIDE_STRIP_WIDTH, 90, 3, 0, slow, screenWideStripRamp, 47,
+                        textureBrushedScreen);
+  blitIntoTexture(captionStrip, CAPTION_WIDTH, CAPTION_HEIGHT, 8, 6, static_cast<uint16_t>(scrollColumn), 0,
+                  screenCaptionRamp, 128, textureBrushedScreen);
 }
 
 }  // namespace
 
+// Part 6 also paints its two textures: a tinted sample of the last frame into
+// textureBrushedScreen and four caption rows into textureCaptions.
+void setUpPart6() {
+  setTextureB(textureCaptions);
+  setMaterialMode(0, 0);
+  brightenAsShown(offscreenFrame());  // the sample is of the frame as it was shown, flash and all
+  copyHalfTinted(offscreenFrame(), 20, 16, 2, textureBrushedScreen, 2, 3, 138, 48, 256);
+  cameraPath = &cameraPaths[8];
+  pathKeyStep = 0;
+  pathFirstKey = 0;
+  demoState.travel = 0;
+  demoState.scrollColumn = 0;
+  setColour(0xFD1C);
+  buildRamp(0xA246, 0xFD1C, shadeRampB);
+  setColour(0xF707);
+  buildRamp(0x4A01, 0xF7C9, shadeRampA);
+  transformSet.yaw[2] = 1536;
+  transformSet.pitch[2] = 1024;
+  transformSet.roll[2] = 2048;
+  setSpin(2, 48, -28, -20);
+  fillRect(textureCaptions, 1, 1, 82, 82, 256, 0);
+  for (int i = 0; i < 4; ++i) {
+    blitIntoTexture(bankCaptionImage.data, 724, 17, 1, 6 + 18 * i, 32 * i, 0, captionPalette, 128, textureCaptions);
+  }
+}
+
+void stepPart6() {
+  DemoState& d = demoState;
+  stepAbove(d.shadePhase, 1, 23, 20);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  stepAbove(d.travel, 2, 255, 0);
+  stepAbove(d.scrollColumn, 1, 405, 0);
+}
+
 void framePart6(Page* page) {
   const uint32_t t = musicPosition();  // the frame's one time
-  setOrbitMode(1);
-  setUpPart(6);
-  selectObject(6);
   setSpin(1, 33, 20, 16);
-  setTargetPage(page);
 
   const DemoState& d = demoState;
-  paintScreenTexture(page, d.countA);
-  blitPageIndexed(picture8, shadeLevel(8, noiseTexture[d.tick] + d.phase));
+  paintScreenTexture(page, d.scrollColumn);
+  drawPartPicture(flickerLevel());
 
-  setTextureA(texture5);
+  setTextureA(textureBrushedScreen);
   const int32_t w = swingOffset(t);
   const Part6Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawBarsV(row.barsColumn, 0x39C6, w, 1);
@@ -71,7 +105,7 @@ void framePart6(Page* page) {
   drawBarsH(row.barsRow, 0x4207, w, 0);
 
   cameraPath = &cameraPaths[row.path];
-  drawCurrentObject(row.place.x, row.place.y, (d.countB % 256) * 256 + row.place.d, row.place.s);
+  drawCurrentObject(row.place.x, row.place.y, (d.travel % 256) * 256 + row.place.d, row.place.s);
 
   if (d.cue == 0) flashSince(t, PART6_START, 10, 63);
 }

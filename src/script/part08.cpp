@@ -1,14 +1,14 @@
 // Part 8: the morphing object over an enlarged corner of a texture, with three small copies of
 // the lower screen placed anew at every cue.
+#include "base/pageutil.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
-#include "base/pageutil.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -31,16 +31,26 @@ constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
 }  // namespace
 
+void setUpPart8() {
+  setColour(0xB256);
+  buildRamp(0x0821, 0xB256, shadeRampB);
+  setRamp(shadeRampB);
+}
+
+void stepPart8() {
+  DemoState& d = demoState;
+  stepAbove(d.shadePhase, 1, 23, 20);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  stepAbove(d.animFrame, 5, ANIM_PART8.frames - 1, 0);
+  vertexFrame(*currentObject, ANIM_PART8, d.animFrame, 1);
+}
+
 void framePart8(Page* page) {
-  setUpPart(8);
-  setOrbitMode(0);
   setSpin(0, 76, 3, 42);
-  selectObject(11);
   setMaterialMode(2, 0);
-  setTargetPage(page);
   clearFrame(page);
 
-  enlargeQuad(64, 64, texture0);
+  enlargeQuad(64, 64, textureHull);
 
   const Part8Row& row = ROWS[cueRow(demoState.cue, ROW_COUNT)];
   drawCurrentObject(row.x, row.y, 0, 6);

@@ -5,11 +5,10 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "raster/lines.h"
-#include "base/noise.h"
 #include "script/demostate.h"
 #include "script/partdraw.h"
 #include "script/parts.h"
-#include "script/setup.h"
+#include "script/partstep.h"
 
 namespace {
 
@@ -30,18 +29,31 @@ constexpr int ROW_COUNT = sizeof ROWS / sizeof ROWS[0];
 
 }  // namespace
 
-void framePart9(Page* page) {
-  setUpPart(9);
-  setOrbitMode(0);
-  setTargetPage(page);
+void setUpPart9() {
+  setSpin(0, 30, 20, 10);
+  setMaterialMode(1, 0);
+  setColour(0xACAD);
+  buildRamp(0x0001, 0xF7DF, shadeRampB);
+  setRamp(shadeRampB);
+  demoState.travel = 0;
+}
 
+void stepPart9() {
+  DemoState& d = demoState;
+  stepAbove(d.shadePhase, 1, 20, 17);
+  d.tick = static_cast<uint16_t>(d.tick + 1);
+  if (d.travel <= 509) d.travel += 2;
+  d.animFrame += 3;
+}
+
+void framePart9(Page*) {
   const DemoState& d = demoState;
-  blitPageIndexed(picture12, shadeLevel(12, noiseTexture[d.tick] + d.phase));
-  setTextureA(texture0);
+  drawPartPicture(flickerLevel());
+  setTextureA(textureHull);
   setMaterialMode(1, 0);
 
   const Part9Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
-  drawCurrentObject(row.x, row.y, (d.countB % 512) * 256, 6);
+  drawCurrentObject(row.x, row.y, (d.travel % 512) * 256, 6);
   if (!row.echo) return;
   stretchEcho(row.sourceColumn, row.sourceRow, 0, row.destinationRow, row.rows);
   for (int16_t y : row.lineRows) {

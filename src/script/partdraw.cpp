@@ -1,5 +1,6 @@
 #include "script/partdraw.h"
 
+#include "base/noise.h"
 #include "engine3d/pipeline.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
@@ -7,6 +8,19 @@
 #include "fx2d/drawstate.h"
 #include "fx2d/pagefx.h"
 #include "script/demostate.h"
+#include "script/parts.h"
+
+void drawPartPicture(int level) {
+  const PartRow& row = partRows[demoState.part];
+  blitPageIndexed(row.picture, shadeLevel(row.shadeTable, level));
+}
+
+void orPartPicture(int level) {
+  const PartRow& row = partRows[demoState.part];
+  blitPageIndexedOr(row.picture, shadeLevel(row.shadeTable, level));
+}
+
+int flickerLevel() { return noiseTexture[demoState.tick] + demoState.shadePhase; }
 
 void drawCurrentObject(int32_t x, int32_t y, int32_t d, int32_t s) {
   drawObject(*currentObject, *currentTransforms, x, y, d, s);

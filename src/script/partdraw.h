@@ -12,6 +12,13 @@ struct Placement {
   int32_t x, y, d, s;
 };
 
+// The current part's picture (its row's picture and shade table) at `level` of the shade table,
+// over the whole page; orPartPicture ORs it over what the page holds.
+void drawPartPicture(int level);
+void orPartPicture(int level);
+// The level most parts' pictures flicker at: this frame's noise plus the phase.
+int flickerLevel();
+
 // drawObject with currentObject and the transform set.
 void drawCurrentObject(int32_t x, int32_t y, int32_t d, int32_t s);
 inline void drawCurrentObject(const Placement& p) { drawCurrentObject(p.x, p.y, p.d, p.s); }

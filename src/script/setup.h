@@ -1,4 +1,5 @@
-// The one-time set-up of each part: drawing state, ramps, transforms, path and counters.
+// Runs each part's one-time set-up (its row's setUp, in the part's own file) once a run, after the
+// steps every set-up shares.
 #pragma once
 
 #include <cstdint>

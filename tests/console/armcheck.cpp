@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/page.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "platform/gp2x/heap.h"
@@ -13,7 +14,6 @@
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
-#include "base/page.h"
 
 CONSOLE_HEAP_ARENA(64 << 10);
 
@@ -79,7 +79,8 @@ bool checkShadedBlocks(int grids) {
 }
 
 // Every pixel value in both halves of a word, in place and from one page to another, for
-// amounts from none to beyond every channel's top.
+// amounts from none to beyond every channel's top; and no pixels or one step of eight, which
+// leave the pixels past them.
 bool checkBrighten() {
   for (int shift : {0, 1})
     for (uint16_t amount : {1, 2, 7, 31, 32, 62, 63, 64, 200, 65535}) {
@@ -104,6 +105,18 @@ bool checkBrighten() {
         }
       }
     }
+  for (int n : {0, 8}) {
+    std::memset(&pages[1], 0x5A, sizeof(Page));
+    std::memcpy(&pages[0], &pages[1], sizeof(Page));
+    brightenPixels(pages[1].pixels, pages[0].pixels, n, brightenTables(9));
+    brightenPixelsArm(pages[1].pixels, pages[1].pixels, n, &brightenTables(9));
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: brighten %d pixels: pixel %ld is %04x, not %04x\n", n, at, pages[1].pixels[at],
+                  pages[0].pixels[at]);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -112,7 +125,8 @@ int32_t inRange(int32_t lo, int32_t hi) {
 }
 
 // Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
-// column, with the right end on the page on every row; short spans (the usual kind) every fourth.
+// column, with the right end on the page on every row; short spans (the usual kind) every fourth,
+// spans to the last column every eighth.
 template <class Rows>
 void makeEdges(Rows& s, int32_t rows, int h) {
   for (;;) {
@@ -121,18 +135,28 @@ void makeEdges(Rows& s, int32_t rows, int h) {
     s.leftStep = inRange(-3000, 3000);
     s.rightStep = inRange(-3000, 3000);
     if (h % 4 == 0) s.right = s.left + inRange(0, 2000);
+    if (h % 8 == 1) s.right = 320 * 256 - 1 - inRange(0, 255), s.rightStep = 0;
     const int32_t lastRight = s.right + (rows - 1) * s.rightStep;
     if ((s.right < 320 * 256 && lastRight < 320 * 256)) return;
   }
 }
 
-// Halves of every height up to 60 rows of one kind: fill sets a record's fields besides the
-// edges, and the portable and ARM loops must leave the same pixels and the same record.
+// Halves of every height up to 60 rows of one kind, the first ones at the page's edges: no rows
+// (at the top, at the last row), one row (the first, the last), the page's last rows and the
+// whole page. fill sets a record's fields besides the edges, and the portable and ARM loops must
+// leave the same pixels and the same record.
 template <class Rows, class Fill, class Same>
 bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_t*, Rows&),
                void (*arm)(uint16_t*, Rows*), Same same) {
+  struct Half {
+    int32_t rows, top;
+  };
+  constexpr Half edges[] = {{0, 0},          {0, PAGE_HEIGHT - 1}, {1, 0}, {1, PAGE_HEIGHT - 1}, {60, PAGE_HEIGHT - 60},
+                            {PAGE_HEIGHT, 0}};
+  constexpr int EDGES = sizeof edges / sizeof edges[0];
   for (int h = 0; h < halves; ++h) {
-    const int32_t rows = inRange(1, 60), top = inRange(0, PAGE_HEIGHT - rows);
+    const int32_t rows = h < EDGES ? edges[h].rows : inRange(0, 60);
+    const int32_t top = h < EDGES ? edges[h].top : inRange(0, PAGE_HEIGHT - rows);
     Rows s{};
     makeEdges(s, rows, h);
     fill(s);
@@ -185,7 +209,8 @@ bool checkFlatRows(int halves) {
 }
 
 // Bands of every height up to 30 rows from any column of an image wider than the page, at odd
-// and even page columns, with indices of which about a third are 0.
+// and even page columns, with indices of which about a third are 0; the first ones no rows, one
+// row, and the page's last rows.
 bool checkBandRows(int bands) {
   constexpr int32_t STRIDE = 400;
   static uint8_t image[STRIDE * 40];
@@ -193,7 +218,10 @@ bool checkBandRows(int bands) {
   for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
   for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
   for (int b = 0; b < bands; ++b) {
-    const int32_t rows = inRange(0, 30), dx = inRange(0, 3) * 3, dy = inRange(0, PAGE_HEIGHT - 1 - rows);
+    constexpr int32_t EDGE_ROWS[] = {0, 1, 15};
+    const int32_t rows = b < 3 ? EDGE_ROWS[b] : inRange(0, 30);
+    const int32_t dx = b < 3 ? 0 : inRange(0, 3) * 3;
+    const int32_t dy = b < 3 ? PAGE_HEIGHT - rows : inRange(0, PAGE_HEIGHT - 1 - rows);
     const int32_t sx = inRange(0, STRIDE - PAGE_WIDTH), sy = inRange(0, 40 - rows);
     for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
     std::memcpy(&pages[1], &pages[0], sizeof(Page));
@@ -235,8 +263,8 @@ bool checkLineRuns(int lines) {
   for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
   for (const Run& run : runs)
     for (int l = 0; l < lines; ++l) {
-      const int32_t steps = inRange(0, 120);
-      const bool edge = l % 3 == 0;  // against the last row or column
+      const int32_t steps = l < 2 ? l : inRange(0, 120);  // no steps and one step first
+      const bool edge = l % 3 == 0;                       // against the last row or column
       const bool horizontal = run.horizontal[0] != nullptr;
       const int32_t f = l % 2 == 0 ? inRange(0, horizontal ? 4094 : 4096) : inRange(0, horizontal ? 4095 : 8191);
       const int32_t acc = l % 2 == 0 ? f + 2048 : inRange(0, 16383);

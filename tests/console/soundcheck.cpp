@@ -94,8 +94,9 @@ std::vector<int16_t> extend(std::vector<int16_t> pc, size_t length) {
 
 int main(int argc, char** argv) {
   if (argc < 5 || std::strcmp(argv[3], "--at-least") != 0 || argc % 2 != 1) {
-    std::fprintf(stderr,
-                 "usage: soundcheck PC.wav CONSOLE.raw --at-least SAMPLES [--louder-from SAMPLES] [--seen STANDIN.txt]\n");
+    std::fprintf(
+        stderr,
+        "usage: soundcheck PC.wav CONSOLE.raw --at-least SAMPLES [--louder-from SAMPLES] [--seen STANDIN.txt]\n");
     return 2;
   }
   const std::vector<int16_t> pc = readSamples(argv[1], true);
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
   uint32_t louderFrom = NEVER_LOUDER;
   HandOverSeen seen;
   for (int i = 5; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--louder-from") == 0) louderFrom = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 0));
+    if (std::strcmp(argv[i], "--louder-from") == 0)
+      louderFrom = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 0));
     else if (std::strcmp(argv[i], "--seen") == 0) seen = readSeen(argv[i + 1]);
     else {
       std::fprintf(stderr, "soundcheck: unknown option %s\n", argv[i]);
@@ -118,8 +120,9 @@ int main(int argc, char** argv) {
   }
 
   const SoundWalk r = walkSound(reference, console, louderFrom, seen);
-  std::printf("%zu buffers: %zu full, %zu short (%zu slots kept stale samples), %zu in swapped pairs, %zu not explained",
-              r.buffers, r.full, r.shortBuffers, r.staleSlots, 2 * r.swappedPairs, r.failed);
+  std::printf(
+      "%zu buffers: %zu full, %zu short (%zu slots kept stale samples), %zu in swapped pairs, %zu not explained",
+      r.buffers, r.full, r.shortBuffers, r.staleSlots, 2 * r.swappedPairs, r.failed);
   std::printf("; %zu of the PC's %zu samples played", std::min(r.music, pc.size()), pc.size());
   if (r.music > pc.size()) std::printf(" and the %zu after its end, compared with the stream", r.music - pc.size());
   std::printf("\n");

@@ -34,10 +34,10 @@ struct HandOverSeen {
 
 struct SoundWalk {
   size_t buffers = 0, full = 0, shortBuffers = 0, staleSlots = 0, swappedPairs = 0;
-  size_t failed = 0;                 // buffers that nothing seen explains
-  std::vector<std::string> reasons;  // the first few failures, each naming its buffer
-  size_t music = 0;                  // the reference's samples walked over
-  int32_t volume = 0;                // the volume at the end
+  size_t failed = 0;                               // buffers that nothing seen explains
+  std::vector<std::string> reasons;                // the first few failures, each naming its buffer
+  size_t music = 0;                                // the reference's samples walked over
+  int32_t volume = 0;                              // the volume at the end
   std::vector<std::pair<size_t, int32_t>> levels;  // each new volume and the sample it was first seen at
 };
 

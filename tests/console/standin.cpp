@@ -38,11 +38,11 @@
 #include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "board/board.h"
+#include "hardware/registers.h"
 #include "platform/frontend/picturepng.h"
 #include "platform/gp2x/notice.h"
 #include "platform/picture.h"
 #include "qmp.h"
-#include "hardware/registers.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 //                            bank.bin and bank_index.cpp into DIR, with FILE as the firmware image
 //   assetgen --preview DIR   PNG previews of meshes, camera paths, textures and pictures
 //   assetgen --wav FILE      the score as a WAV file
+//   assetgen --stems DIR     the lead and the rest of the mix as DIR/lead.wav and DIR/rest.wav
 //   assetgen --report meshes a table of the meshes: counts, closedness, winding
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: assetgen --bank DIR --firmware FILE | --preview DIR | --wav FILE | --report meshes\n");
+  std::fprintf(
+      stderr,
+      "usage: assetgen --bank DIR --firmware FILE | --preview DIR | --wav FILE | --stems DIR | --report meshes\n");
   return 2;
 }
 
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
 #ifdef ASSETGEN_HAS_WAV
     if (mode == "--wav") {
       writeScoreWav(target);
+      return 0;
+    }
+    if (mode == "--stems") {
+      writeStemWavs(target);
       return 0;
     }
 #endif

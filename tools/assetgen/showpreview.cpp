@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/page.h"
+#include "base/tables.h"
 #include "engine3d/pipeline.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/slotrecipe.h"
-#include "base/tables.h"
 #include "engine3d/transforms.h"
 #include "fx2d/bank.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "image.h"
-#include "base/page.h"
 
 namespace {
 

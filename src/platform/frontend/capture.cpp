@@ -10,8 +10,9 @@
 
 #include "platform/frontend/picturepng.h"
 #include "platform/frontend/process.h"
-#include "platform/sound/virtualsound.h"
+#include "platform/frontend/recordformat.h"
 #include "platform/picture.h"
+#include "platform/sound/virtualsound.h"
 #include "platform/stop.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int64_t MUSIC_UNITS_PER_SECOND = 88200;
 constexpr int64_t MUSIC_UNITS_PER_FRAME = MUSIC_UNITS_PER_SECOND / 60;
 
-std::string extensionOf(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot);
-}
-
 // ffmpeg's arguments, written as one line below.
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -34,21 +30,13 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-// The encoder for pixel art scaled with sharp edges. H.264 (mp4, mkv) or VP9 (webm) at a
-// constant quality near transparent: flat colour areas cost little at any quality, and a lower
-// quality would ring around the pixel edges. 4:2:0 where it is exact, full chroma otherwise.
-// The colour tags say BT.709 studio range, which the frames hold at every size.
-std::vector<std::string> encoderArguments(const std::string& path, bool chroma420) {
-  std::string a = endsWith(path, ".webm") ? "-c:v libvpx-vp9 -crf 28 -b:v 0 -row-mt 1 -deadline good -cpu-used 4"
-                                          : "-c:v libx264 -crf 18 -tune animation";
-  a += chroma420 ? " -pix_fmt yuv420p" : " -pix_fmt yuv444p";
+// The encoder for pixel art scaled with sharp edges (the format's own arguments: a constant
+// quality near transparent, since flat colour areas cost little at any quality and a lower one
+// would ring around the pixel edges), 4:2:0 where it is exact and full chroma otherwise. The
+// colour tags say BT.709 studio range, which the frames hold at every size.
+std::vector<std::string> encoderArguments(const RecordFormat& format, bool chroma420) {
+  const std::string a = std::string(format.video) + (chroma420 ? " -pix_fmt yuv420p" : " -pix_fmt yuv444p");
   return words(a + " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv");
-}
-
-std::vector<std::string> soundArguments(const std::string& path) {
-  if (endsWith(path, ".webm")) return words("-c:a libopus -b:a 160k");
-  if (endsWith(path, ".mp4")) return words("-c:a aac -b:a 192k -movflags +faststart");
-  return words("-c:a aac -b:a 192k");
 }
 
 }  // namespace
@@ -89,6 +77,7 @@ bool Capture::open(const Options& o, std::string& error) {
     screenshots_.back()->frame = s.frame;
     if (!screenshots_.back()->file.open(s.path, error)) return false;
   }
+  if (o.softenFlashes) softener_ = std::make_unique<FlashSoftener>();
   if (o.headless && !o.wav.empty()) {
     if (!wav_.open(o.wav, error)) return false;
     sound_ = &wav_;
@@ -107,13 +96,14 @@ bool Capture::openRecording(const Options& o, std::string& error) {
   const VideoLayout layout = videoLayout(o.recordScale, o.recordPad1080);
   // A file of our own keeps every sample; an encoder gets 4:2:0 where that is exact.
   bool chroma420 = false;
-  if (endsWith(record_, ".y4m")) {
+  format_ = recordFormat(record_);
+  if (!format_->video) {
     if (!video_.open(record_, error)) return false;
   } else {
     // ffmpeg encodes the frames as they come. With sound (headless), the video waits in a
     // scratch file beside the recording until the sound is complete, and the two are muxed at
     // the end.
-    const std::string ext = extensionOf(record_);
+    const std::string ext = format_->extension;
     if (o.headless) {
       if (!recording_.open(record_, error, ext) || !encoded_.openScratch(record_, ".video" + ext, error)) return false;
       if (sound_ && wav_.writesFile()) {
@@ -136,7 +126,7 @@ bool Capture::openRecording(const Options& o, std::string& error) {
     }
     chroma420 = layout.exactIn420();
     std::vector<std::string> args = {"-f", "yuv4mpegpipe", "-i", "-"};
-    for (const std::string& a : encoderArguments(record_, chroma420)) args.push_back(a);
+    for (const std::string& a : encoderArguments(*format_, chroma420)) args.push_back(a);
     args.push_back(encoded_.currentPath());
     if (!startFfmpeg(args, true, record_, encoder_, error)) return false;
     video_.adopt(encoder_.input, record_);
@@ -150,14 +140,15 @@ bool Capture::openRecording(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.addShown(frame, page);
+  trace_.addShown(frame, page);  // the show's own frame, softened or not
+  const uint16_t* shown = softener_ ? softener_->soften(page) : page;
   for (const std::unique_ptr<Screenshot>& s : screenshots_) {
     if (s->frame != frame || s->written) continue;
-    if (!writePicturePng(s->file, page)) requestStop();
+    if (!writePicturePng(s->file, shown)) requestStop();
     s->written = true;
   }
   lastFrame_ = frame;
-  if (video_.isOpen()) writeY4mFrame(page);
+  if (video_.isOpen()) writeY4mFrame(shown);
   // The video starts at the first frame shown, and the sound at the first sample kept (a run
   // with --start keeps neither before its start point).
   if (firstFrame_ == 0) firstFrame_ = frame;
@@ -205,7 +196,7 @@ bool Capture::muxRecording(std::string& error) {
                 static_cast<long long>(std::llabs(micros) % 1000000));
   std::vector<std::string> args = {"-i", encoded_.currentPath(),   "-itsoffset", delay,
                                    "-i", muxSound_->currentPath(), "-c:v",       "copy"};
-  for (const std::string& a : soundArguments(record_)) args.push_back(a);
+  for (const std::string& a : words(format_->sound)) args.push_back(a);
   args.push_back(recording_.currentPath());
   progress_.say("adding the sound to " + record_);
   FfmpegRun mux;

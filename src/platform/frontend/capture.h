@@ -11,9 +11,11 @@
 #include "platform/frontend/options.h"
 #include "platform/frontend/outputfile.h"
 #include "platform/frontend/progress.h"
+#include "platform/frontend/recordformat.h"
 #include "platform/frontend/tracefile.h"
 #include "platform/frontend/videoframe.h"
 #include "platform/registermodel.h"
+#include "platform/softenflashes.h"
 
 class Capture : public FrameSink {
  public:
@@ -70,8 +72,10 @@ class Capture : public FrameSink {
   SoundTee soundTee_;
   FfmpegRun encoder_;
   std::unique_ptr<VideoFrame> videoFrame_;
+  std::unique_ptr<FlashSoftener> softener_;  // --soften-flashes: what screenshots and the recording show
   Progress progress_;
   std::string record_;
+  const RecordFormat* format_ = nullptr;  // record_'s
   // Where the sound goes in the recording: the sum, over the frames shown since the music
   // started, of each frame's time in the video less the music position its picture was drawn
   // at, in music-clock units (88,200 a second), and how many frames that is.

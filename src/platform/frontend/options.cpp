@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
-#include "hardware/hardware.h"
 #include "base/version.h"
+#include "hardware/hardware.h"
+#include "platform/frontend/recordformat.h"
 
 namespace {
 
@@ -61,8 +63,6 @@ bool onlyExtension(const std::string& path, std::initializer_list<const char*> e
   }
   return false;
 }
-
-constexpr std::initializer_list<const char*> RECORD_FORMATS = {".y4m", ".mp4", ".mkv", ".webm"};
 
 // How each option applies its value: "" when taken, else the rest of the message after the
 // option's name.
@@ -128,8 +128,10 @@ std::string applyScreenshot(const std::string& v, Options& o) {
 
 std::string applyRecord(const std::string& v, Options& o) {
   if (v.empty()) return " needs a file name";
-  if (onlyExtension(v, RECORD_FORMATS)) return " needs a file name before the extension, not " + quoted(v);
-  if (!hasExtension(v, RECORD_FORMATS)) return " writes .y4m, .mp4, .mkv or .webm, not " + quoted(v);
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    if (onlyExtension(v, {f.extension})) return " needs a file name before the extension, not " + quoted(v);
+  }
+  if (!recordFormat(v)) return " writes " + recordFormatNames() + ", not " + quoted(v);
   o.record = v;
   return "";
 }
@@ -189,7 +191,8 @@ constexpr OptionInfo OPTIONS[] = {
      "one line per displayed frame: frame position part cue hash (hash: FNV-1a 64 of the picture's "
      "RGB565 words)"},
     {"--record", "FILE", PROGRAM_PC, ANY_RUN, applyRecord,
-     "the displayed frames as .y4m, or .mp4/.mkv/.webm through ffmpeg (with the sound when --headless)"},
+     "the displayed frames as a video in one of the formats below, by FILE's extension (with the sound "
+     "when --headless)"},
     {"--record-scale", "N|1080p", PROGRAM_PC, ANY_RUN, applyRecordScale,
      "the recording's scale, integer 1..8 with sharp square pixels (default 1: 320x240); 1080p: scale 4 "
      "(1280x960) centred on a 1440x1080 black frame; needs --record"},
@@ -203,6 +206,10 @@ constexpr OptionInfo OPTIONS[] = {
      "show plays unseen and unheard in lock-step up to that frame, then goes on exactly as a whole run"},
     {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::loop>,
      "play the show again from its start-up each time it ends, until START"},
+    {"--soften-flashes", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::softenFlashes>,
+     "the softened view: the window, --screenshot and --record show the pictures with the rapid "
+     "flashes softened (no second holds three flashes, in the whole picture or a quarter of it); "
+     "the trace's hashes stay those of the show's own frames; F toggles it in the window"},
     {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
     {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
 };
@@ -218,7 +225,10 @@ constexpr HelpFrame PC_HELP = {
     "afterglow",
     "Usage: afterglow [options]\n"
     "Plays the Afterglow demo in a window (scale 3), with sound. Options change only the\n"
-    "surroundings of the show, never the show itself.\n",
+    "surroundings of the show, never the show itself.\n"
+    "\n"
+    "WARNING: the show contains rapidly flashing images that may affect people with\n"
+    "photosensitive epilepsy. --soften-flashes (or the key F in the window) softens them.\n",
     "A frame is one page flip; frame 1 is the first flip of the run. With --start, frames keep\n"
     "their numbers in the whole show (--screenshot, --hold, --pause, the trace), and --frames\n"
     "counts the frames shown. Starting elsewhere (and the keys 1-9, 0 and Home) changes the\n"
@@ -228,7 +238,9 @@ constexpr HelpFrame PC_HELP = {
     "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
     "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
-    "1-9 = part 1-9, 0 = part 10, Home = the start of the show.\n"
+    "F = the softened view on or off, 1-9 = part 1-9, 0 = part 10, Home = the show's start,\n"
+    "Left / Right = 5 s back / on; the pointer over the picture brings up a seek bar (a click\n"
+    "or a drag seeks).\n"
     "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
 };
 
@@ -267,9 +279,41 @@ std::string wrapped(const std::string& text) {
   return out + line + "\n";
 }
 
+// The recording formats as the help lists them, after the options.
+std::string recordFormatHelp() {
+  std::string text = "\nRecording formats (--record FILE, by its extension; all but .y4m through ffmpeg):\n";
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    std::string line = std::string("  ") + f.extension;
+    line.resize(HELP_COLUMN - 1, ' ');
+    text += line + " " + wrapped(f.holds);
+  }
+  return text;
+}
+
 }  // namespace
 
+const RecordFormat* recordFormat(const std::string& path) {
+  for (const RecordFormat& f : RECORD_FORMATS) {
+    if (hasExtension(path, {f.extension})) return &f;
+  }
+  return nullptr;
+}
+
+std::string recordFormatNames() {
+  std::string names;
+  const size_t count = std::size(RECORD_FORMATS);
+  for (size_t i = 0; i < count; ++i)
+    names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + RECORD_FORMATS[i].extension;
+  return names;
+}
+
 std::span<const OptionInfo> optionTable() { return OPTIONS; }
+
+std::vector<const char*> buttonNames() {
+  std::vector<const char*> names;
+  for (const ButtonName& b : BUTTON_NAMES) names.push_back(b.name);
+  return names;
+}
 
 std::string helpText(Program program) {
   std::string text = std::string(helpFrame(program).top) + "\n";
@@ -282,6 +326,7 @@ std::string helpText(Program program) {
     const bool markHeadless = option.use == HEADLESS_RUN && program != PROGRAM_TWIN;
     text += wrapped(std::string(markHeadless ? "headless: " : "") + option.help);
   }
+  if (program == PROGRAM_PC) text += recordFormatHelp();
   return text + "\n" + helpFrame(program).end;
 }
 
@@ -350,5 +395,6 @@ HostSettings hostSettings(const Options& o) {
           .fullscreen = o.fullscreen,
           .scale = o.scale,
           .noSound = o.noSound,
-          .syncReport = o.syncReport};
+          .syncReport = o.syncReport,
+          .softenFlashes = o.softenFlashes};
 }

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "hardware/hardware.h"
+#include "main/entry.h"
 #include "platform/frontend/capture.h"
 #include "platform/frontend/outputfile.h"
 #include "platform/frontend/picturepng.h"
 #include "platform/frontend/process.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/host/hostboard.h"
-#include "main/entry.h"
-#include "hardware/hardware.h"
 #include "script/demostate.h"
 
 namespace {

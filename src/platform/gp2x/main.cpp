@@ -1,9 +1,9 @@
 // Afterglow on the console: the arguments are not read; the launcher takes over at the end.
 #include <cstdio>
 
+#include "main/entry.h"
 #include "platform/gp2x/gp2xboard.h"
 #include "platform/gp2x/heap.h"
-#include "main/entry.h"
 
 // stdio's buffers. The decoder and its working memory are on the co-processor.
 CONSOLE_HEAP_ARENA(1 << 16);

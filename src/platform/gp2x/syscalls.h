@@ -27,7 +27,6 @@ constexpr unsigned NR_IOCTL = 54;
 constexpr unsigned NR_GETTIMEOFDAY = 78;
 constexpr unsigned NR_MUNMAP = 91;
 constexpr unsigned NR_CLONE = 120;
-constexpr unsigned NR_SCHED_YIELD = 158;
 constexpr unsigned NR_NANOSLEEP = 162;
 constexpr unsigned NR_MMAP2 = 192;
 constexpr unsigned NR_EXIT_GROUP = 248;  // 2.6 and later; 2.4 answers -ENOSYS
@@ -98,7 +97,6 @@ inline long mmap(void* address, unsigned long bytes, int protection, int flags, 
 inline long munmap(void* address, unsigned long bytes) { return call<NR_MUNMAP>(word(address), word(bytes)); }
 inline long nanosleep(const TimeSpec* wanted, TimeSpec* left) { return call<NR_NANOSLEEP>(word(wanted), word(left)); }
 inline long gettimeofday(TimeVal* now) { return call<NR_GETTIMEOFDAY>(word(now), 0); }
-inline long schedYield() { return call<NR_SCHED_YIELD>(); }
 inline long chdir(const char* path) { return call<NR_CHDIR>(word(path)); }
 inline long execve(const char* path, char* const argv[], char* const envp[]) {
   return call<NR_EXECVE>(word(path), word(argv), word(envp));

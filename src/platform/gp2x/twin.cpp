@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "main/entry.h"
 #include "platform/frontend/options.h"
 #include "platform/frontend/tracefile.h"
 #include "platform/gp2x/heap.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/sound/virtualsound.h"
 #include "platform/stdiosink.h"
-#include "main/entry.h"
 
 // The headless board's two windows (22.5 MiB) and the decoder's working memory (150 KiB).
 CONSOLE_HEAP_ARENA(32 << 20);

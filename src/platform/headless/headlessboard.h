@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/agents.h"
 #include "board/board.h"
+#include "platform/agents.h"
 #include "platform/boardsettings.h"
-#include "platform/sound/virtualsound.h"
 #include "platform/registermodel.h"
+#include "platform/sound/virtualsound.h"
 
 class HeadlessBoard : public Board {
  public:
@@ -30,6 +30,7 @@ class HeadlessBoard : public Board {
   // The next run of the show shows (and keeps the sound of) the frames from `start` on; its
   // start-up's frames are not shown, whatever `loadingScreen` says.
   void beginRun(const StartPoint& start, bool loadingScreen = false);
+  bool frameWanted() override { return registers_.frameWanted(); }
   bool takeJump(StartPoint&) const { return false; }  // no keys here
   void finish();  // closes the virtual sound device and completes its WAV, if one is recorded
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/sound/virtualsound.h"
-#include "platform/host/hostsound.h"
-#include "platform/stop.h"
 #include "hardware/hardware.h"
+#include "platform/host/hostsound.h"
+#include "platform/sound/virtualsound.h"
+#include "platform/stop.h"
 #include "script/timeline.h"
 
 extern const char* const afterglowVersion;
@@ -43,7 +43,9 @@ HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, settings.frames),
       settings_(settings),
-      pictures_(new PictureDelay()) {}
+      pictures_(new PictureDelay()),
+      softener_(new FlashSoftener()),
+      softened_(settings.softenFlashes) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
@@ -209,7 +211,7 @@ void HostBoard::catchUp(long sync) {
   shownSync_ = sync;
   handleEvents();
   pictures_->soundHeard(micros(Clock::now()), heardPosition());
-  pictures_->advance(micros(syncTime(sync)));
+  advancePictures(micros(syncTime(sync)));
   show();
 }
 
@@ -329,7 +331,7 @@ void HostBoard::lockStepSync() {
   std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
   lockStepShown_ = Clock::now();
   pictures_->flush();  // no sound to wait for: each frame at once
-  pictures_->advance(0);
+  advancePictures(0);
   show();
 }
 
@@ -363,6 +365,9 @@ void HostBoard::handleEvents() {
       case SDL_CONTROLLERBUTTONDOWN:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) startLatched_ = true;
         break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: pointer(e); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
         break;
@@ -382,8 +387,14 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     toggleFullscreen();
   } else if (k == SDLK_F12) {
     screenshot();
+  } else if (k == SDLK_f) {
+    toggleSoftening();
   } else if (k == SDLK_SPACE) {
     paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
+  } else if (k == SDLK_LEFT || k == SDLK_RIGHT) {
+    seekBar_.touched(micros(Clock::now()));
+    const int64_t shown = pictures_->shownPosition();
+    jump(seekStart(k == SDLK_LEFT ? shown - SEEK_STEP : shown + SEEK_STEP));
   } else if (k == SDLK_HOME) {
     jump(StartPoint{});
   } else if (k >= SDLK_0 && k <= SDLK_9) {
@@ -403,6 +414,7 @@ void HostBoard::holdWhilePaused() {
   while (paused_ && !startLatched_ && !stopRequested()) {  // a signal ends the show while paused too
     std::this_thread::sleep_for(PAUSED_EVENT_INTERVAL);
     handleEvents();
+    if (seekBarDrawn_ != seekBar_.visible(micros(Clock::now()))) show();  // the bar hides
   }
   paused_ = false;
   start_ += Clock::now() - from;
@@ -412,10 +424,46 @@ void HostBoard::holdWhilePaused() {
   show();
 }
 
+// The pointer over the picture brings the seek bar up; a press on the bar starts a drag, which
+// seeks where it is released. Positions come in window points and are taken to output pixels.
+void HostBoard::pointer(const SDL_Event& e) {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool motion = e.type == SDL_MOUSEMOTION;
+  const int x = (motion ? e.motion.x : e.button.x) * ow / (ww > 0 ? ww : 1);
+  const int y = (motion ? e.motion.y : e.button.y) * oh / (wh > 0 ? wh : 1);
+  SeekBar& bar = seekBar_;
+  if (bar.inPicture(x, y) || bar.dragging) bar.touched(micros(Clock::now()));
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && bar.onBar(x, y)) bar.dragging = true;
+  if (bar.dragging) bar.dragPosition = bar.positionAt(x);
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && bar.dragging) {
+    bar.dragging = false;
+    jump(seekStart(bar.dragPosition));
+  }
+  if (paused_ || lockStep_) show();  // no sync shows it meanwhile
+}
+
+void HostBoard::drawSeekBar() {
+  static BarRect rects[SeekBar::MAX_RECTS];
+  const SeekBar& bar = seekBar_;
+  const int n = bar.draw(bar.dragging ? bar.dragPosition : pictures_->shownPosition(), rects);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (int i = 0; i < n; ++i) {
+    const BarRect& r = rects[i];
+    const SDL_Rect rect = {r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(r.rgba >> 24), static_cast<Uint8>(r.rgba >> 16),
+                           static_cast<Uint8>(r.rgba >> 8), static_cast<Uint8>(r.rgba));
+    SDL_RenderFillRect(renderer_, &rect);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 void HostBoard::showTitle() {
   std::string state = paused_ ? " (paused)" : "";
   if (lockStep_ && !registers_.showing())
     state = " (catching up... " + std::to_string(startPointProgress(registers_.startPoint()) / 10) + "%)";
+  if (softened_) state += " (flashes softened)";
   const std::string title = std::string("Afterglow ") + afterglowVersion + state;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -437,8 +485,25 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!settings_.writePicture(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!settings_.writePicture(name, displayedPicture(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
+}
+
+// The frame due at this sync becomes the picture on screen; the softened view filters each new
+// one as it comes.
+void HostBoard::advancePictures(int64_t now) {
+  if (pictures_->advance(now) && softened_) softener_->soften(pictures_->shown());
+}
+
+// What the window shows (null: black): the frame due, or its softened view. Anything drawn over
+// the picture goes in show(), after this.
+const uint16_t* HostBoard::displayedPicture() const { return softened_ ? softener_->shown() : pictures_->shown(); }
+
+void HostBoard::toggleSoftening() {
+  softened_ = !softened_;
+  if (softened_) softener_->soften(pictures_->shown());
+  showTitle();
+  show();
 }
 
 // The page the RGB-layer registers name, scaled by the largest whole factor that fits the
@@ -446,7 +511,7 @@ void HostBoard::screenshot() {
 void HostBoard::show() {
   if (!texture_) return;
   // The frame due now; while frames are not shown, the last one shown stays.
-  const uint16_t* page = pictures_->shown();
+  const uint16_t* page = displayedPicture();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -460,6 +525,9 @@ void HostBoard::show() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (page) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  seekBar_.place(dst.x, dst.y, dst.w, dst.h);
+  seekBarDrawn_ = seekBar_.visible(micros(Clock::now()));
+  if (seekBarDrawn_) drawSeekBar();
   if (paused_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
     // No title to read in fullscreen: a small pause sign in the picture's top-right corner.
     const int u = dh / 120 > 1 ? dh / 120 : 1;

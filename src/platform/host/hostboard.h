@@ -9,18 +9,21 @@
 #include <string>
 #include <thread>
 
-#include "platform/agents.h"
 #include "board/board.h"
+#include "platform/agents.h"
 #include "platform/boardsettings.h"
-#include "platform/sound/catchupsound.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
+#include "platform/seekbar.h"
+#include "platform/softenflashes.h"
+#include "platform/sound/catchupsound.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_KeyboardEvent;
+union SDL_Event;
 struct _SDL_GameController;  // SDL_GameController
 
 class HostBoard : public Board {
@@ -44,6 +47,7 @@ class HostBoard : public Board {
   static void stopRunningAgents();
   void sleepMilliseconds(unsigned ms) override;
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+  bool frameWanted() override { return registers_.frameWanted(); }
 
   // The next run of the show shows the frames from `start` on (and with `loadingScreen`, the
   // start-up's). Up to there it runs on the headless board's lock-step clock, agents and
@@ -86,6 +90,9 @@ class HostBoard : public Board {
   void handleEvents();
   void handleKey(const SDL_KeyboardEvent& key);
   void show();
+  void advancePictures(int64_t now);
+  const uint16_t* displayedPicture() const;
+  void toggleSoftening();
   void toggleFullscreen();
   void screenshot();
   void holdWhilePaused();
@@ -95,12 +102,16 @@ class HostBoard : public Board {
   void lockStepSync();
   void goLive();
   void jump(const StartPoint& start);
+  void pointer(const SDL_Event& e);
+  void drawSeekBar();
 
   std::unique_ptr<uint8_t[]> display_;
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   HostSettings settings_;
-  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
+  std::unique_ptr<PictureDelay> pictures_;   // the frames flipped, each shown when its sound is heard
+  std::unique_ptr<FlashSoftener> softener_;  // the softened view of pictures_' frames (F toggles it)
+  bool softened_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -120,6 +131,8 @@ class HostBoard : public Board {
   CatchUpSound catchUpSound_;
   Clock::time_point lockStepShown_;  // when the window last showed a lock-step frame
   Clock::time_point lastTitle_;
+  SeekBar seekBar_;
+  bool seekBarDrawn_ = false;
   bool jumpPending_ = false;
   StartPoint jump_;
 };

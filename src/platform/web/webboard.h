@@ -10,12 +10,12 @@
 // responsive and draws.
 #pragma once
 
-#include "platform/agents.h"
 #include "board/board.h"
-#include "platform/sound/catchupsound.h"
+#include "hardware/hardware.h"
+#include "platform/agents.h"
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
-#include "hardware/hardware.h"
+#include "platform/sound/catchupsound.h"
 
 enum WebMode { WEB_REAL_TIME, WEB_LOCK_STEP };
 
@@ -35,6 +35,7 @@ class WebBoard : public Board {
   void stopAgent(AgentId id) override { agents_.stop(id); }
   void sleepMilliseconds(unsigned) override { agents_.runUntilIdle(); }
   void replaceWithLauncher(const char*, const char*, char* const[]) override {}
+  bool frameWanted() override { return registers_.frameWanted(); }
 
   // The page's keys and its audio callback, called while the show waits for a frame. A key
   // pressed and released within one frame still reads as held for that frame.

@@ -82,8 +82,9 @@ void reverbSide(const Stereo& in, std::vector<float>& out, size_t spread) {
   std::vector<Allpass> a;
   for (size_t n : combs) c.emplace_back(n + spread);
   for (size_t n : passes) a.emplace_back(n + spread);
+  Biquad low = highPass(220.0, 0.707);  // no reverb under the bass: the low end stays dry and tight
   for (size_t i = 0; i < in.size(); ++i) {
-    const float v = (in.l[i] + in.r[i]) * 0.5f * 0.03f;
+    const float v = static_cast<float>(low.run((in.l[i] + in.r[i]) * 0.5 * 0.03));
     float s = 0;
     for (Comb& comb : c) s += comb.run(v, 0.86f, 0.25f);
     for (Allpass& pass : a) s = pass.run(s);
@@ -179,7 +180,10 @@ double loudnessLufs(const std::vector<int16_t>& samples) {
   return loudness(l, r);
 }
 
-std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs) {
+namespace {
+
+// The dry mix with the delay's and the reverb's returns, DC removed.
+void mixDown(Mix& m, double delayFrames, std::vector<double>& l, std::vector<double>& r) {
   const size_t n = m.dry.size();
   // The delay and the two sides of the reverb are independent: each has its own thread.
   Stereo echo(n), room(n);
@@ -188,27 +192,52 @@ std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs) {
   delay(m.delaySend, echo, delayFrames);
   left.join();
   right.join();
-  std::vector<double> l(n), r(n);
+  l.assign(n, 0.0);
+  r.assign(n, 0.0);
   Biquad dl = highPass(22.0, 0.707), dr = highPass(22.0, 0.707);
   for (size_t i = 0; i < n; ++i) {
     l[i] = dl.run(static_cast<double>(m.dry.l[i]) + echo.l[i] + room.l[i]);
     r[i] = dr.run(static_cast<double>(m.dry.r[i]) + echo.r[i] + room.r[i]);
   }
+}
+
+std::vector<int16_t> to16(const std::vector<double>& l, const std::vector<double>& r) {
+  std::vector<int16_t> out(2 * l.size());
+  for (size_t i = 0; i < l.size(); ++i) {
+    out[2 * i] = static_cast<int16_t>(std::clamp(std::lround(l[i] * 32767.0), -32767L, 32767L));
+    out[2 * i + 1] = static_cast<int16_t>(std::clamp(std::lround(r[i] * 32767.0), -32767L, 32767L));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs, double* gainUsed) {
+  std::vector<double> l, r;
+  mixDown(m, delayFrames, l, r);
   const double ceiling = std::pow(10.0, -1.0 / 20.0);
+  double total = 1.0;
   for (int pass = 0; pass < 2; ++pass) {
     const double gain = std::pow(10.0, (targetLufs - loudness(l, r)) / 20.0);
-    for (size_t i = 0; i < n; ++i) {
+    total *= gain;
+    for (size_t i = 0; i < l.size(); ++i) {
       l[i] *= gain;
       r[i] *= gain;
     }
     limit(l, r, ceiling);
   }
-  std::vector<int16_t> out(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = static_cast<int16_t>(std::clamp(std::lround(l[i] * 32767.0), -32767L, 32767L));
-    out[2 * i + 1] = static_cast<int16_t>(std::clamp(std::lround(r[i] * 32767.0), -32767L, 32767L));
+  if (gainUsed) *gainUsed = total;
+  return to16(l, r);
+}
+
+std::vector<int16_t> masterAtGain(Mix& m, double delayFrames, double gain) {
+  std::vector<double> l, r;
+  mixDown(m, delayFrames, l, r);
+  for (size_t i = 0; i < l.size(); ++i) {
+    l[i] *= gain;
+    r[i] *= gain;
   }
-  return out;
+  return to16(l, r);
 }
 
 }  // namespace music

@@ -16,11 +16,16 @@ struct Stereo {
   size_t size() const { return l.size(); }
 };
 
+// Which voices a mix takes: all, or for measuring the mix the lead alone or all but the lead.
+enum class Stem { ALL, LEAD, REST };
+
 // The frames [origin, origin + size) of the whole piece.
 struct Mix {
   Stereo dry, delaySend, reverbSend;
   size_t origin;
-  explicit Mix(size_t frames, size_t first = 0) : dry(frames), delaySend(frames), reverbSend(frames), origin(first) {}
+  Stem stem;
+  explicit Mix(size_t frames, size_t first = 0, Stem which = Stem::ALL)
+      : dry(frames), delaySend(frames), reverbSend(frames), origin(first), stem(which) {}
 };
 
 // Where a voice goes: level, pan (-1 left .. 1 right) and its effect sends.
@@ -44,20 +49,23 @@ struct Noise {
 void kick(Mix& m, double at, double level);
 void snare(Mix& m, double at, double level, uint32_t seed);
 void clap(Mix& m, double at, double level, uint32_t seed);
-void hat(Mix& m, double at, double level, bool open, uint32_t seed);
+void hat(Mix& m, double at, double level, bool open, uint32_t seed, double pan = 0.25);
 void crash(Mix& m, double at, double level, uint32_t seed);
 void riser(Mix& m, double at, double length, double level, uint32_t seed);
 void boom(Mix& m, double at, double level);  // deep hit for the accents of quiet sections
 
 // Pitched voices. `bright` is 0..1: how far the filter opens.
-void bass(Mix& m, double at, double length, int note, double level, double bright);
+void bass(Mix& m, double at, double length, int note, double level, double bright, bool underKick = false);
 void pad(Mix& m, double at, double length, const std::vector<int>& notes, double level, double bright);
 void pluck(Mix& m, double at, double length, int note, double level, double bright, const Route& route);
 void lead(Mix& m, double at, double length, int note, double level, double bright);
 void stab(Mix& m, double at, const std::vector<int>& notes, double level);
 
 // Effects and the master: delay and reverb returns, DC filter, loudness, limiter, 16-bit.
-std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs);
+// `gain`, if given, receives the gain that brought the mix to its loudness.
+std::vector<int16_t> master(Mix& m, double delayFrames, double targetLufs, double* gain = nullptr);
+// The effects and a fixed gain, without the limiter (for the stems).
+std::vector<int16_t> masterAtGain(Mix& m, double delayFrames, double gain);
 
 // Integrated loudness (BS.1770, gated) of interleaved 16-bit stereo.
 double loudnessLufs(const std::vector<int16_t>& samples);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "music.h"
 
@@ -48,5 +49,15 @@ void writeScoreWav(const std::string& path) {
   if (!music::writeWav(path, music::renderScore())) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     std::exit(1);
+  }
+}
+
+void writeStemWavs(const std::string& dir) {
+  const music::Stems stems = music::renderStems();
+  for (const auto& [name, samples] : {std::pair{"/lead.wav", &stems.lead}, std::pair{"/rest.wav", &stems.rest}}) {
+    if (!music::writeWav(dir + name, *samples)) {
+      std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), name);
+      std::exit(1);
+    }
   }
 }

@@ -14,3 +14,6 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples);
 
 // Renders the score and writes it to path (exits with status 1 if it cannot be written).
 void writeScoreWav(const std::string& path);
+
+// The lead alone and everything else (music::renderStems) as DIR/lead.wav and DIR/rest.wav.
+void writeStemWavs(const std::string& dir);

@@ -1,0 +1,31 @@
+/* The layouts that the console's ARM routines (src/raster/ and src/fx2d/ *_arm.S) share with the
+ * C++, as plain numbers that both the assembler and the compiler read. Every .S file includes it;
+ * each number is checked by a static_assert beside the C++ it restates, so that a change of
+ * layout fails to compile on every build, the PC's too. */
+#ifndef AFTERGLOW_BASE_ARMLAYOUT_H
+#define AFTERGLOW_BASE_ARMLAYOUT_H
+
+/* A page (base/page.h): 320 x 240 pixels of 2 bytes, row after row. */
+#define ASM_PAGE_WIDTH 320
+#define ASM_PAGE_LAST_ROW 239
+#define ASM_PAGE_STRIDE 640 /* bytes a row */
+
+/* FlatRows (raster/flatrows.h): six words, loaded at once. */
+#define ASM_FLAT_ROWS_END 16    /* left, right, leftStep, rightStep, then end */
+#define ASM_FLAT_ROWS_COLOUR 20 /* and colour */
+
+/* TexturedRows (raster/texrows.h): left, right, u, v from 0, then: */
+#define ASM_TEXTURED_ROWS_STEPS 16 /* leftStep, rightStep, rowDu, rowDv, end: five words */
+#define ASM_TEXTURED_ROWS_ALONG 36 /* du8, dv, texture: three words */
+
+/* The ray grid (raster/tunnel.h): RayHit is u, v, s (three words); 41 x 25 rays around 40 x 24
+ * blocks. */
+#define ASM_RAY_STRIDE 12
+#define ASM_RAY_COLUMNS 41
+#define ASM_BLOCK_COLUMNS 40
+#define ASM_BLOCK_ROWS 24
+
+/* BrightenTables (fx2d/brighten.h): blues from 0, then redGreen. */
+#define ASM_BRIGHTEN_RED_GREEN 4096
+
+#endif

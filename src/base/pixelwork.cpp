@@ -1,0 +1,3 @@
+#include "base/pixelwork.h"
+
+bool skipPixels = false;
