@@ -523,12 +523,14 @@ async function everyone(browser, base, native, work) {
   await page.goto(`${base}/index.html?headless&soften&frames=${SOFTENED_FRAME}&shots=${SOFTENED_FRAME}`);
   await page.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 250 });
   const softTrace = await page.evaluate(() => afterglow.trace);
+  const softWork = await page.evaluate(() => afterglow.workMsPerFrame);
   const softEqual = await shotEquals(page, fs.readFileSync(soft).toString('base64'), SOFTENED_FRAME);
   const rawEqual = await shotEquals(page, fs.readFileSync(raw).toString('base64'), SOFTENED_FRAME);
   const sameTrace = softTrace.length === SOFTENED_FRAME && softTrace.every((line, i) => line === native.trace[i]);
   check('softened (lock-step): the canvas equals the native --soften-flashes screenshot, the trace the show\'s own',
     softEqual && !rawEqual && sameTrace, `frame ${SOFTENED_FRAME}: softened ${softEqual ? 'equal' : 'differs'}, ` +
-      `as drawn ${rawEqual ? 'equal (not softened?)' : 'differs'}; trace ${sameTrace ? 'the same' : 'differs'}`);
+      `as drawn ${rawEqual ? 'equal (not softened?)' : 'differs'}; trace ${sameTrace ? 'the same' : 'differs'}; ` +
+      `${softWork.toFixed(2)} ms of work a frame, softened`);
   await page.close();
 
   // The start screen: the warning above "click to start", in the link's description too; the canvas named.
@@ -622,9 +624,13 @@ async function everyone(browser, base, native, work) {
   await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
   const reduced = await page.evaluate(() => ({ softened: afterglow.softened, pressed: document.getElementById('soften').getAttribute('aria-pressed'),
     animation: getComputedStyle(document.querySelector('.go')).animationName }));
+  await page.click('#panel');  // and it plays, softened, in real time: its frame rate is a figure
+  await sleep(3500);
+  const softRate = await page.evaluate(() => afterglow.framesPerSecond);
   check('prefers-reduced-motion: the softened view is on and the pulse stops (without it: off, and it pulses)',
     reduced.softened && reduced.pressed === 'true' && reduced.animation === 'none' && !start.softened && start.animation === 'glow',
-    `reduced: softened ${reduced.softened}, pulse '${reduced.animation}'; otherwise softened ${start.softened}, pulse '${start.animation}'`);
+    `reduced: softened ${reduced.softened}, pulse '${reduced.animation}', playing at ${softRate ? softRate.toFixed(1) : '?'} ` +
+      `frames/s; otherwise softened ${start.softened}, pulse '${start.animation}'`);
   await page.close();
 
   // On a phone: no text under 12 CSS px.
