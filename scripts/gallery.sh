@@ -11,7 +11,7 @@ BIN=${BIN:-build/afterglow}
 [ -x "$BIN" ] || { echo "gallery: build the program first (./test)" >&2; exit 1; }
 
 # One frame per part, 0 to 10, each where the part shows itself well.
-PART_FRAMES=(20 469 1614 2248 3407 3923 5190 6343 6989 7750 8335)
+PART_FRAMES=(20 469 1614 2248 3407 3923 5190 6343 6989 7750 8550)
 LARGE_FRAME=1614
 
 work=$(mktemp -d)

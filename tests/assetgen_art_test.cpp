@@ -117,6 +117,24 @@ TEST(ArtAssets, TextImagesAreTransparentAroundReadableInk) {
   }
 }
 
+TEST(ArtAssets, ClosingTickerEndsOnOneWholeCentredPhrase) {
+  // Part 10's ticker shows 320 columns of the caption and stops with its window at column 405:
+  // that last window holds ink only of its own phrase, with as much clear on either side.
+  art::Indexed img = art::captionImage();
+  art::Palette pal = art::captionPalette();
+  const int first = 405, last = 723;  // the window's columns inside the caption
+  int left = -1, right = -1;
+  for (int x = first; x <= last; ++x)
+    for (int y = 0; y < img.height; ++y)
+      if (at(img, pal, x, y) > 0) {
+        if (left < 0) left = x;
+        right = x;
+      }
+  ASSERT_GE(left, 0);
+  EXPECT_GE(left - first, 40) << "words from before the phrase reach into the last window";
+  EXPECT_LE(std::abs((left - first) - (last - right)), 2) << "the phrase is not centred";
+}
+
 TEST(ArtAssets, LoadingMaskHoldsTheWordInsideItsFrame) {
   art::Indexed m = art::loadingMask();
   ASSERT_EQ(m.pixels.size(), 85u * 23u);

@@ -9,10 +9,11 @@ score at the device's volume, 180/256). DIR holds the generator's stems (`assetg
 lead.wav and rest.wav, the lead alone and everything else at the mix's gain).
 
 Per part: integrated loudness (BS.1770, gated) and loudness range (short-term 3 s loudness,
-10th to 95th percentile after a gate 20 LU below), the energy's shares in five bands, 20-60 Hz
-against the total, the samples at or above 0.85 of full scale, and with stems the lead against
-the rest in the lead's strongest third-octave band. Then the ending: the last 0.5 s before the
-show stops against the loudest 0.4 s, and the largest sample of the last 10 ms.
+10th to 95th percentile after a gate 20 LU below), the width (side against mid, dB), the
+energy's shares in five bands, 20-60 Hz against the total, the samples at or above 0.85 of full
+scale, and with stems the lead against the rest in the lead's strongest third-octave band. Then
+how sharply the sound jumps at the cues, and the ending: the last 0.5 s before the show stops
+against the loudest 0.4 s, and the largest sample of the last 10 ms.
 """
 import argparse
 import os
@@ -32,13 +33,39 @@ BANDS = [(20, 60), (60, 250), (250, 2000), (2000, 5000), (5000, 20000)]
 CUES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "script", "cues.h")
 
 
-def part_ranges():
-    """(first frame, end frame) of parts 1 to 10, from the show's cue table."""
+def part_ends():
+    """Music positions at which parts 0 to 10 end, from the show's cue table."""
     text = open(CUES).read()
     table = text[text.index("PARTS[PART_COUNT]"):]
     table = table[:table.index("};")]
-    ends = [int(n) for n in re.findall(r"(?:part\(|\{)(\d+)", table)]
+    return [int(n) for n in re.findall(r"(?:part\(|\{)(\d+)", table)]
+
+
+def part_ranges():
+    """(first frame, end frame) of parts 1 to 10."""
+    ends = part_ends()
     return [(ends[k - 1] // 2, ends[k] // 2) for k in range(1, len(ends))]
+
+
+def cue_frames():
+    """The frames of every cue and part switch, where the ear should hear an accent."""
+    text = open(CUES).read()
+    cues = [int(n) for n in re.findall(r"(?:snap|mark|act)\((\d+)", text)]
+    return sorted(set(p // 2 for p in cues + part_ends()[1:-1]))
+
+
+def accents(x):
+    """How far the sound jumps at each cue: the energy (first difference, so the attack's
+    highs count) of the 40 ms after it against the 100 ms before, in dB."""
+    d = np.diff(x.mean(axis=1), prepend=0.0) ** 2
+    jumps = []
+    for f in cue_frames():
+        after, before = d[f:f + RATE // 25].mean(), d[f - RATE // 10:f].mean()
+        jumps.append((db(after / max(before, 1e-20)), f))
+    jumps.sort()
+    low, f = jumps[0]
+    print(f"accents at the {len(jumps)} cues and part switches: median jump {jumps[len(jumps) // 2][0]:+.1f} dB, "
+          f"smallest {low:+.1f} dB (at {f / RATE:.2f} s)")
 
 
 def read_wav(path):
@@ -152,7 +179,7 @@ def main():
     steps = step_energies(x)
     near = 0.85
 
-    header = "part   from    LUFS   LRA  " + " ".join(f"{lo}-{hi}".rjust(9) for lo, hi in BANDS) + \
+    header = "part   from    LUFS   LRA  side " + " ".join(f"{lo}-{hi}".rjust(9) for lo, hi in BANDS) + \
         "  20-60/all  >=0.85" + ("   lead/rest (band)" if stems else "")
     print(header)
     for part, (first, end) in enumerate(part_ranges(), start=1):
@@ -163,7 +190,9 @@ def main():
         freqs, power = power_spectrum(x[first:end])
         total = band_energy(freqs, power, 20, 20000)
         shares = " ".join(f"{100 * band_energy(freqs, power, lo, hi) / total:8.1f}%" for lo, hi in BANDS)
-        line = (f"{part:4d} {first / RATE:6.1f}s {integrated(s):6.1f} {loudness_range(s):5.1f}  {shares}"
+        seg = x[first:end]
+        side = db(((seg[:, 0] - seg[:, 1]) ** 2).sum() / max(((seg[:, 0] + seg[:, 1]) ** 2).sum(), 1e-20))
+        line = (f"{part:4d} {first / RATE:6.1f}s {integrated(s):6.1f} {loudness_range(s):5.1f} {side:5.1f}  {shares}"
                 f"  {db(band_energy(freqs, power, 20, 60) / total):7.1f} dB  {int((np.abs(x[first:end]) >= near).sum()):6d}")
         if stems:
             centres, lead = third_octaves(*power_spectrum(stems[0][first:end]))
@@ -177,6 +206,7 @@ def main():
     print(f"whole show: {integrated(steps[:SHOW_END // HOP]):.1f} LUFS, 20-60 Hz {db(band_energy(freqs, power, 20, 60) / total):.1f} dB "
           f"of the total, {int((np.abs(x[:SHOW_END]) >= near).sum())} samples >= {near} of full scale, "
           f"peak {db(np.abs(x[:SHOW_END]).max() ** 2):.1f} dBFS")
+    accents(x)
     ending(x)
 
 

@@ -27,14 +27,14 @@ enum AssetSlot : int {
   SLOT_MARBLE,          // bright marble
   SLOT_CIRCUIT,         // a circuit panel round a monitor (part 3's live screen)
   SLOT_SCALES,          // a creature's scales
-  SLOT_BRUSHED_SCREEN,  // brushed steel round a framed screen (part 6's live screen)
+  SLOT_BRUSHED_SCREEN,  // metal round a framed screen (part 6's live screen) and a panelled back
   SLOT_ECLIPSE,         // the eclipse
-  SLOT_CAUSTICS,        // caustics on deep water
+  SLOT_CAUSTICS,        // caustics of sunlight in amber shallows
   SLOT_CHROME_SPHERES,  // chrome spheres over a mirror floor
   SLOT_SUNSET,          // the sun setting over the sea
   SLOT_JULIA,           // a Julia set
   SLOT_NEBULA,          // a nebula
-  SLOT_DUSK,            // mountains at dusk
+  SLOT_DUSK,            // mountains under a burning dusk
   SLOT_PANORAMA,        // aurora curtains over stars
 };
 

@@ -36,4 +36,5 @@ struct HostSettings {
   bool noSound = false;
   PictureWriter writePicture = nullptr;  // none: F12 does nothing
   bool syncReport = false;               // at the end, print the lead of the pictures over their sound
+  bool softenFlashes = false;            // the softened view from the start (F toggles it)
 };

@@ -23,11 +23,14 @@ struct Cue {
   int8_t firstKey, keyStep, path;
 };
 
+constexpr int8_t NO_PATH = -1;
+
 struct PartScript {
   uint32_t end;        // the part ends when the music position is strictly above it
   uint8_t setsOrigin;  // 1: pathOrigin = end at the switch
   uint8_t cueCount;
-  const Cue* cues;  // cue k (1-based) is cues[k - 1]
+  const Cue* cues;               // cue k (1-based) is cues[k - 1]
+  int8_t waitingPath = NO_PATH;  // the camera path shown until the first cue is reached
 };
 
 constexpr int PART_COUNT = 11;
@@ -79,15 +82,15 @@ inline constexpr Cue part9[] = {act(11280000, CUE_RESET_TRAVEL), act(11560000, C
                                 act(11840000, CUE_RESET_TRAVEL)};
 
 template <int N>
-constexpr PartScript part(uint32_t end, uint8_t setsOrigin, const Cue (&cues)[N]) {
-  return {end, setsOrigin, N, cues};
+constexpr PartScript part(uint32_t end, uint8_t setsOrigin, const Cue (&cues)[N], int8_t waitingPath = NO_PATH) {
+  return {end, setsOrigin, N, cues, waitingPath};
 }
 
 // Part 0 ends at the first non-zero position and starts part 1's path at 0; part 10's end
 // finishes the show.
 inline constexpr PartScript PARTS[PART_COUNT] = {
-    {0, 1, 0, nullptr},       part(1980000, 1, part1),  part(3100000, 1, part2),   part(4213000, 1, part3),
-    part(5377000, 1, part4),  part(6492000, 1, part5),  part(8725000, 0, part6),   part(9880000, 0, part7),
+    {0, 1, 0, nullptr},       part(1980000, 1, part1),  part(3100000, 1, part2),    part(4213000, 1, part3),
+    part(5377000, 1, part4),  part(6492000, 1, part5),  part(8725000, 0, part6, 8), part(9880000, 0, part7),
     part(11000000, 0, part8), part(12120000, 0, part9), {12800000, 0, 0, nullptr},
 };
 
@@ -97,6 +100,3 @@ inline constexpr const PartScript (&partScripts)[PART_COUNT] = cuetable::PARTS;
 
 // Part k starts where part k - 1 ends (part 0 at 0).
 constexpr uint32_t partStart(int part) { return part > 0 ? partScripts[part - 1].end : 0; }
-
-// Part 6 shows path 8 until its first cue.
-constexpr int PART6_WAITING_PATH = 8;

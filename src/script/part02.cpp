@@ -1,7 +1,6 @@
 // Part 2: a flickering picture, a vertical scroller between two swinging lines, and the point
 // cloud with its wireframe over the animated figure, placed anew at every cue.
 #include "audio/music.h"
-#include "base/noise.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/wireframe.h"
 #include "fx2d/assets.h"

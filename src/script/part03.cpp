@@ -1,7 +1,6 @@
 // Part 3: the screen object in front of a flickering picture between moving bars and scrollers;
 // the object's live-screen faces show the previous frame's screen.
 #include "audio/music.h"
-#include "base/noise.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"

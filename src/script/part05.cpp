@@ -1,7 +1,6 @@
 // Part 5: the falling drops with their wireframe and the second object over a flickering
 // picture, both sinking into depth; a flash at each cue.
 #include "audio/music.h"
-#include "base/noise.h"
 #include "engine3d/sceneobject.h"
 #include "engine3d/wireframe.h"
 #include "fx2d/assets.h"

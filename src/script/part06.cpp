@@ -1,7 +1,6 @@
 // Part 6: the screen object whose texture is repainted every frame with a tinted copy of the
 // screen and moving captions, over a flickering picture between moving bars.
 #include "audio/music.h"
-#include "base/noise.h"
 #include "engine3d/transforms.h"
 #include "fx2d/assets.h"
 #include "fx2d/bank.h"

@@ -1,7 +1,6 @@
 // Part 7: the tumbling figure over a flickering picture with a ticker along the bottom; a short
 // flash at each cue after the first.
 #include "audio/music.h"
-#include "base/noise.h"
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"

@@ -1,6 +1,5 @@
 // Part 9: the spinning object over a flickering picture, with a band of the picture stretched and
 // echoed between two anti-aliased lines at the first cues.
-#include "base/noise.h"
 #include "fx2d/assets.h"
 #include "fx2d/blit.h"
 #include "fx2d/drawstate.h"

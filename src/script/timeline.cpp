@@ -54,7 +54,7 @@ void runCues(int part, uint32_t t) {
   }
   if (script.cueCount == 0) return;
   if (t <= script.cues[0].threshold) {
-    if (part == 6) cameraPath = &cameraPaths[PART6_WAITING_PATH];
+    if (script.waitingPath != NO_PATH) cameraPath = &cameraPaths[script.waitingPath];
     return;
   }
   for (int k = 1; k <= script.cueCount && t > script.cues[k - 1].threshold; ++k) {

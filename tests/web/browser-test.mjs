@@ -10,6 +10,12 @@
 //  - a page opened from a file and a browser without Web Audio get a clear word; a phone gets
 //    hints for taps; a double-click on "click to start" does not go fullscreen, the button does;
 //  - sharp whole-number scaling at desktop, laptop and phone viewports and pixel ratios;
+//  - meeting everyone: the warning before anything flashes (start screen, link preview), the
+//    softened view (lock-step: the canvas equals the native --soften-flashes screenshot, the trace
+//    stays the show's; the switch and F; on under prefers-reduced-motion, where the pulse stops),
+//    Enter and Space on a focused control, visible focus, text contrast of 4.5:1 or more, text of
+//    12 CSS px or more on a phone, the canvas's text alternative, and a note on an address that
+//    names no moment (WEB_SCREENSHOTS=DIR keeps the start screen on a desktop and a phone there);
 //  - started elsewhere: #part8 (lock-step, and in real time after the loading screen) shows part
 //    8's first frame equal to the native screenshot and, lock-step, the native trace from there
 //    on; the key 3 jumps to part 3's first frame; #part10 gives the catch-up time of the last part;
@@ -42,6 +48,7 @@ const REAL_TIME_MS = 8000;            // played in real time before the pause
 const FRAME_MS = 1000 / 60;
 const REPLAYS = Number(process.env.WEB_REPLAYS || 4);  // plays again in one page, for its memory
 const SCALING_FRAME = 700;            // a detailed picture of part 1
+const SOFTENED_FRAME = 5476;          // part 6, in its most rapid flashes: softened, it differs
 
 let passed = 0;
 let failed = 0;
@@ -458,6 +465,221 @@ async function scaling(browser, base) {
     wrong.join('; ') || VIEWPORTS.map((v) => `${v.width}x${v.height}@${v.deviceScaleFactor}`).join(' '));
 }
 
+// The page's colours as it composites them: text over its backing (if any) over what is behind.
+function contrastFigures(page) {
+  return page.evaluate(() => {
+    const parse = (text) => {
+      const v = text.match(/[\d.]+/g).map(Number);
+      return { r: v[0], g: v[1], b: v[2], a: v.length > 3 ? v[3] : 1 };
+    };
+    const over = (top, under) => ({ r: top.r * top.a + under.r * (1 - top.a), g: top.g * top.a + under.g * (1 - top.a),
+      b: top.b * top.a + under.b * (1 - top.a), a: 1 });
+    const luminance = (c) => {
+      const f = (v) => (v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b);
+    };
+    const ratio = (x, y) => {
+      const [hi, lo] = [luminance(x), luminance(y)].sort((p, q) => q - p);
+      return (hi + 0.05) / (lo + 0.05);
+    };
+    // Behind a backing may be any picture of the show, white or black; behind the bare title, the
+    // start screen's gradient.
+    const anything = ['rgb(255,255,255)', 'rgb(0,0,0)'].map(parse);
+    const gradient = ['rgb(2,3,15)', 'rgb(10,7,38)', 'rgb(27,11,54)'].map(parse);
+    const faintest = (element) => {  // the pulse's lowest opacity, if it pulses
+      let least = Number(getComputedStyle(element).opacity);
+      for (const a of element.getAnimations()) {
+        for (const k of a.effect.getKeyframes()) if (k.opacity !== undefined) least = Math.min(least, Number(k.opacity));
+      }
+      return least;
+    };
+    const figures = {};
+    const texts = ['h1', '.warning', '.warning strong', '.go', '#soften', '.address', '.hint', '#notice', '#note', '#moment'];
+    for (const selector of texts) {
+      const element = document.querySelector(selector);
+      let backing = null;
+      for (let e = element; e && e.id !== 'panel' && e !== document.body; e = e.parentElement) {
+        const b = parse(getComputedStyle(e).backgroundColor);
+        if (b.a > 0) { backing = b; break; }
+      }
+      const colour = parse(getComputedStyle(element).color);
+      colour.a *= faintest(element);
+      figures[selector] = Math.min(...(backing ? anything : gradient).map((behind) => {
+        const ground = backing ? over(backing, behind) : behind;
+        return ratio(over(colour, ground), ground);
+      }));
+    }
+    return figures;
+  });
+}
+
+// Meeting everyone: the warning, the softened view, the keyboard, focus, contrast, text sizes,
+// the canvas's text alternative, reduced motion, and addresses that name no moment.
+async function everyone(browser, base, native, work) {
+  // Lock-step, softened: the canvas is the native --soften-flashes screenshot, and the trace the show's.
+  const soft = path.join(work, 'softened.png'), raw = path.join(work, 'raw.png');
+  execFileSync(nativeProgram, ['--headless', '--soften-flashes', '--frames', String(SOFTENED_FRAME),
+    '--screenshot', `${SOFTENED_FRAME}:${soft}`]);
+  execFileSync(nativeProgram, ['--headless', '--frames', String(SOFTENED_FRAME), '--screenshot', `${SOFTENED_FRAME}:${raw}`]);
+  let page = await browser.newPage();
+  await page.goto(`${base}/index.html?headless&soften&frames=${SOFTENED_FRAME}&shots=${SOFTENED_FRAME}`);
+  await page.waitForFunction(() => ['ended', 'failed'].includes(window.afterglow.state), { timeout: SHOW_TIMEOUT_MS, polling: 250 });
+  const softTrace = await page.evaluate(() => afterglow.trace);
+  const softWork = await page.evaluate(() => afterglow.workMsPerFrame);
+  const softEqual = await shotEquals(page, fs.readFileSync(soft).toString('base64'), SOFTENED_FRAME);
+  const rawEqual = await shotEquals(page, fs.readFileSync(raw).toString('base64'), SOFTENED_FRAME);
+  const sameTrace = softTrace.length === SOFTENED_FRAME && softTrace.every((line, i) => line === native.trace[i]);
+  check('softened (lock-step): the canvas equals the native --soften-flashes screenshot, the trace the show\'s own',
+    softEqual && !rawEqual && sameTrace, `frame ${SOFTENED_FRAME}: softened ${softEqual ? 'equal' : 'differs'}, ` +
+      `as drawn ${rawEqual ? 'equal (not softened?)' : 'differs'}; trace ${sameTrace ? 'the same' : 'differs'}; ` +
+      `${softWork.toFixed(2)} ms of work a frame, softened`);
+  await page.close();
+
+  // The start screen: the warning above "click to start", in the link's description too; the canvas named.
+  page = await browser.newPage();
+  let errors = watchErrors(page);
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  const start = await page.evaluate(() => {
+    const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+    const meta = (key) => document.querySelector(`meta[name="${key}"], meta[property="${key}"]`).content;
+    const canvas = document.getElementById('screen');
+    return { warning: document.querySelector('#panel .warning').innerText, above: box('.warning').bottom <= box('.go').top,
+      visible: box('.warning').height > 0, description: meta('description'), og: meta('og:description'),
+      canvas: `${canvas.getAttribute('role')}: ${canvas.getAttribute('aria-label')}`,
+      animation: getComputedStyle(document.querySelector('.go')).animationName, softened: afterglow.softened };
+  });
+  check('the warning: on the start screen above "click to start", and in the link\'s descriptions; the canvas named',
+    /rapidly flashing images/.test(start.warning) && /photosensitive epilepsy/.test(start.warning) &&
+      /soften/i.test(start.warning) && start.above && start.visible && /flashing/.test(start.description) &&
+      /flashing/.test(start.og) && /^img: Afterglow/.test(start.canvas), `"${start.warning}"; ${start.canvas}`);
+  if (process.env.WEB_SCREENSHOTS) await page.screenshot({ path: path.join(process.env.WEB_SCREENSHOTS, 'start-desktop.png') });
+
+  // By keyboard: Tab to each control, with a visible outline; Enter and Space act on the one
+  // focused (the switch, then fullscreen and the link while playing) and the show's keys otherwise.
+  const focus = [];
+  const tabTo = async (want) => {
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      const at = await page.evaluate(() => {
+        const e = document.activeElement;
+        for (const a of e.getAnimations()) if (a instanceof CSSTransition) a.finish();  // as it settles
+        const style = getComputedStyle(e);
+        return { name: e.id || e.className,
+          outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 && Number(style.opacity) > 0.5 };
+      });
+      if (!focus.some((f) => f.name === at.name)) focus.push(at);
+      if (at.name === want) return true;
+    }
+    return false;
+  };
+  await tabTo('soften');
+  await page.keyboard.press('Enter');
+  const onByEnter = await page.evaluate(() => ({ softened: afterglow.softened, state: afterglow.state }));
+  await page.keyboard.press(' ');
+  const offBySpace = await page.evaluate(() => ({ softened: afterglow.softened, state: afterglow.state }));
+  await page.keyboard.press('f');
+  const byF = await page.evaluate(() => afterglow.softened);
+  await page.keyboard.press('F');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('Enter');  // on "click to start"
+  await page.waitForFunction(() => afterglow.frames > 30, { timeout: 30000 });
+  await page.waitForFunction(() => !document.getElementById('moment').hidden, { timeout: 30000 });
+  await tabTo('fullscreen');
+  await page.keyboard.press('Enter');
+  await sleep(400);
+  const fullByEnter = await page.evaluate(() => ({ full: !!document.fullscreenElement, state: afterglow.state }));
+  await page.keyboard.press('Enter');
+  await sleep(400);
+  await tabTo('moment');
+  await page.keyboard.press('Enter');
+  const linkByEnter = await page.evaluate(() => ({ copied: document.getElementById('moment').classList.contains('copied'),
+    state: afterglow.state, full: !!document.fullscreenElement }));
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('f');
+  const playingF = await page.evaluate(() => afterglow.softened);
+  await page.keyboard.press('Enter');  // no focus: START
+  await page.waitForFunction(() => afterglow.state !== 'playing', { timeout: 10000 });
+  const ended = await page.evaluate(() => afterglow.state);
+  check('Enter and Space act on the focused control (the switch, fullscreen, the link), the show\'s keys otherwise',
+    onByEnter.softened && onByEnter.state === 'ready' && !offBySpace.softened && offBySpace.state === 'ready' && byF &&
+      fullByEnter.full && fullByEnter.state === 'playing' && linkByEnter.copied && linkByEnter.state === 'playing' &&
+      !linkByEnter.full && playingF && ended !== 'playing' && errors.length === 0,
+    errors.join('; ') || `switch by Enter ${onByEnter.softened}, by Space ${offBySpace.softened}, F ${byF}; fullscreen by Enter ` +
+      `${fullByEnter.full} (${fullByEnter.state}); link ${linkByEnter.copied} (${linkByEnter.state}); F playing ` +
+      `${playingF}; Enter without focus: ${ended}`);
+  check('visible focus on every control', focus.length >= 4 && focus.every((f) => f.outline),
+    focus.map((f) => `${f.name} ${f.outline ? 'outlined' : 'NOT outlined'}`).join(', '));
+  const contrast = await contrastFigures(page);
+  const low = Object.entries(contrast).filter(([, r]) => r < 4.5);
+  check('every text at 4.5:1 or more against what is behind it', low.length === 0,
+    Object.entries(contrast).map(([k, r]) => `${k} ${r.toFixed(1)}`).join(', '));
+  await page.close();
+
+  // Less motion asked for: the softened view is on, and the pulse stops.
+  page = await browser.newPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  const reduced = await page.evaluate(() => ({ softened: afterglow.softened, pressed: document.getElementById('soften').getAttribute('aria-pressed'),
+    animation: getComputedStyle(document.querySelector('.go')).animationName }));
+  await page.click('#panel');  // and it plays, softened, in real time: its frame rate is a figure
+  await sleep(3500);
+  const softRate = await page.evaluate(() => afterglow.framesPerSecond);
+  check('prefers-reduced-motion: the softened view is on and the pulse stops (without it: off, and it pulses)',
+    reduced.softened && reduced.pressed === 'true' && reduced.animation === 'none' && !start.softened && start.animation === 'glow',
+    `reduced: softened ${reduced.softened}, pulse '${reduced.animation}', playing at ${softRate ? softRate.toFixed(1) : '?'} ` +
+      `frames/s; otherwise softened ${start.softened}, pulse '${start.animation}'`);
+  await page.close();
+
+  // On a phone: no text under 12 CSS px.
+  page = await browser.newPage();
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: KnownDevices['iPhone 13'].userAgent });
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+  const sizes = await page.evaluate(() => {
+    const dpr = window.devicePixelRatio;
+    const out = {};
+    for (const selector of ['.warning', '.go', '#soften', '.address', '.hint', '#notice', '#note']) {
+      out[selector] = parseFloat(getComputedStyle(document.querySelector(selector)).fontSize) / dpr;  // the stage is scaled by 1/dpr
+    }
+    out['#moment'] = parseFloat(getComputedStyle(document.getElementById('moment')).fontSize);
+    return out;
+  });
+  check('on a 390x844 phone every text is 12 CSS px or more', Object.values(sizes).every((px) => px >= 11.99),
+    Object.entries(sizes).map(([k, px]) => `${k} ${px.toFixed(1)}`).join(', '));
+  if (process.env.WEB_SCREENSHOTS) await page.screenshot({ path: path.join(process.env.WEB_SCREENSHOTS, 'start-phone.png') });
+  await page.close();
+
+  // Addresses that name no moment: one short note, and the show from its beginning.
+  const notes = [];
+  for (const [address, odd] of [['#part99', true], ['#t=abc', true], ['#t=145.2', true], ['#t=2:25.2', true], ['#part8', false]]) {
+    page = await browser.newPage();
+    errors = watchErrors(page);
+    await page.goto(`${base}/index.html${address}`);
+    await page.waitForFunction(() => afterglow.state === 'ready', { timeout: 30000 });
+    const seen = await page.evaluate(() => ({ note: afterglow.addressNote, shown: !document.querySelector('#panel .address').hidden }));
+    let first = null;
+    if (odd) {
+      await page.click('#panel');
+      await page.waitForFunction(() => afterglow.trace.length > 0, { timeout: 30000 });
+      first = await page.evaluate(() => afterglow.trace[0]);
+    }
+    const [frame, , part] = (first || '').split(' ').map(Number);  // real time: the position is the device's
+    const fine = odd ? seen.shown && seen.note && seen.note.length < 90 && frame === 1 && part === 0 : !seen.shown && !seen.note;
+    notes.push({ address, fine, text: odd ? `"${seen.note}", first frame '${first}'` : 'no note' });
+    if (errors.length) notes.push({ address, fine: false, text: errors.join('; ') });
+    await page.close();
+  }
+  check('an address that names no moment: one short note, and the show from its beginning', notes.every((n) => n.fine),
+    notes.map((n) => `${n.address}: ${n.text}`).join('; '));
+  return { contrast, sizes };
+}
+
 // Started elsewhere: #part8 lock-step and in real time, a jump by key, and the last part's
 // catch-up time (the figure the page reports: from its first unshown frame to the first shown).
 async function startAnywhere(browser, base, native) {
@@ -579,7 +801,7 @@ async function seekBar(live, native, errors) {
     back < dragged + 2.5 * 88200 - 5 * 88200 && on > back + 5 * 88200, `after ${dragged}: ${back}, then ${on}`);
 }
 
-// On a phone-sized page a tap brings the seek bar up over the picture (WEB_SHOTS=folder keeps
+// On a phone-sized page a tap brings the seek bar up over the picture (WEB_SCREENSHOTS=DIR keeps
 // a screenshot of it).
 async function seekBarOnPhone(browser, base) {
   const page = await browser.newPage();
@@ -591,7 +813,7 @@ async function seekBarOnPhone(browser, base) {
   await page.tap('#screen');
   await sleep(300);
   const shown = await page.evaluate(() => !document.getElementById('seek').hidden);
-  if (process.env.WEB_SHOTS) await page.screenshot({ path: path.join(process.env.WEB_SHOTS, 'seek-bar-phone.png') });
+  if (process.env.WEB_SCREENSHOTS) await page.screenshot({ path: path.join(process.env.WEB_SCREENSHOTS, 'seek-bar-phone.png') });
   check('a tap on a phone brings up the seek bar', shown);
   await page.close();
 }
@@ -615,6 +837,7 @@ try {
   await slowLoad(browser, base);
   await visitors(browser, base);
   await scaling(browser, base);
+  await everyone(browser, base, native, work);
   await seekBarOnPhone(browser, base);
   console.log(`lead of the pictures over their sound: ${live.lead.medianMs.toFixed(1)} ms median, ` +
     `${live.lead.worstMs.toFixed(1)} ms worst (shown at their flips: ${live.lead.atFlipMedianMs.toFixed(1)} ms median, ` +

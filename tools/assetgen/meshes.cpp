@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "art/art.h"
 #include "engine3d/slotrecipe.h"
 #include "geometry.h"
 #include "shapes.h"
@@ -460,7 +461,7 @@ Mesh slot5() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Slot 6: a display (1,180 faces: a screen framed in lit amber, a lit back and a bulging rim),
+// Slot 6: a display (1,180 faces: a screen framed in lit amber, a panelled back and a bulging rim),
 // four keyed lettering plates (group 2) and a ring around both (group 1).
 
 // Show units of each mesh after start-up's recipe for the slot: the first mesh is moved, scaled
@@ -524,7 +525,20 @@ Mesh displayMesh() {
         double u[3] = {us[0], us[i1], us[i2]}, v[3] = {vs[0], vs[i1], vs[i2]};
         setFaceUV(f, u, v);
       }
-      m.addQuad(at(back, c, r), at(back, c, r + 1), at(back, c + 1, r + 1), at(back, c + 1, r), 2);
+      // The back wears the panel painted for it on texture 5 (material 0, like the screen).
+      int b[4] = {at(back, c, r), at(back, c, r + 1), at(back, c + 1, r + 1), at(back, c + 1, r)};
+      double bu[4], bv[4];
+      for (int k = 0; k < 4; ++k) {
+        int cc = c + (k == 2 || k == 3), rr = r + (k == 1 || k == 2);
+        bu[k] = art::kDisplayBack.x0 + 0.5 + (art::kDisplayBack.x1 - art::kDisplayBack.x0 - 1.0) * cc / nx;
+        bv[k] = art::kDisplayBack.y0 + 0.5 + (art::kDisplayBack.y1 - art::kDisplayBack.y0 - 1.0) * rr / ny;
+      }
+      for (int t = 0; t < 2; ++t) {
+        int i1 = t == 0 ? 1 : 2, i2 = t == 0 ? 2 : 3;
+        GenFace& f = m.addTri(b[0], b[i1], b[i2], 0);
+        double u[3] = {bu[0], bu[i1], bu[i2]}, v[3] = {bv[0], bv[i1], bv[i2]};
+        setFaceUV(f, u, v);
+      }
     }
   int ring = int(border.size());
   for (int k = 0; k < ring; ++k) {
@@ -671,19 +685,27 @@ Mesh cage() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Slot 11: 1,202 vertices (30 rings x 40 + poles, 2,400 faces) morphing through three shapes.
+// Slot 11: 1,202 vertices (30 rings x 40 + poles, 2,400 faces) morphing through three shapes
+// that each read at a glance: a five-pointed star, a cut diamond and a twisted column.
 
 Vec morphAt(int key, double th, double ph) {
-  const double R = 640;
+  const double R = 700;
   switch (key) {
-    case 0: return spherical(R * (1 + 0.16 * std::sin(3 * th) * std::cos(4 * ph)), th, ph);
-    case 1: {
-      Vec p = spherical(R * (1 + 0.22 * std::cos(6 * ph) * std::pow(std::sin(th), 2)), th, ph);
-      return rotateY(p, 0.9 * std::cos(th));
+    case 0: {  // five sharp points round a puffed, flattened centre
+      double point = std::pow(0.5 + 0.5 * std::cos(5 * ph), 4);
+      double r = R * (0.62 + 0.7 * point * std::pow(std::sin(th), 3));
+      Vec p = spherical(r, th, ph);
+      return {p.x, p.y * 0.7, p.z};
     }
-    default: {
-      Vec p = spherical(R * (1 + 0.18 * std::cos(2 * th)), th, ph);
-      return {p.x * 1.1, p.y * 0.8, p.z * 1.1};
+    case 1: {  // a double cone, cut in eight facets round its girdle
+      double facet = std::cos(PI / 8) / std::cos(std::fmod(ph + PI / 8 + 4 * PI, PI / 4) - PI / 8);
+      double r = R * 1.05 / (std::abs(std::cos(th)) * 0.9 + std::sin(th) / facet);
+      return spherical(r, th, ph);
+    }
+    default: {  // a tall column with four ribs twisting a half turn up its length
+      double r = R * (1 + 0.3 * std::cos(4 * ph + 3 * std::cos(th)));
+      Vec p = spherical(r, th, ph);
+      return {p.x * 0.6, p.y * 1.4, p.z * 0.6};
     }
   }
 }

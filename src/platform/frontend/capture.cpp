@@ -77,6 +77,7 @@ bool Capture::open(const Options& o, std::string& error) {
     screenshots_.back()->frame = s.frame;
     if (!screenshots_.back()->file.open(s.path, error)) return false;
   }
+  if (o.softenFlashes) softener_ = std::make_unique<FlashSoftener>();
   if (o.headless && !o.wav.empty()) {
     if (!wav_.open(o.wav, error)) return false;
     sound_ = &wav_;
@@ -139,14 +140,15 @@ bool Capture::openRecording(const Options& o, std::string& error) {
 }
 
 void Capture::frameShown(long frame, const uint16_t* page) {
-  trace_.addShown(frame, page);
+  trace_.addShown(frame, page);  // the show's own frame, softened or not
+  const uint16_t* shown = softener_ ? softener_->soften(page) : page;
   for (const std::unique_ptr<Screenshot>& s : screenshots_) {
     if (s->frame != frame || s->written) continue;
-    if (!writePicturePng(s->file, page)) requestStop();
+    if (!writePicturePng(s->file, shown)) requestStop();
     s->written = true;
   }
   lastFrame_ = frame;
-  if (video_.isOpen()) writeY4mFrame(page);
+  if (video_.isOpen()) writeY4mFrame(shown);
   // The video starts at the first frame shown, and the sound at the first sample kept (a run
   // with --start keeps neither before its start point).
   if (firstFrame_ == 0) firstFrame_ = frame;

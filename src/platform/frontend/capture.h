@@ -15,6 +15,7 @@
 #include "platform/frontend/tracefile.h"
 #include "platform/frontend/videoframe.h"
 #include "platform/registermodel.h"
+#include "platform/softenflashes.h"
 
 class Capture : public FrameSink {
  public:
@@ -71,6 +72,7 @@ class Capture : public FrameSink {
   SoundTee soundTee_;
   FfmpegRun encoder_;
   std::unique_ptr<VideoFrame> videoFrame_;
+  std::unique_ptr<FlashSoftener> softener_;  // --soften-flashes: what screenshots and the recording show
   Progress progress_;
   std::string record_;
   const RecordFormat* format_ = nullptr;  // record_'s

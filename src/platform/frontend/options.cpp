@@ -206,6 +206,10 @@ constexpr OptionInfo OPTIONS[] = {
      "show plays unseen and unheard in lock-step up to that frame, then goes on exactly as a whole run"},
     {"--loop", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::loop>,
      "play the show again from its start-up each time it ends, until START"},
+    {"--soften-flashes", nullptr, PROGRAM_PC, ANY_RUN, applySwitch<&Options::softenFlashes>,
+     "the softened view: the window, --screenshot and --record show the pictures with the rapid "
+     "flashes softened (no second holds three flashes, in the whole picture or a quarter of it); "
+     "the trace's hashes stay those of the show's own frames; F toggles it in the window"},
     {"--help", nullptr, BOTH, ENDS_PARSING, nullptr, "this text"},
     {"--version", nullptr, BOTH, ENDS_PARSING, nullptr, "the program's version"},
 };
@@ -221,7 +225,10 @@ constexpr HelpFrame PC_HELP = {
     "afterglow",
     "Usage: afterglow [options]\n"
     "Plays the Afterglow demo in a window (scale 3), with sound. Options change only the\n"
-    "surroundings of the show, never the show itself.\n",
+    "surroundings of the show, never the show itself.\n"
+    "\n"
+    "WARNING: the show contains rapidly flashing images that may affect people with\n"
+    "photosensitive epilepsy. --soften-flashes (or the key F in the window) softens them.\n",
     "A frame is one page flip; frame 1 is the first flip of the run. With --start, frames keep\n"
     "their numbers in the whole show (--screenshot, --hold, --pause, the trace), and --frames\n"
     "counts the frames shown. Starting elsewhere (and the keys 1-9, 0 and Home) changes the\n"
@@ -231,8 +238,9 @@ constexpr HelpFrame PC_HELP = {
     "ended before a --screenshot frame (the other outputs are kept).\n"
     "Keys: Enter or Escape = START (ends the show), + / - or Page Up / Page Down = volume,\n"
     "Space = pause, F11 or Alt+Enter = fullscreen, F12 = screenshot into the current folder,\n"
-    "1-9 = part 1-9, 0 = part 10, Home = the start of the show, Left / Right = 5 s back /\n"
-    "on; the pointer over the picture brings up a seek bar (a click or a drag seeks).\n"
+    "F = the softened view on or off, 1-9 = part 1-9, 0 = part 10, Home = the show's start,\n"
+    "Left / Right = 5 s back / on; the pointer over the picture brings up a seek bar (a click\n"
+    "or a drag seeks).\n"
     "Gamepad: Start = START, shoulder buttons = volume down / up, A/B/X/Y = face buttons.\n",
 };
 
@@ -387,5 +395,6 @@ HostSettings hostSettings(const Options& o) {
           .fullscreen = o.fullscreen,
           .scale = o.scale,
           .noSound = o.noSound,
-          .syncReport = o.syncReport};
+          .syncReport = o.syncReport,
+          .softenFlashes = o.softenFlashes};
 }

@@ -31,8 +31,9 @@ struct Options {
   bool recordPad1080 = false;  // scale 4 centred on a 1440x1080 black frame
   std::vector<PauseRequest> pauses;
   std::string wav;
-  StartPoint start;   // --start: the frames before it are played unseen
-  bool loop = false;  // --loop: the show again from its start-up each time it ends
+  StartPoint start;            // --start: the frames before it are played unseen
+  bool loop = false;           // --loop: the show again from its start-up each time it ends
+  bool softenFlashes = false;  // the window, screenshots and recordings show the softened view
 };
 
 // The programs that read this command line.

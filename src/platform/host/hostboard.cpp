@@ -43,7 +43,9 @@ HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
       coprocessor_(new uint8_t[COPROCESSOR_WINDOW_BYTES]()),
       registers_(*this, sink, settings.frames),
       settings_(settings),
-      pictures_(new PictureDelay()) {}
+      pictures_(new PictureDelay()),
+      softener_(new FlashSoftener()),
+      softened_(settings.softenFlashes) {}
 
 HostBoard::~HostBoard() {
   stopAgents();
@@ -209,7 +211,7 @@ void HostBoard::catchUp(long sync) {
   shownSync_ = sync;
   handleEvents();
   pictures_->soundHeard(micros(Clock::now()), heardPosition());
-  pictures_->advance(micros(syncTime(sync)));
+  advancePictures(micros(syncTime(sync)));
   show();
 }
 
@@ -329,7 +331,7 @@ void HostBoard::lockStepSync() {
   std::this_thread::sleep_until(lockStepShown_ + std::chrono::nanoseconds(SYNC_NANOS_PER_SECOND / SYNCS_PER_SECOND));
   lockStepShown_ = Clock::now();
   pictures_->flush();  // no sound to wait for: each frame at once
-  pictures_->advance(0);
+  advancePictures(0);
   show();
 }
 
@@ -385,6 +387,8 @@ void HostBoard::handleKey(const SDL_KeyboardEvent& key) {
     toggleFullscreen();
   } else if (k == SDLK_F12) {
     screenshot();
+  } else if (k == SDLK_f) {
+    toggleSoftening();
   } else if (k == SDLK_SPACE) {
     paused_ = !paused_;  // pausing takes hold at the next vertical-sync wait
   } else if (k == SDLK_LEFT || k == SDLK_RIGHT) {
@@ -459,6 +463,7 @@ void HostBoard::showTitle() {
   std::string state = paused_ ? " (paused)" : "";
   if (lockStep_ && !registers_.showing())
     state = " (catching up... " + std::to_string(startPointProgress(registers_.startPoint()) / 10) + "%)";
+  if (softened_) state += " (flashes softened)";
   const std::string title = std::string("Afterglow ") + afterglowVersion + state;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -480,8 +485,25 @@ void HostBoard::screenshot() {
     std::fclose(f);
   }
   std::string error;
-  if (!settings_.writePicture(name, pictures_->shown(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!settings_.writePicture(name, displayedPicture(), error)) std::fprintf(stderr, "%s\n", error.c_str());
   else std::fprintf(stderr, "afterglow: screenshot %s\n", name);
+}
+
+// The frame due at this sync becomes the picture on screen; the softened view filters each new
+// one as it comes.
+void HostBoard::advancePictures(int64_t now) {
+  if (pictures_->advance(now) && softened_) softener_->soften(pictures_->shown());
+}
+
+// What the window shows (null: black): the frame due, or its softened view. Anything drawn over
+// the picture goes in show(), after this.
+const uint16_t* HostBoard::displayedPicture() const { return softened_ ? softener_->shown() : pictures_->shown(); }
+
+void HostBoard::toggleSoftening() {
+  softened_ = !softened_;
+  if (softened_) softener_->soften(pictures_->shown());
+  showTitle();
+  show();
 }
 
 // The page the RGB-layer registers name, scaled by the largest whole factor that fits the
@@ -489,7 +511,7 @@ void HostBoard::screenshot() {
 void HostBoard::show() {
   if (!texture_) return;
   // The frame due now; while frames are not shown, the last one shown stays.
-  const uint16_t* page = pictures_->shown();
+  const uint16_t* page = displayedPicture();
   if (page) SDL_UpdateTexture(texture_, nullptr, page, PICTURE_WIDTH * 2);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

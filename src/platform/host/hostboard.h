@@ -15,6 +15,7 @@
 #include "platform/picturedelay.h"
 #include "platform/registermodel.h"
 #include "platform/seekbar.h"
+#include "platform/softenflashes.h"
 #include "platform/sound/catchupsound.h"
 
 // SDL's types by name only: SDL's headers are seen by the host board's own files alone.
@@ -89,6 +90,9 @@ class HostBoard : public Board {
   void handleEvents();
   void handleKey(const SDL_KeyboardEvent& key);
   void show();
+  void advancePictures(int64_t now);
+  const uint16_t* displayedPicture() const;
+  void toggleSoftening();
   void toggleFullscreen();
   void screenshot();
   void holdWhilePaused();
@@ -105,7 +109,9 @@ class HostBoard : public Board {
   std::unique_ptr<uint8_t[]> coprocessor_;
   Registers registers_;
   HostSettings settings_;
-  std::unique_ptr<PictureDelay> pictures_;  // the frames flipped, each shown when its sound is heard
+  std::unique_ptr<PictureDelay> pictures_;   // the frames flipped, each shown when its sound is heard
+  std::unique_ptr<FlashSoftener> softener_;  // the softened view of pictures_' frames (F toggles it)
+  bool softened_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

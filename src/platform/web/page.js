@@ -18,7 +18,12 @@
 // Left and Right, 5 s back and on. "Link to this moment" offers the address
 // of the music time on screen, while playing or paused and on the end screen.
 //
-// ?headless[&frames=N][&shots=F1,F2,...]: the deterministic mode. It starts at once, without sound,
+// The softened view ("soften flashes" on the start screen, or F) keeps rapid flashes off the
+// screen: the board filters each picture shown (src/platform/softenflashes.h); the show and its
+// trace stay as they are. It is on from the start when the browser asks for reduced motion. An
+// address that names no moment of the show gets a short note, and the show starts at its start.
+//
+// ?headless[&frames=N][&shots=F1,F2,...][&soften]: the deterministic mode. It starts at once, without sound,
 // lock-step like the headless board, and reports every frame's trace line (and the canvas's pixels
 // at the frames listed in shots) in window.afterglow for the browser test.
 'use strict';
@@ -43,22 +48,39 @@
   const SEEK_SHOWN_MS = 3000;       // the seek bar stays up this long after the last touch
   const SEEK_STEP = 5 * UNITS_PER_SECOND;  // Left and Right
 
-  // The hash: its start point (in --start's words, '' for the start) and whether to loop.
+  // The hash: its start point (in --start's words, '' for the start), whether to loop, and what
+  // in it names no moment (checked against the show's own rules once it has loaded).
   function readHash() {
-    const out = { start: '', loop: false };
+    const out = { start: '', startItem: '', loop: false, odd: '' };
     for (const item of location.hash.replace(/^#/, '').split('&')) {
-      if (item === 'loop') out.loop = true;
-      else if (/^(part|p)\d+$/.test(item)) out.start = item;
-      else if (item.startsWith('t=')) out.start = decodeURIComponent(item.slice(2));
+      if (item === 'loop' || item === '') {
+        out.loop = out.loop || item === 'loop';
+      } else if (/^(part|p)\d+$/.test(item) || item.startsWith('t=')) {
+        out.start = item.startsWith('t=') ? safeDecode(item.slice(2)) : item;
+        out.startItem = item;
+      } else {
+        out.odd = item;
+      }
     }
     return out;
+  }
+
+  function safeDecode(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
   }
 
   const params = new URLSearchParams(location.search);
   const lockStep = params.has('headless');
   const frameLimit = Math.max(0, parseInt(params.get('frames') || '0', 10) || 0);
   const hash = readHash();
-  window.addEventListener('hashchange', () => Object.assign(hash, readHash()));
+  window.addEventListener('hashchange', () => {
+    Object.assign(hash, readHash());
+    if (next && report.state === 'ready') next.then(checkAddress);
+  });
   const shotFrames = new Set((params.get('shots') || '').split(',').filter((s) => s).map(Number));
   // A touch screen without a mouse: taps rather than keys.
   const touch = matchMedia('(hover: none) and (pointer: coarse)').matches;
@@ -72,6 +94,9 @@
   const fullscreenButton = document.getElementById('fullscreen');
   const seekBar = document.getElementById('seek');
   const track = seekBar.querySelector('.track');
+  const goButton = panel.querySelector('.go');
+  const softenButton = document.getElementById('soften');
+  const addressNote = panel.querySelector('.address');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: lockStep });
   const image = context.createImageData(WIDTH, HEIGHT);
 
@@ -81,7 +106,7 @@
     againHint: 'tap to play again', pausedHint: 'tap to go on',
   } : {
     start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
-    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 \u2190 \u2192: 5 s \u00b7 F11 or double-click: fullscreen',
+    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 \u2190 \u2192: 5 s \u00b7 F: soften flashes \u00b7 F11 or double-click: fullscreen',
     againHint: 'click or Enter to play again', pausedHint: 'Space or a click goes on \u00b7 Enter or Esc ends',
   };
 
@@ -108,6 +133,8 @@
     seekPosition: null,    // the music position the last seek asked for (the clock's units)
     elapsedMs: null,
     error: null,
+    softened: false,       // the softened view is on
+    addressNote: null,     // the note on an address that names no moment
   };
 
   let compiled = null;  // the WebAssembly module, compiled once
@@ -122,6 +149,7 @@
   const held = new Map();  // key code -> button
   let jumpTo = null;       // after a jump key: where the next instance starts
   let position = 0;        // the music position of the frame on screen
+  let softened = params.has('soften') || matchMedia('(prefers-reduced-motion: reduce)').matches;
 
   // Integer scaling in device pixels, centred on black. The stage is laid out in device pixels
   // and scaled down by the pixel ratio: CSS layout rounds sizes and places to 1/64 of a CSS
@@ -144,9 +172,36 @@
 
   function showPanel(kind, text, hint) {
     panel.className = kind;
-    panel.querySelector('.go').textContent = text;
+    goButton.textContent = text;
+    goButton.disabled = kind === 'error';
     panel.querySelector('.hint').textContent = hint;
     panel.hidden = false;
+  }
+
+  // The panel goes while the show plays: the focus leaves it, so that the keys are the show's.
+  function hidePanel() {
+    if (panel.contains(document.activeElement)) document.activeElement.blur();
+    panel.hidden = true;
+  }
+
+  // The softened view: the switch, the running show and every play after it.
+  function setSoftened(on) {
+    softened = on;
+    report.softened = on;
+    softenButton.setAttribute('aria-pressed', String(on));
+    softenButton.textContent = 'soften flashes: ' + (on ? 'on' : 'off');
+    if (show) show._webSoftenFlashes(on ? 1 : 0);
+  }
+
+  // An address that names no moment: one short note on the start screen, and the show starts at
+  // its start.
+  function checkAddress(instance) {
+    const problem = hash.startItem ? instance.ccall('webStartProblem', 'string', ['string'], [hash.start]) : hash.odd;
+    const odd = hash.startItem || hash.odd;
+    report.addressNote = problem ? `\u201c#${safeDecode(odd)}\u201d names no moment of the show: it starts from the beginning.` : null;
+    if (problem) hash.start = '';
+    addressNote.textContent = report.addressNote || '';
+    addressNote.hidden = !problem;
   }
 
   function showNotice(text) {
@@ -189,7 +244,7 @@
   function progress() {
     const { loadedBytes: loaded, totalBytes: total } = report;
     const amount = total && loaded <= total ? `${megabytes(loaded)} of ${megabytes(total)}` : megabytes(loaded);
-    panel.querySelector('.go').textContent = `loading\u2026 ${amount}`;
+    goButton.textContent = `loading\u2026 ${amount}`;
   }
 
   // The .wasm, counted as it comes, compiled while it loads (whatever type the host gives it).
@@ -564,10 +619,11 @@
     report.plays += 1;
     playStart = performance.now();
     makeAudio();
-    panel.hidden = true;
+    hidePanel();
     const instance = show = await next;
     try {
       if (!lockStep) connectAudio(instance);
+      instance._webSoftenFlashes(softened ? 1 : 0);
       report.frames = 0;
       report.trace = [];
       position = 0;
@@ -644,7 +700,7 @@
     show._webPaused(Math.round(performance.now() - pausedAt));
     if (silentPump) silentPump.start();
     document.title = 'Afterglow';
-    panel.hidden = true;
+    hidePanel();
     if (heldFrame) {
       const frame = heldFrame;
       heldFrame = null;
@@ -701,7 +757,7 @@
   stage.addEventListener('dblclick', (event) => {
     // The second click of a double-click on "click to start" lands on the picture: not fullscreen.
     if (touch || performance.now() - lastPanelClick < 800 || event.target === fullscreenButton ||
-      seekBar.contains(event.target)) return;
+        event.target === softenButton || seekBar.contains(event.target)) return;
     toggleFullscreen();
   });
   panel.addEventListener('click', panelClicked);
@@ -710,13 +766,20 @@
   // A click copies the link (right-click offers the browser's own "copy link" too).
   moment.addEventListener('click', (event) => {
     event.preventDefault();
+    if (event.detail > 0) moment.blur();
     if (navigator.clipboard) navigator.clipboard.writeText(moment.href).catch(() => {});
     moment.classList.add('copied');
     setTimeout(() => moment.classList.remove('copied'), 1500);
   });
   fullscreenButton.addEventListener('click', (event) => {
     event.stopPropagation();
+    if (event.detail > 0) fullscreenButton.blur();  // clicked: Enter and Space stay the show's
     toggleFullscreen();
+  });
+  softenButton.addEventListener('click', (event) => {
+    event.stopPropagation();
+    if (event.detail > 0) softenButton.blur();
+    setSoftened(!softened);
   });
   fullscreenButton.hidden = lockStep || !document.documentElement.requestFullscreen;
   // The button stays out of the picture while it plays, until the pointer moves.
@@ -760,6 +823,19 @@
       return;
     }
     if (lockStep) return;
+    // Enter and Space on a control that has the focus are that control's (Space on the link too).
+    const focused = document.activeElement;
+    if ((event.key === 'Enter' || event.key === ' ') && focused && focused.matches('button, a[href]')) {
+      if (event.key === ' ' && focused.matches('a[href]')) {
+        event.preventDefault();
+        if (!event.repeat) focused.click();
+      }
+      return;
+    }
+    if ((event.key === 'f' || event.key === 'F') && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      if (!event.repeat) setSoftened(!softened);
+      return;
+    }
     if (!show) {
       if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) {
         event.preventDefault();
@@ -797,6 +873,8 @@
   window.addEventListener('blur', () => [...held.keys()].forEach(release));
 
   fit();
+  setSoftened(softened);
+  if (touch) panel.querySelector('.warning .key').hidden = true;
   if (lockStep) panel.hidden = true;
   else showPanel('start', 'loading\u2026', TEXT.hint);
   compile().then((module) => {
@@ -806,6 +884,7 @@
   }).then((instance) => {
     setUpSeekBar(instance);
     report.state = 'ready';
+    checkAddress(instance);
     if (lockStep || startWanted) play();
     else showPanel('start', TEXT.start, TEXT.hint);
   }, fail);

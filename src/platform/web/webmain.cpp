@@ -8,6 +8,7 @@
 
 #include "main/entry.h"
 #include "platform/picture.h"
+#include "platform/softenflashes.h"
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
@@ -22,9 +23,14 @@ extern "C" void webFrameShown(long frame, const uint8_t* rgba, size_t bytes, con
 namespace {
 
 uint8_t rgba[PICTURE_WIDTH * PICTURE_HEIGHT * 4];
+FlashSoftener softener;
+bool softened = false;  // the softened view, as the page asks (webSoftenFlashes)
 
-// The picture widened to RGBA for the canvas's ImageData, as the screenshots widen it.
-void widenPicture(const uint16_t* page) {
+// The picture widened to RGBA for the canvas's ImageData, as the screenshots widen it: each new
+// picture to show once, through the softened view when it is on. Anything drawn over the
+// picture goes after this.
+void widenPicture(const uint16_t* shown) {
+  const uint16_t* page = softened ? softener.soften(shown) : shown;
   uint8_t* p = rgba;
   for (int y = 0; y < PICTURE_HEIGHT; ++y) {
     for (int x = 0; x < PICTURE_WIDTH; ++x, p += 4) {
@@ -119,6 +125,18 @@ EMSCRIPTEN_KEEPALIVE void webButton(int button, int held) {
   if (!running) return;
   const ButtonState bits[] = {BUTTON_START, BUTTON_VOLUP, BUTTON_VOLDOWN};
   if (button >= WEB_START && button <= WEB_VOLDOWN) running->setButton(bits[button], held != 0);
+}
+
+// The softened view on (1) or off (0), for the pictures from the next one on.
+EMSCRIPTEN_KEEPALIVE void webSoftenFlashes(int on) { softened = on != 0; }
+
+// Why `start` (as the address gives it) names no moment of the show, or "" when it does.
+EMSCRIPTEN_KEEPALIVE const char* webStartProblem(const char* start) {
+  static std::string reason;
+  StartPoint ignored;
+  reason.clear();
+  if (start[0] != 0 && !parseStartPoint(start, ignored, reason) && reason.empty()) reason = "no such moment";
+  return reason.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int webAudioBlockFrames() { return WEB_AUDIO_BLOCK_FRAMES; }

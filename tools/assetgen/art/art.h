@@ -18,6 +18,13 @@ struct Indexed {
   std::vector<uint8_t> pixels;  // width * height palette indices, row after row
 };
 
+// Texels of texture 5 (inclusive) painted as the back of part 6's display; the display's
+// back faces (slot 6) map onto them.
+struct TexelRect {
+  int x0, y0, x1, y1;
+};
+inline constexpr TexelRect kDisplayBack{8, 84, 247, 251};
+
 Palette palette(int slot);    // palette slots 0..13 (slot k colours texture k / picture k / panorama 13)
 Indexed textureIndex(int k);  // k = 0..5: 256 x 256 index images of textures 0..5
 Indexed picture(int k);       // k = 6..12: 320 x 240 full-screen pictures

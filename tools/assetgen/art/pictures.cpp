@@ -31,6 +31,43 @@ void stars(Canvas& c, int count, double brightness, int seed, double yMax = 1e9)
   }
 }
 
+// A colour of hue h (degrees), saturation s and value v, each 0..1 but the hue.
+Vec3 hsv(double h, double s, double v) {
+  h = std::fmod(h, 360.0) / 60.0;
+  if (h < 0) h += 6;
+  int i = int(h);
+  double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+  }
+}
+
+// The pictures drawn brightened towards white keep only the colour that is pure to begin
+// with: brightening lifts every channel by the same share of its headroom, so a pixel keeps
+// at most (1 - share) of its saturation, and less the darker it is. Pushes each pixel's
+// saturation and value up (purity and lift 0..1), its hue kept.
+void purify(Canvas& c, double purity, double lift) {
+  for (Vec3& p : c.px) {
+    Vec3 q{clamp01(p.x), clamp01(p.y), clamp01(p.z)};
+    double mx = std::max({q.x, q.y, q.z}), mn = std::min({q.x, q.y, q.z});
+    if (mx <= 0) continue;
+    double s = (mx - mn) / mx;
+    double s2 = 1 - std::pow(1 - s, 1 + 3 * purity);
+    double v2 = mx + (1 - mx) * lift * std::sqrt(s);
+    // Rebuild from the channels' places between min and max.
+    auto channel = [&](double ch) {
+      double rel = mx > mn ? (ch - mn) / (mx - mn) : 1.0;
+      return v2 * (1 - s2 * (1 - rel));
+    };
+    p = {channel(q.x), channel(q.y), channel(q.z)};
+  }
+}
+
 // --- picture 6: an eclipse, the corona blazing round a black disc ---------------------
 Canvas eclipse() {
   Canvas c(320, 240);
@@ -68,7 +105,7 @@ Canvas eclipse() {
   return c;
 }
 
-// --- picture 7: caustics of light on deep water ----------------------------------------
+// --- picture 7: caustics of sunlight in amber shallows ---------------------------------
 // Two warped cellular nets of bright lines, where light gathers under the waves.
 double causticNet(double x, double y, double scale, int seed) {
   double wx = x / scale + 1.3 * fbm(x / (scale * 1.6), y / (scale * 1.6), 3, seed);
@@ -96,15 +133,14 @@ Canvas caustics() {
       double vignette = clamp01(dx * dx + dy * dy);
       // Shafts of light slanting down from the surface.
       double shaft = std::pow(fbm((x + y * 0.35) / 26.0, 0.5, 3, 97), 3.0) * (1.3 - depth);
-      // The water's colour follows the light it holds: pure deep blue where none gathers (the
-      // darkest a saturated colour gets), through azure and cyan to white only where the nets
-      // cross. With no red in the blues, the picture stays blue when drawn brightened.
+      // Warm water over a sunlit floor: pure crimson where no light gathers, through orange
+      // and gold to pale yellow only where the nets cross. Every colour keeps its blue at zero
+      // and its brightest channel high, so the picture stays warm when drawn brightened.
       double lines = std::pow(std::min(a * 1.4, 1.0), 0.7) * 0.75 + 0.6 * smoothstep(0.2, 0.7, hot);
       double light = lines * (1.0 - 0.45 * depth) + 0.35 * shaft;
-      Vec3 deep = mix(rgb(0, 20, 230), rgb(0, 0, 130), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
-      Vec3 aqua = mix(rgb(0, 200, 255), rgb(0, 255, 200), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
-      c.at(x, y) =
-          gradient({{0.0, deep}, {0.35, rgb(0, 110, 255)}, {0.7, aqua}, {1.0, rgb(210, 255, 255)}}, clamp01(light));
+      Vec3 deep = mix(hsv(8, 1, 1), hsv(350, 1, 0.8), std::pow(depth, 0.8) * 0.7 + 0.3 * vignette);
+      Vec3 gold = mix(hsv(38, 1, 1), hsv(48, 1, 1), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
+      c.at(x, y) = gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
     }
   return c;
 }
@@ -129,9 +165,9 @@ Vec3 duskSky(Vec3 d) {
   Vec3 col = gradient({{0.0, rgb(255, 190, 20)},
                        {0.03, rgb(255, 90, 0)},
                        {0.09, rgb(230, 0, 90)},
-                       {0.2, rgb(140, 0, 160)},
-                       {0.45, rgb(40, 0, 140)},
-                       {1.0, rgb(4, 0, 60)}},
+                       {0.2, rgb(170, 0, 230)},
+                       {0.45, rgb(90, 0, 255)},
+                       {1.0, rgb(40, 0, 210)}},
                       std::pow(h, 0.8));
   Vec3 sun = normalize({0.3, 0.08, 1.0});
   double s = std::max(0.0, dot(d, sun));
@@ -191,7 +227,7 @@ Vec3 trace(Vec3 o, Vec3 d, int depth) {
       double dd = std::hypot(p.x - s.c.x, p.z - s.c.z);
       shadow *= 1 - 0.7 * std::exp(-std::pow(dd / (s.r * 1.1), 2));
     }
-    Vec3 floorCol = rgb(20, 0, 90) + rgb(255, 130, 0) * (line * 1.0 * fade);
+    Vec3 floorCol = rgb(60, 0, 200) + rgb(255, 130, 0) * (line * 1.0 * fade);
     Vec3 col = floorCol * shadow + refl * (0.55 * shadow);
     return mix(duskSky({d.x, 0.0, d.z}), col, fade * 0.7 + 0.3);
   }
@@ -212,6 +248,7 @@ Canvas chromeSpheres() {
       }
       c.at(x, y) = acc * 0.25;
     }
+  purify(c, 0.6, 0.5);
   return c;
 }
 
@@ -316,36 +353,40 @@ Canvas nebula() {
       double u = x / 120.0, v = y / 120.0;
       double wx = fbm(u + 1.7, v + 9.2, 5, 111), wy = fbm(u + 8.3, v + 2.8, 5, 112);
       double gas = fbm(u + 2.5 * wx, v + 2.5 * wy, 6, 113);
-      double glow = smoothstep(0.4, 0.8, gas);
+      double glow = smoothstep(0.3, 0.62, gas);
       double dust = smoothstep(0.48, 0.66, fbm(u * 1.7 + wx, v * 1.7 - wy, 5, 114));
       double core = std::exp(-std::hypot(x - 170.0, (y - 110.0) * 1.2) / 90);
       // Drawn brightened by half towards white: the void is a deep violet rather than black,
       // the gas pure magenta and blue, white only in the core, so colour survives the brightening.
-      Vec3 col = mix(rgb(6, 0, 70), rgb(30, 0, 100), v * 0.5);
-      col = col + mix(rgb(200, 0, 255), rgb(255, 0, 130), wx) * (glow * (0.5 + 0.8 * core));
-      col = col + rgb(0, 50, 255) * (smoothstep(0.38, 0.72, wy) * 0.75 * (1 - glow));
-      col = col + rgb(255, 180, 230) * (std::pow(glow, 2.5) * std::pow(core, 0.7) * 0.7);
-      col = mix(col, rgb(4, 0, 36), 0.9 * dust);
+      // Teal gas glowing out of a deep sea-blue void, edged with rose filaments: between the
+      // blue of part 4 and the violet of part 6.
+      Vec3 col = mix(hsv(212, 1, 0.75), hsv(200, 1, 0.9), v * 0.5);
+      col = mix(col, mix(hsv(165, 1, 1), hsv(182, 1, 1), wx), clamp01(glow * (0.7 + 0.6 * core)));
+      col = mix(col, hsv(335, 1, 1), smoothstep(0.45, 0.75, wy) * 0.85 * (1 - glow));
+      col = mix(col, hsv(60, 0.5, 1), std::pow(glow, 2.5) * std::pow(core, 0.7) * 0.6);
+      col = mix(col, hsv(225, 1, 0.45), 0.6 * dust);
       c.at(x, y) = col;
     }
-  stars(c, 260, 1.4, 115);
+  stars(c, 140, 1.0, 115);
+  purify(c, 0.5, 0.4);
   return c;
 }
 
-// --- picture 12: mountains at dusk -----------------------------------------------------
+// --- picture 12: mountains under a burning dusk -----------------------------------------------------
 Canvas dusk() {
   Canvas c(320, 240);
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       double t = y / 240.0;
-      Vec3 col = gradient({{0.0, rgb(10, 0, 140)},
-                           {0.3, rgb(90, 0, 170)},
-                           {0.5, rgb(210, 0, 110)},
-                           {0.62, rgb(255, 70, 30)},
-                           {0.7, rgb(255, 140, 20)}},
+      // A sky on fire: crimson overhead, scarlet and orange down to a gold horizon.
+      Vec3 col = gradient({{0.0, hsv(335, 1, 0.85)},
+                           {0.25, hsv(350, 1, 1)},
+                           {0.45, hsv(8, 1, 1)},
+                           {0.6, hsv(25, 1, 1)},
+                           {0.7, hsv(40, 1, 1)}},
                           t);
       double moon = std::hypot(x - 240.0, y - 46.0);
-      col = col + rgb(230, 220, 255) * (moon < 11 ? 0.8 : 0.2 * std::exp(-(moon - 11) / 18));
+      col = mix(col, hsv(48, 0.55, 1), moon < 11 ? 0.9 : 0.35 * std::exp(-(moon - 11) / 18));
       c.at(x, y) = col;
     }
   stars(c, 120, 0.5, 121, 90);
@@ -355,8 +396,10 @@ Canvas dusk() {
     double k = double(l) / (layers - 1);
     double base = 106 + 72 * k;
     double amp = 40 + 16 * k;
-    Vec3 rock = mix(rgb(150, 0, 140), rgb(16, 0, 110), std::pow(k, 0.7));
-    Vec3 litRock = mix(rgb(255, 160, 40), rgb(230, 20, 110), k);
+    // Ranges in magenta and violet against the scarlet and gold: hue, unlike darkness,
+    // still parts them from the sky once the picture is brightened.
+    Vec3 rock = mix(hsv(318, 1, 0.75), hsv(280, 1, 0.6), std::pow(k, 0.7));
+    Vec3 litRock = mix(hsv(30, 1, 1), hsv(330, 1, 0.95), k);
     for (int x = 0; x < 320; ++x) {
       double fx = x / 320.0 * (1.5 + k * 1.5) + l * 7.3;
       double hgt = fbm(fx, l * 2.0, 7, 123 + l);
@@ -371,7 +414,7 @@ Canvas dusk() {
         double shade = clamp01(0.4 + gx * (5 - 3.5 * k) + 0.6 * rim - below / (90.0 - 40 * k));
         Vec3 col = mix(rock, litRock, shade);
         double mist = smoothstep(base - 25, base + 30, y) * (1 - k * 0.6);
-        col = mix(col, rgb(255, 40, 120) * (1.0 - 0.6 * k), mist * 0.35);
+        col = mix(col, hsv(350, 1, 1.0 - 0.4 * k), mist * 0.2);
         c.at(x, y) = mix(c.at(x, y), col, cover);
       }
     }
@@ -385,19 +428,16 @@ Canvas dusk() {
       double ripple = (fbm(x / 40.0, y * y / 90.0, 3, 129) - 0.5) * (2 + 8 * depth);
       int sy = std::clamp(2 * shore - y - int(std::lround(ripple * 0.5)), 0, shore - 1);
       int sx = std::clamp(x + int(std::lround(ripple)), 0, 319);
-      Vec3 m = above.at(sx, sy) * (1.0 - 0.5 * depth) + rgb(0, 10, 70) * depth;
+      Vec3 m = mix(above.at(sx, sy), hsv(300, 1, 0.6), 0.35 * depth);
       // The moon's path: a broken column of glints under it, widening towards us.
       double path = std::exp(-std::pow((x + ripple - 240) / (6 + 26 * depth), 2));
       double glint = smoothstep(0.5, 0.72, fbm(x / 4.0, y * 1.3, 3, 131));
-      m = m + rgb(190, 170, 255) * (path * (0.15 + 0.8 * glint));
+      m = mix(m, hsv(45, 0.7, 1), clamp01(path * (0.15 + 0.8 * glint)));
       double edge = y == shore ? 0.6 : 0.0;
       c.at(x, y) = mix(m, rgb(255, 150, 90), edge);
     }
-  // Drawn brightened by half towards white: stronger colour keeps it from washing out.
-  for (Vec3& p : c.px) {
-    double l = 0.3 * p.x + 0.59 * p.y + 0.11 * p.z;
-    p = Vec3{l, l, l} + (p - Vec3{l, l, l}) * 1.15;
-  }
+  // Drawn brightened by half towards white: purer colour keeps it from washing out.
+  purify(c, 0.7, 0.5);
   return c;
 }
 

@@ -199,18 +199,23 @@ Indexed logoImage() {
   return fromValues(out);
 }
 
+// The closing ticker shows a 320-column window that slides from column 0 to column 405 and
+// stops there, so the line is laid out in two: the words that pass by on the left, and the
+// closing phrase alone and centred in the last window (columns 405..724).
 Indexed captionImage() {
-  const std::string text =
-      "AFTERGLOW  -  320 x 240  -  sixteen bits a pixel  -  every polygon drawn by software  -  "
-      "light after dark  -  ";
-  int size = 14;
-  for (; size > 8; --size) {
-    Font f(kCondensedBold, size, size);
-    if (f.measure(text) <= 720) break;
-  }
+  const int lastWindow = 405, window = 320;
+  const std::string passing = "AFTERGLOW  -  every polygon drawn by software  -";
+  const std::string closing = "light after dark";
+  const int size = 14;
   Font f(kCondensedBold, size, size);
   Ink ink(724, 17);
-  f.draw(&ink, text, 2, (17 + f.capHeight()) / 2);
+  int baseline = (17 + f.capHeight()) / 2;
+  int closingWidth = f.measure(closing);
+  int closingX = lastWindow + (window - closingWidth) / 2;
+  if (2 + f.measure(passing) > lastWindow - 8)
+    throw std::runtime_error("caption: the passing words reach the last window");
+  f.draw(&ink, passing, 2, baseline);
+  f.draw(&ink, closing, closingX, baseline);
   return fromValues(plain(ink));
 }
 
@@ -255,14 +260,19 @@ Indexed loadingMask() {
 }
 
 Indexed stripImage() {
-  // Two cells of 180 columns: the title between diamonds, on a rail of dashes.
+  // Two cells of 180 columns: a word between diamonds, on a rail of dashes. The turned
+  // scrollers draw this strip transposed (its rows become screen columns), which mirrors
+  // most letters; these words use only capitals that are symmetric about their middle line
+  // (B C D E H I K O X), so they read the same along the strip and, turned, as text set
+  // down the screen.
   Ink ink(360, 20);
   Font f(kBold, 13, 13);
-  const std::string title = "AFTERGLOW";
-  int tw = f.measure(title, 1), cap = f.capHeight();
+  const std::string words[2] = {"ECHO", "DECODE"};
+  int cap = f.capHeight();
   for (int cell = 0; cell < 2; ++cell) {
     int x0 = cell * 180;
-    f.draw(&ink, title, x0 + (180 - tw) / 2, (20 + cap) / 2, 1);
+    int tw = f.measure(words[cell], 2);
+    f.draw(&ink, words[cell], x0 + (180 - tw) / 2, (20 + cap) / 2, 2);
   }
   Ink out = bevelled(ink, 1, 1.0, true);
   for (int y = 0; y < 20; ++y)

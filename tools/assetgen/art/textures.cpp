@@ -34,8 +34,10 @@ Plate plateAt(int x, int y, int cell, int seed) {
   return p;
 }
 
-// The sky seen in a chrome ball: zenith deep blue, violet, an amber horizon, a dark floor
-// with a glowing grid, and the sun high on the left.
+// The sky seen in a chrome ball: a crimson zenith, rose, an amber horizon, a dark floor
+// with a glowing amber grid, and the sun high on the left. Part 1 wears this through a tint
+// that adds green and takes blue away, so its colours keep red high and green low: tinted,
+// they stay red, orange and gold (violets and blue-greys would turn olive).
 Vec3 skyReflection(double nx, double ny) {
   double r2 = nx * nx + ny * ny;
   if (r2 > 0.999) {
@@ -50,22 +52,22 @@ Vec3 skyReflection(double nx, double ny) {
   Vec3 col;
   if (d.y >= 0) {
     double h = std::pow(d.y, 0.6);
-    col = gradient({{0.0, rgb(255, 190, 110)},
-                    {0.12, rgb(230, 120, 120)},
-                    {0.35, rgb(120, 70, 170)},
-                    {0.7, rgb(40, 40, 140)},
-                    {1.0, rgb(10, 16, 70)}},
+    col = gradient({{0.0, rgb(255, 170, 60)},
+                    {0.12, rgb(240, 90, 70)},
+                    {0.35, rgb(200, 30, 110)},
+                    {0.7, rgb(120, 10, 120)},
+                    {1.0, rgb(60, 0, 100)}},
                    h);
     double clouds = fbm(d.x / (d.y + 0.15) * 1.5, d.z / (d.y + 0.15) * 1.5, 4, 71);
-    col = mix(col, col * 1.35 + rgb(30, 20, 40), smoothstep(0.55, 0.8, clouds) * (1 - h) * 0.7);
+    col = mix(col, col * 1.3 + rgb(40, 10, 20), smoothstep(0.55, 0.8, clouds) * (1 - h) * 0.7);
   } else {
     double h = -d.y;
     col =
-        gradient({{0.0, rgb(200, 110, 70)}, {0.08, rgb(70, 30, 60)}, {0.5, rgb(20, 10, 35)}, {1.0, rgb(8, 4, 20)}}, h);
+        gradient({{0.0, rgb(220, 90, 50)}, {0.08, rgb(100, 10, 50)}, {0.5, rgb(45, 0, 40)}, {1.0, rgb(24, 0, 28)}}, h);
     double gx = d.x / h, gz = d.z / h;
     double lx = std::abs(gx - std::round(gx)), lz = std::abs(gz - std::round(gz));
     double line = std::max(smoothstep(0.08, 0.0, lx), smoothstep(0.08, 0.0, lz)) * std::min(1.0, h * 3);
-    col = col + rgb(60, 140, 255) * (0.7 * line);
+    col = col + rgb(255, 110, 20) * (0.7 * line);
   }
   Vec3 sun = normalize({-0.5, 0.55, 0.65});
   double s = std::max(0.0, dot(d, sun));
@@ -79,7 +81,8 @@ Canvas hullWithMirror() {
     for (int x = 0; x < 256; ++x) {
       Plate p = plateAt(x, y, 32, 5);
       double wear = fbmTiled(x / 32.0, y / 32.0, 8, 5, 11);
-      Vec3 base = mix(rgb(28, 34, 92), rgb(70, 58, 140), p.tone * 0.6 + wear * 0.5);
+      // Lit plates: part 8 shows this texture enlarged over half its frame, part 4 as its tunnel.
+      Vec3 base = mix(rgb(44, 52, 140), rgb(105, 80, 200), p.tone * 0.6 + wear * 0.5);
       base = base * (0.75 + 0.5 * wear);
       if (p.bevel > 0) base = base * 1.55 + rgb(20, 30, 50);
       if (p.bevel < 0) base = base * 0.5;
@@ -93,18 +96,20 @@ Canvas hullWithMirror() {
       double dx = (x + 0.5 - 128) / 64.0, dy = (y + 0.5 - 128) / 64.0;
       double r = std::sqrt(dx * dx + dy * dy);
       Vec3 mirror = skyReflection(dx, dy);
-      double inMirror = smoothstep(1.36, 1.30, r);
-      double ring = smoothstep(1.30, 1.18, r) * smoothstep(0.95, 1.02, r);
-      // The ring is a gold torus lit from the upper left.
+      // The ring fades into the hull over several texels: the tunnel of part 4 magnifies the
+      // texture, and a hard-edged bright ring there reads as blocky rings of gold.
+      double inMirror = smoothstep(1.40, 1.20, r);
+      double ring = smoothstep(1.34, 1.10, r) * smoothstep(0.93, 1.04, r);
+      // The ring is a dim bronze torus lit from the upper left.
       double tr = clamp01((r - 0.98) / 0.34);
       double nr = -std::cos(kPi * tr), nz = std::sin(kPi * tr);
       Vec3 rn{nr * dx / (r + 1e-9), nr * dy / (r + 1e-9), nz};
       Vec3 lightDir = normalize({-0.6, -0.6, 0.55});
       double diff = std::max(0.0, dot(rn, lightDir));
       Vec3 half = normalize(lightDir + Vec3{0, 0, 1});
-      double specular = std::pow(std::max(0.0, dot(rn, half)), 24);
-      Vec3 ringCol = rgb(200, 140, 70) * (0.2 + 0.8 * diff) + rgb(255, 240, 210) * (0.8 * specular);
-      Vec3 inner = r < 1.0 ? mirror : mix(mirror, ringCol, smoothstep(0.98, 1.04, r));
+      double specular = std::pow(std::max(0.0, dot(rn, half)), 12);
+      Vec3 ringCol = rgb(150, 80, 90) * (0.35 + 0.55 * diff) + rgb(255, 200, 150) * (0.35 * specular);
+      Vec3 inner = r < 1.0 ? mirror : mix(mirror, ringCol, smoothstep(0.96, 1.06, r));
       inner = mix(inner, ringCol, ring);
       c.at(x, y) = mix(base, inner, inMirror);
     }
@@ -235,14 +240,51 @@ Canvas scales() {
   return c;
 }
 
-// Brushed steel with a framed screen on the upper left (the part's live picture goes there).
+// The back of part 6's display: a violet panel with glowing amber vents, a ribbed spine and
+// corner screws, symmetric left to right, since it is seen from behind.
+const int BACK_X0 = kDisplayBack.x0, BACK_X1 = kDisplayBack.x1, BACK_Y0 = kDisplayBack.y0, BACK_Y1 = kDisplayBack.y1;
+
+void backPanel(Canvas& c) {
+  const double w = BACK_X1 - BACK_X0, h = BACK_Y1 - BACK_Y0;
+  for (int y = BACK_Y0; y <= BACK_Y1; ++y)
+    for (int x = BACK_X0; x <= BACK_X1; ++x) {
+      double u = (x - BACK_X0) / w, v = (y - BACK_Y0) / h;
+      double mu = std::abs(u - 0.5);  // mirrored about the middle
+      double grain = fbmTiled(x / 64.0, y / 3.0, 4, 3, 75);
+      Vec3 col = mix(rgb(70, 20, 150), rgb(120, 40, 210), grain * 0.6 + 0.4 * (1 - v));
+      // Bevelled edge of the panel.
+      double edge = std::min({u, 1 - u, v, 1 - v}) * 60;
+      if (edge < 3) col = mix(rgb(240, 170, 90), rgb(110, 40, 60), edge / 3);
+      // Two columns of vent slots, glowing amber from inside.
+      double slotU = (mu - 0.12) / 0.26, slotV = (v - 0.12) / 0.6;
+      if (slotU >= 0 && slotU <= 1 && slotV >= 0 && slotV <= 1) {
+        double row = slotV * 9 - std::floor(slotV * 9);
+        double glow = smoothstep(0.15, 0.35, row) * smoothstep(0.85, 0.65, row);
+        double across = std::sin(kPi * slotU);
+        col = mix(rgb(30, 0, 50), mix(rgb(255, 90, 0), rgb(255, 200, 60), across * glow), glow);
+      }
+      // A ribbed central spine with a round amber lamp.
+      if (mu < 0.05 && v > 0.08 && v < 0.92) col = col * (0.7 + 0.5 * (std::sin(y * 1.3) * 0.5 + 0.5));
+      double lamp = std::hypot((u - 0.5) * w, (v - 0.83) * h);
+      if (lamp < 12) col = mix(col, mix(rgb(255, 220, 120), rgb(255, 80, 0), lamp / 12), smoothstep(12, 9, lamp));
+      // Screws in the corners.
+      double sx = (mu - 0.45) * w, sy = (std::abs(v - 0.5) - 0.44) * h;
+      double sd = std::hypot(sx, sy);
+      if (sd < 3.5) col = mix(rgb(255, 230, 200), rgb(90, 60, 120), sd / 3.5);
+      c.at(x, y) = col;
+    }
+}
+
+// Anodised violet-blue metal with a framed screen on the upper left (the part's live picture
+// goes there) and the display's back below. The env-mapped rim of the display reads texels
+// 64..191: the plate's colour is pure, for it is seen over a brightened background.
 Canvas brushedScreen() {
   Canvas c(256, 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       double streak = fbmTiled(x / 64.0, y / 2.0, 4, 4, 71);
       double swirl = fbmTiled(x / 32.0, y / 32.0, 8, 3, 72);
-      Vec3 col = mix(rgb(60, 66, 96), rgb(150, 160, 200), streak * 0.7 + swirl * 0.3);
+      Vec3 col = mix(rgb(40, 20, 150), rgb(130, 90, 255), streak * 0.7 + swirl * 0.3);
       // Light bands across the plate give it a polished look.
       col = col * (0.8 + 0.35 * std::pow(0.5 + 0.5 * std::sin(2 * kPi * (y / 256.0 * 2 + x / 256.0)), 3));
       int ly = y % 64;
@@ -260,6 +302,7 @@ Canvas brushedScreen() {
         Vec3 lamp = i % 3 == 0 ? rgb(255, 170, 60) : rgb(90, 200, 255);
         c.at(x, y) = mix(c.at(x, y) * 0.4, lamp, clamp01(1.2 - d));
       }
+  backPanel(c);
   return c;
 }
 

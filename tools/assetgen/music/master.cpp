@@ -82,8 +82,9 @@ void reverbSide(const Stereo& in, std::vector<float>& out, size_t spread) {
   std::vector<Allpass> a;
   for (size_t n : combs) c.emplace_back(n + spread);
   for (size_t n : passes) a.emplace_back(n + spread);
+  Biquad low = highPass(220.0, 0.707);  // no reverb under the bass: the low end stays dry and tight
   for (size_t i = 0; i < in.size(); ++i) {
-    const float v = (in.l[i] + in.r[i]) * 0.5f * 0.03f;
+    const float v = static_cast<float>(low.run((in.l[i] + in.r[i]) * 0.5 * 0.03));
     float s = 0;
     for (Comb& comb : c) s += comb.run(v, 0.86f, 0.25f);
     for (Allpass& pass : a) s = pass.run(s);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -28,7 +29,7 @@ struct Chord {
 // clang-format off: the chords and the melodies laid out by bars
 const Chord AM{45, {57, 60, 64, 69}}, F{41, {53, 57, 60, 65}}, C{48, {55, 60, 64, 67}}, G{43, {55, 59, 62, 67}},
     EM{40, {55, 59, 64, 67}}, E{40, {56, 59, 64, 68}}, FMAJ7{41, {57, 60, 64, 65}}, CMAJ7{48, {55, 59, 64, 67}},
-    A{45, {57, 61, 64, 69}};
+    A{45, {57, 61, 64, 69}}, DM{38, {57, 62, 65, 69}};
 
 struct Note {
   double beat, length;
@@ -41,6 +42,9 @@ const std::vector<Note> HOOK = {{0, 1.5, 76},   {1.5, 0.5, 74}, {2, 1, 72},  {3,
 const std::vector<Note> THEME = {{0, 1.5, 81},   {1.5, 0.5, 79}, {2, 1, 77},   {3, 1, 76},     {4, 1.5, 74},
                                  {5.5, 0.5, 76}, {6, 2, 79},     {8, 1.5, 76}, {9.5, 0.5, 74}, {10, 1, 71},
                                  {11, 1, 67},    {12, 3, 69},    {15, 1, 72}};
+// Under the theme's second half, strings that rise while it falls.
+const std::vector<Note> COUNTER = {{0, 2, 57}, {2, 2, 60},  {4, 2, 59}, {6, 2, 62},
+                                   {8, 2, 64}, {10, 2, 67}, {12, 4, 64}};
 // clang-format on
 
 // One part of the score: where it starts (position), its beat (position units), its beats.
@@ -66,7 +70,19 @@ class Score {
   Score(size_t origin, size_t frames, uint32_t firstSeed, Stem stem) : mix(frames, origin, stem), seed(firstSeed) {}
   Mix mix;
   uint32_t seed;
+  std::map<long long, double> kicks;  // start frame: level
   uint32_t nextSeed() { return seed = seed * 1664525u + 1013904223u; }
+
+  // One kick a beat: an accent on a beat of the groove makes that beat's kick no louder than the
+  // louder of the two, instead of a second kick in phase with the first (a spike the limiter
+  // has to catch). The kicks sound when the part is done (`playKicks`).
+  void hitKick(double at, double level) {
+    double& l = kicks[std::llround(at)];
+    l = std::max(l, level);
+  }
+  void playKicks() {
+    for (const auto& [at, level] : kicks) kick(mix, static_cast<double>(at), level);
+  }
 
   // A riser that stops a sixteenth before the beat it leads to.
   void rise(const Section& s, double from, double beats, double level) {
@@ -80,7 +96,7 @@ class Score {
   }
   // The accent of a part switch or a cue: kick and crash, and a chord stab.
   void accent(const Section& s, double b, double level, bool withStab) {
-    kick(mix, s.frame(b), 0.95 * level);
+    hitKick(s.frame(b), 0.95 * level);
     crash(mix, s.frame(b), 0.32 * level, nextSeed());
     if (withStab) stab(mix, s.frame(b), s.chord(b).notes, 0.34 * level);
   }
@@ -95,21 +111,22 @@ class Score {
     }
   }
   void fourOnFloor(const Section& s, int from, int to, double level) {
-    for (int b = from; b < to; ++b) kick(mix, s.frame(b), level);
+    for (int b = from; b < to; ++b) hitKick(s.frame(b), level);
   }
   void backbeat(const Section& s, int from, int to, double level) {
     for (int b = from; b < to; ++b) {
       if (b % 2 == 1) clap(mix, s.frame(b), level, nextSeed());
     }
   }
-  void hats(const Section& s, int from, int to, double level, bool sixteenths, bool openOffbeats) {
+  // Hats on the beat's eighths or sixteenths; `spread` pans every other one to the far side.
+  void hats(const Section& s, int from, int to, double level, bool sixteenths, bool openOffbeats, double spread = 0) {
     for (int b = from; b < to; ++b) {
       for (int k = 0; k < 4; ++k) {
         if (!sixteenths && k % 2) continue;
         const bool off = k == 2;
         const bool open = openOffbeats && off;
         const double l = level * (off ? 1.0 : k == 0 ? 0.6 : 0.4);
-        hat(mix, s.frame(b + k * 0.25), l, open, nextSeed());
+        hat(mix, s.frame(b + k * 0.25), l, open, nextSeed(), k % 2 ? 0.25 - spread : 0.25);
       }
     }
   }
@@ -120,34 +137,36 @@ class Score {
       switch (style) {
         case 0: bass(mix, s.frame(b + 0.5), s.frames(0.4), root, level, bright); break;
         case 1:
-          bass(mix, s.frame(b), s.frames(0.4), root, level * 0.9, bright);
+          bass(mix, s.frame(b), s.frames(0.4), root, level * 0.9, bright, true);
           bass(mix, s.frame(b + 0.5), s.frames(0.4), b % 2 ? root + 12 : root, level, bright);
           break;
         case 2:
           for (int k = 0; k < 4; ++k) {
             bass(mix, s.frame(b + k * 0.25), s.frames(0.2), k == 2 ? root + 12 : root, level * (k == 0 ? 1.0 : 0.8),
-                 bright);
+                 bright, k == 0);
           }
           break;
         case 3:
-          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(2.2), root, level, bright);
-          if (b % 4 == 2) bass(mix, s.frame(b + 0.5), s.frames(1.3), root, level * 0.9, bright);
+          if (b % 4 == 0) bass(mix, s.frame(b), s.frames(2.2), root, level, bright, true);
+          if (b % 4 == 2) bass(mix, s.frame(b + 0.5), s.frames(1.3), root, level * 0.9, bright, true);
           break;
         default:
           if (b % 4 == 0) bass(mix, s.frame(b), s.frames(3.8), root, level, bright);
       }
     }
   }
-  void arp(const Section& s, int from, int to, double level, double bright) {
+  // Sixteenths over the chord, `octaves` above the pad's voicing (2: above the lead's register,
+  // out of its way), alternating between the sides by `width`.
+  void arp(const Section& s, int from, int to, double level, double bright, int octaves = 1, double width = 0.35) {
     static const int pattern[8] = {0, 2, 1, 3, 2, 4, 3, 1};
     for (int b = from; b < to; ++b) {
       const Chord& c = s.chord(b);
       for (int k = 0; k < 4; ++k) {
         const int step = (b * 4 + k) % 8;
         const int idx = pattern[step];
-        const int note = idx < 4 ? c.notes[idx] + 12 : c.notes[0] + 24;
+        const int note = (idx < 4 ? c.notes[idx] : c.notes[0] + 12) + 12 * octaves;
         pluck(mix, s.frame(b + k * 0.25), s.frames(0.22), note, level * (k == 0 ? 1.0 : 0.75), bright,
-              Route{1.0, k % 2 ? 0.35 : -0.35, 0.45, 0.25});
+              Route{1.0, k % 2 ? width : -width, 0.45, 0.25});
       }
     }
   }
@@ -157,6 +176,14 @@ class Score {
       for (const Note& n : tune) {
         if (start + n.beat < to)
           lead(mix, s.frame(start + n.beat), s.frames(n.length * 0.92), n.note + transpose, level, bright);
+      }
+    }
+  }
+  // A line of wide, slow string notes (the pad's voice, one note at a time).
+  void strings(const Section& s, int from, int to, const std::vector<Note>& tune, double level, double bright) {
+    for (int start = from; start < to; start += 16) {
+      for (const Note& n : tune) {
+        if (start + n.beat < to) pad(mix, s.frame(start + n.beat), s.frames(n.length * 0.95), {n.note}, level, bright);
       }
     }
   }
@@ -195,6 +222,7 @@ Mix renderTasks(const std::vector<Task>& tasks, size_t frames, Stem stem) {
       const size_t to = std::min(frames, static_cast<size_t>(tasks[k].to + TAIL));
       scores[k] = std::make_unique<Score>(from, to - from, static_cast<uint32_t>(k + 1) * 7919u, stem);
       tasks[k].body(*scores[k], scores[k]->mix);
+      scores[k]->playKicks();
     }
   };
   const unsigned workers = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
@@ -232,7 +260,8 @@ Mix renderMix(Stem stem, double& echoFrames) {
   const Section p6 = section(partStart(6), partScripts[6].end, 64, {&F, &G, &EM, &AM});
   const Section p7 = section(partStart(7), part7Build, 25, {&CMAJ7, &FMAJ7});
   const Section p7b = section(part7Build, partScripts[7].end, 8, {&F, &G});
-  const Section p8 = section(partStart(8), partScripts[8].end, 32, {&AM, &F, &C, &G});
+  // Part 8 drives round a progression of its own, whose E leads into part 9's A minor.
+  const Section p8 = section(partStart(8), partScripts[8].end, 32, {&DM, &G, &C, &E});
   const Section p9 = section(partStart(9), partScripts[9].end, 32, {&AM, &F, &C, &G});
   const Section p10{double(partStart(10)), p9.beat, 16, {&F, &G, &A}};
 
@@ -287,13 +316,13 @@ Mix renderMix(Stem stem, double& echoFrames) {
 
   // Part 3: the groove with the hook; a fill ends on each cue.
   tasks.push_back({p3.frame(0), p4.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-                     sc.pads(p3, 0, 8, 0.24, 0.6);
+                     sc.pads(p3, 0, 8, 0.17, 0.4);  // dipped under the hook
                      sc.fourOnFloor(p3, 0, 32, 0.9);
                      sc.backbeat(p3, 0, 32, 0.45);
                      sc.hats(p3, 0, 32, 0.13, true, true);
                      sc.bassLine(p3, 0, 32, 1, 0.38, 0.55);
-                     sc.arp(p3, 0, 32, 0.08, 0.55);
-                     sc.melody(p3, 0, 32, HOOK, 0, 0.2, 0.6);
+                     sc.arp(p3, 0, 32, 0.06, 0.55, 2);
+                     sc.melody(p3, 0, 32, HOOK, 0, 0.3, 0.75);
                      for (int phrase = 0; phrase < 4; ++phrase) {
                        if (phrase == 0) sc.switchAccent(p3, 1.0);
                        else sc.accent(p3, phrase * 8, 1.0, true);
@@ -303,18 +332,18 @@ Mix renderMix(Stem stem, double& echoFrames) {
 
   // Part 4: heavier, half-time.
   tasks.push_back({p4.frame(0), p5.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-                     sc.pads(p4, 0, 8, 0.3, 0.3);
+                     sc.pads(p4, 0, 8, 0.2, 0.25);
                      for (int b = 0; b < 32; ++b) {
-                       if (b % 4 == 0) kick(m, p4.frame(b), 1.0);
+                       if (b % 4 == 0) sc.hitKick(p4.frame(b), 1.0);
                        if (b % 4 == 2) {
-                         kick(m, p4.frame(b + 0.5), 0.8);
+                         sc.hitKick(p4.frame(b + 0.5), 0.8);
                          snare(m, p4.frame(b), 0.6, sc.nextSeed());
                          clap(m, p4.frame(b), 0.35, sc.nextSeed());
                        }
                      }
                      sc.hats(p4, 0, 32, 0.11, false, true);
                      sc.bassLine(p4, 0, 32, 3, 0.5, 0.35);
-                     sc.melody(p4, 0, 32, HOOK, -12, 0.14, 0.35);
+                     sc.melody(p4, 0, 32, HOOK, -12, 0.26, 0.5);
                      sc.switchAccent(p4, 1.0);
                      for (int phrase = 1; phrase < 4; ++phrase) sc.accent(p4, phrase * 8, 1.0, true);
                    }});
@@ -334,14 +363,15 @@ Mix renderMix(Stem stem, double& echoFrames) {
 
   // Part 6: the main theme and the climax.
   tasks.push_back({p6.frame(0), p7.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
-                     sc.pads(p6, 0, 16, 0.28, 0.7);
+                     sc.pads(p6, 0, 16, 0.17, 0.4);
                      sc.fourOnFloor(p6, 0, 64, 0.95);
                      sc.backbeat(p6, 0, 64, 0.5);
-                     sc.hats(p6, 0, 64, 0.14, true, true);
+                     sc.hats(p6, 0, 64, 0.14, true, true, 0.8);
                      sc.bassLine(p6, 0, 64, 1, 0.42, 0.65);
-                     sc.arp(p6, 0, 64, 0.09, 0.7);
-                     sc.melody(p6, 0, 64, THEME, 0, 0.22, 0.7);
+                     sc.arp(p6, 0, 64, 0.07, 0.7, 2, 0.9);
+                     sc.melody(p6, 0, 64, THEME, 0, 0.38, 0.8);
                      sc.melody(p6, 32, 64, THEME, -12, 0.12, 0.5);
+                     sc.strings(p6, 32, 64, COUNTER, 0.34, 0.1);
                      for (int phrase = 0; phrase < 8; ++phrase) {
                        if (phrase == 0) sc.switchAccent(p6, 1.0);
                        else sc.accent(p6, phrase * 8, 1.0, true);
@@ -354,10 +384,10 @@ Mix renderMix(Stem stem, double& echoFrames) {
   tasks.push_back({p7.frame(0), p8.frame(0), [&](Score& sc, [[maybe_unused]] Mix& m) {
                      sc.switchAccent(p7, 0.9);
                      boom(m, p7.frame(0), 0.6);
-                     sc.pads(p7, 0, 7, 0.4, 0.4);
-                     sc.arp(p7, 0, 25, 0.11, 0.4);
+                     sc.pads(p7, 0, 7, 0.24, 0.25);
+                     sc.arp(p7, 0, 25, 0.09, 0.4, 2);
                      sc.hats(p7, 0, 25, 0.08, false, false);
-                     sc.melody(p7, 0, 24, HOOK, 0, 0.14, 0.3);
+                     sc.melody(p7, 0, 24, HOOK, 0, 0.24, 0.5);
                      sc.accent(p7b, 0, 1.0, true);
                      sc.pads(p7b, 0, 2, 0.28, 0.5);
                      sc.fourOnFloor(p7b, 1, 8, 0.8);
@@ -390,17 +420,17 @@ Mix renderMix(Stem stem, double& echoFrames) {
   // and has died away, echoes and reverb too, by about 144 s, before the show stops the sound.
   tasks.push_back({p10.frame(0), END_FRAMES, [&](Score& sc, [[maybe_unused]] Mix& m) {
                      sc.switchAccent(p10, 1.0);
-                     sc.pads(p10, 0, 2, 0.28, 0.5);
+                     sc.pads(p10, 0, 2, 0.2, 0.35);
                      sc.fourOnFloor(p10, 1, 8, 0.7);
                      sc.hats(p10, 0, 8, 0.08, false, false);
                      sc.bassLine(p10, 0, 8, 4, 0.33, 0.35);
-                     sc.arp(p10, 0, 8, 0.07, 0.4);
-                     sc.melody(p10, 0, 8, HOOK, 0, 0.15, 0.45);
+                     sc.arp(p10, 0, 8, 0.06, 0.4, 2);
+                     sc.melody(p10, 0, 8, HOOK, 0, 0.24, 0.6);
                      sc.quietAccent(p10, 8, 0.9);
                      const double last = p10.frame(8);
-                     pad(m, last, 2.2 * RATE, A.notes, 0.34, 0.3);
+                     pad(m, last, 2.2 * RATE, A.notes, 0.26, 0.3);
                      bass(m, last, 2.2 * RATE, 33 + 12, 0.3, 0.1);
-                     lead(m, last, 1.8 * RATE, 73, 0.12, 0.3);
+                     lead(m, last, 1.8 * RATE, 76, 0.24, 0.5);  // the hook's F falls to E
                    }});
   // clang-format on
 

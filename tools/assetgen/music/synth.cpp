@@ -128,19 +128,21 @@ size_t startFrame(double at) { return at <= 0 ? 0 : static_cast<size_t>(std::llr
 
 void kick(Mix& m, double at, double level) {
   const size_t s = startFrame(at);
-  const size_t n = static_cast<size_t>(0.45 * RATE);
+  const size_t n = static_cast<size_t>(0.32 * RATE);
   double phase = 0;
-  const Placed route = place(Route{level, 0.0, 0.0, 0.05});
-  Decay sweep(28.0), body(7.5), click(350.0);
+  const Placed route = place(Route{0.65 * level, 0.0, 0.0, 0.05});  // no louder than the bass
+  Decay sweep(30.0), body(12.0), click(300.0);
   for (size_t i = 0; i < n; ++i) {
     const double t = i / RATE;
-    const double hz = 46.0 + 140.0 * sweep.next();
+    const double hz = 52.0 + 140.0 * sweep.next();
     phase += hz / RATE;
     if (phase >= 1.0) phase -= 1.0;
-    const double amp = body.next() * std::min(1.0, t * 2000.0);
+    // A short body, so the low end does not pile up under the bass; it fades out before its end.
+    const double amp =
+        body.next() * std::min(1.0, t * 2000.0) * std::min(1.0, static_cast<double>(n - i) / (0.04 * RATE));
     double v = std::sin(2 * PI * phase) * amp;
     const double c = click.next();
-    if (c > 1e-4) v += 0.25 * c * std::sin(2 * PI * 1800.0 * t);  // the click
+    if (c > 1e-4) v += 0.4 * c * std::sin(2 * PI * 2600.0 * t);  // the click, in the presence range
     v = std::tanh(1.6 * v) / std::tanh(1.6);
     put(m, s + i, v, v, route);
   }
@@ -196,14 +198,14 @@ void clap(Mix& m, double at, double level, uint32_t seed) {
   }
 }
 
-void hat(Mix& m, double at, double level, bool open, uint32_t seed) {
+void hat(Mix& m, double at, double level, bool open, uint32_t seed, double pan) {
   const size_t s = startFrame(at);
   const double decay = open ? 9.0 : 55.0;
   const size_t n = static_cast<size_t>((open ? 0.45 : 0.09) * RATE);
   Noise noise(seed);
   Svf f;
   f.tune(7600.0, 0.7);
-  const Placed route = place(Route{level, 0.25, 0.1, 0.08});
+  const Placed route = place(Route{level, pan, 0.1, 0.08});
   Decay env(decay);
   for (size_t i = 0; i < n; ++i) {
     const double t = i / RATE;
@@ -253,7 +255,7 @@ void riser(Mix& m, double at, double length, double level, uint32_t seed) {
   }
 }
 
-void bass(Mix& m, double at, double length, int note, double level, double bright) {
+void bass(Mix& m, double at, double length, int note, double level, double bright, bool underKick) {
   const size_t s = startFrame(at);
   const double release = 0.03 * RATE;
   const size_t n = static_cast<size_t>(length + release);
@@ -267,8 +269,11 @@ void bass(Mix& m, double at, double length, int note, double level, double brigh
   for (size_t i = 0; i < n; ++i) {
     const double t = i / RATE;
     if (i % 16 == 0) f.tune(120.0 + (250.0 + 1800.0 * bright) * std::exp(-t * 12.0) + 300.0 * bright, 1.3);
-    f.run(0.5 * (a.next() + b.next()) + 0.35 * sub.next());
-    const double v = f.lp * envAR(static_cast<double>(i), 0.002 * RATE, length, release);
+    f.run(0.5 * (a.next() + b.next()) + 0.15 * sub.next());
+    // Under a kick the bass gives way and swells back over about 60 ms, as if side-chained, so
+    // that the two do not peak together.
+    const double duck = underKick ? 1.0 - 0.75 * std::exp(-t / 0.03) : 1.0;
+    const double v = f.lp * envAR(static_cast<double>(i), 0.002 * RATE, length, release) * duck;
     put(m, s + i, v, v, route);
   }
 }
@@ -332,10 +337,12 @@ void lead(Mix& m, double at, double length, int note, double level, double brigh
   const size_t s = startFrame(at);
   const double release = 0.12 * RATE;
   const size_t n = static_cast<size_t>(length + release);
-  Saw a, b;
+  // Two detuned saws, one a side, a square an octave below for body and a saw an octave above
+  // for presence (2-5 kHz), through filters bright enough to carry over the mix.
+  Saw a, b, up;
   Square c;
-  Svf f;
-  const Placed route = place(Route{level, 0.0, 0.35, 0.3}, true);
+  Svf fl, fr;
+  const Placed route = place(Route{level, 0.0, 0.3, 0.25}, true);
   const double hz = noteHz(note);
   for (size_t i = 0; i < n; ++i) {
     const double t = i / RATE;
@@ -344,11 +351,16 @@ void lead(Mix& m, double at, double length, int note, double level, double brigh
       a.set(hz * vib * 1.003);
       b.set(hz * vib * 0.997);
       c.set(hz * vib * 0.5);
-      f.tune(900.0 + 3200.0 * bright * (0.6 + 0.4 * std::exp(-t * 6.0)), 1.1);
+      up.set(hz * vib * 2.0);
+      const double cutoff = 1200.0 + 4200.0 * bright * (0.6 + 0.4 * std::exp(-t * 6.0));
+      fl.tune(cutoff, 1.2);
+      fr.tune(cutoff, 1.2);
     }
-    f.run(0.45 * a.next() + 0.45 * b.next() + 0.25 * c.next());
-    const double v = f.lp * envAR(static_cast<double>(i), 0.01 * RATE, length, release);
-    put(m, s + i, v, v, route);
+    const double common = 0.15 * c.next() + 0.18 * up.next();
+    fl.run(0.7 * a.next() + common);
+    fr.run(0.7 * b.next() + common);
+    const double env = envAR(static_cast<double>(i), 0.01 * RATE, length, release);
+    put(m, s + i, fl.lp * env, fr.lp * env, route);
   }
 }
 
@@ -360,6 +372,8 @@ void stab(Mix& m, double at, const std::vector<int>& notes, double level) {
     osc[2 * k].set(noteHz(notes[k] + 0.1));
     osc[2 * k + 1].set(noteHz(notes[k] - 0.1));
   }
+  // Spread phases: saws that all start together make one sharp spike, not a chord.
+  for (size_t k = 0; k < osc.size(); ++k) osc[k].phase = 0.29 * k - std::floor(0.29 * k);
   Svf f;
   const Placed route = place(Route{level / std::sqrt(static_cast<double>(osc.size())), 0.0, 0.3, 0.4});
   Decay env(7.0);

@@ -49,13 +49,13 @@ struct Noise {
 void kick(Mix& m, double at, double level);
 void snare(Mix& m, double at, double level, uint32_t seed);
 void clap(Mix& m, double at, double level, uint32_t seed);
-void hat(Mix& m, double at, double level, bool open, uint32_t seed);
+void hat(Mix& m, double at, double level, bool open, uint32_t seed, double pan = 0.25);
 void crash(Mix& m, double at, double level, uint32_t seed);
 void riser(Mix& m, double at, double length, double level, uint32_t seed);
 void boom(Mix& m, double at, double level);  // deep hit for the accents of quiet sections
 
 // Pitched voices. `bright` is 0..1: how far the filter opens.
-void bass(Mix& m, double at, double length, int note, double level, double bright);
+void bass(Mix& m, double at, double length, int note, double level, double bright, bool underKick = false);
 void pad(Mix& m, double at, double length, const std::vector<int>& notes, double level, double bright);
 void pluck(Mix& m, double at, double length, int note, double level, double bright, const Route& route);
 void lead(Mix& m, double at, double length, int note, double level, double bright);
