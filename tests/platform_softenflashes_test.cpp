@@ -16,7 +16,6 @@
 #include "main/entry.h"
 #include "platform/headless/headlessboard.h"
 #include "platform/softenflashes.h"
-#include "show_run.h"
 
 namespace {
 

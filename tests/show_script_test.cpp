@@ -69,19 +69,19 @@ const std::map<long, const char*> PINNED = {
     {3690, "540eba600f6e07dc"},  // part 5 cue 0
     {3870, "285ea3810fc6b27b"},  // part 5 cue 1
     {4300, "5e93c4b1c0a702b6"},  // part 5 cue 3
-    {4440, "74e654c0e032f425"},  // part 6 cue 0
-    {4700, "2ed06a1cd4186685"},  // part 6 cue 1
-    {5300, "a41e2d3155bcf507"},  // part 6 cue 4
-    {5900, "ac518027727f7857"},  // part 6 cue 7
-    {6000, "c6aee623839c78f7"},  // part 7 cue 0
-    {6560, "d26f71206e1d2e06"},  // part 7 cue 1
+    {4440, "66d78881f91067d8"},  // part 6 cue 0
+    {4700, "48c8fd9252f244e8"},  // part 6 cue 1
+    {5300, "129c7c687e234fca"},  // part 6 cue 4
+    {5900, "0ef4e4471ab15d6e"},  // part 6 cue 7
+    {6000, "0e28d233b6107767"},  // part 7 cue 0
+    {6560, "30529a94cdb08303"},  // part 7 cue 1
     {6750, "6aede7196a064c09"},  // part 8 cue 0
     {7150, "bf9f2f9bbde377ec"},  // part 8 cue 2
     {7400, "655661f19fe1b6bf"},  // part 8 cue 3
-    {7510, "850875a86beef870"},  // part 9 cue 0
-    {7700, "deb39360de5a12d3"},  // part 9 cue 1
-    {7900, "087f1e8e5448c632"},  // part 9 cue 2
-    {8200, "d2abf709d83f87d2"},  // part 9 cue 3
+    {7510, "96af46e097ea6cc0"},  // part 9 cue 0
+    {7700, "fdfaf5021dc8f316"},  // part 9 cue 1
+    {7900, "8c21a498da94859d"},  // part 9 cue 2
+    {8200, "84bbeae6b266a1fe"},  // part 9 cue 3
     {8300, "172a76cd5b642847"},  // part 10 cue 0
     {8600, "f46be39723dc5789"},  // part 10 cue 0
     {8700, "09528c65ab09405c"},  // part 10 cue 0

@@ -142,6 +142,7 @@ Canvas caustics() {
       Vec3 gold = mix(hsv(38, 1, 1), hsv(48, 1, 1), smoothstep(0.35, 0.65, fbm(x / 80.0, y / 80.0, 3, 99)));
       c.at(x, y) = gradient({{0.0, deep}, {0.35, hsv(22, 1, 1)}, {0.7, gold}, {1.0, hsv(55, 0.55, 1)}}, clamp01(light));
     }
+  purify(c, 0.9, 0.8);
   return c;
 }
 
@@ -248,7 +249,7 @@ Canvas chromeSpheres() {
       }
       c.at(x, y) = acc * 0.25;
     }
-  purify(c, 0.6, 0.5);
+  purify(c, 0.9, 0.8);
   return c;
 }
 
@@ -437,7 +438,7 @@ Canvas dusk() {
       c.at(x, y) = mix(m, rgb(255, 150, 90), edge);
     }
   // Drawn brightened by half towards white: purer colour keeps it from washing out.
-  purify(c, 0.7, 0.5);
+  purify(c, 0.9, 0.8);
   return c;
 }
 
