@@ -4,7 +4,8 @@
 # this checkout's committed HEAD into it and runs there, as root, with nothing installed beforehand:
 #   test      ./test
 #   run       ./run --headless --frames 600 --trace ... (compared with the same run outside)
-#   console   scripts/console-build.sh, scripts/console-twin.sh, scripts/console-system.sh 2
+#   console   scripts/console-build.sh, scripts/console-twin.sh, scripts/console-system.sh 2,
+#             scripts/console-faults.sh
 #   package   the Debian package built here (cpack in build/), checked by lintian, its manual page,
 #             desktop entry and metainfo by their validators, then installed into the root with
 #             apt, which brings its dependencies; the installed afterglow's first 100 frames'
@@ -94,6 +95,7 @@ for s in "${steps[@]}"; do
       inside scripts/console-build.sh || fail console-build
       inside scripts/console-twin.sh || fail console-twin
       inside scripts/console-system.sh 2 || fail console-system
+      inside scripts/console-faults.sh || fail console-faults
       ;;
     package)
       scripts/package-check.sh "$work/deb" || fail "package (built and checked here)"

@@ -56,6 +56,16 @@ class Outputs : public ::testing::Test {
   }
   std::string errName() const { return "outputs_" + std::to_string(getpid()) + "_stderr.txt"; }
 
+  // A shell script run in the test's folder, the program as "$A": its exit status.
+  int shell(const std::string& script) const {
+    const std::string file = dir + "/../outputs_" + std::to_string(getpid()) + "_script.sh";
+    write(file, script);
+    const int raw =
+        std::system(("cd '" + dir + "' && A=" AFTERGLOW_BINARY " timeout -s KILL 60 sh '" + file + "'").c_str());
+    std::remove(file.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
   // Every name in the folder, hidden ones included.
   std::vector<std::string> files() const {
     std::vector<std::string> out;
@@ -103,11 +113,13 @@ TEST_F(Outputs, BadPathsFailBeforeTheShowWithOneLineNamingTheFileAndTheReason) {
     EXPECT_EQ(files(), std::vector<std::string>{"folder"}) << c.args << ": nothing is left behind";
   }
   // In a window the show would take its 145 s first: the sound line would show that it started.
+  // --sync-report has nothing to say then.
   for (const char* args : {"--screenshot 9:missing/a.png", "--record missing/v.y4m"}) {
-    const Run r = run(std::string("--no-sound ") + args, "SDL_VIDEODRIVER=dummy");
+    const Run r = run(std::string("--no-sound --sync-report ") + args, "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("no sound"), std::string::npos) << args << ": the show started: " << r.err;
+    EXPECT_EQ(r.err.find("pictures came"), std::string::npos) << args << ": a report of no run: " << r.err;
   }
 }
 
@@ -160,14 +172,15 @@ TEST_F(Outputs, TwoOutputsNamingTheSameFileAreABadCommandLine) {
 // The program in a process group of its own, as a terminal would start it: headless, or in a
 // window on SDL's dummy driver. Its stderr goes to `err` when one is named.
 pid_t startInGroup(const std::string& dir, const std::vector<std::string>& args, bool headless = true,
-                   const std::string& err = "") {
+                   const std::string& err = "", const std::vector<std::string>& extraEnv = {}) {
   std::vector<std::string> all = {AFTERGLOW_BINARY};
   if (headless) all.push_back("--headless");
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy"};
+  std::vector<std::string> env = extraEnv;  // first: they win over the inherited ones
+  env.push_back("SDL_VIDEODRIVER=dummy");
   for (char** e = environ; *e; ++e) env.push_back(*e);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
@@ -311,6 +324,252 @@ TEST_F(Outputs, AnEarlyStopKeepsTheWholeOutputsAndNamesTheMissedScreenshot) {
   EXPECT_EQ(le32(wav, 40), wav.size() - 44) << "the WAV is complete";
 }
 
+// /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are the descriptor itself: written
+// through a duplicate of it, with its position and O_APPEND, never truncated or replaced (the
+// file behind it once was, and a pipe behind it failed).
+TEST_F(Outputs, StandardOutputIsWrittenAsTheDescriptorItIs) {
+  const std::string two = "1 0 0 0 561cc8c8b90db37f\n2 0 0 0 1f6c27be44c26cff\n";
+  const struct {
+    const char* script;
+    const char* file;
+    std::string holds;
+  } cases[] = {
+      {"echo log > out.txt; \"$A\" --headless --frames 2 --trace /dev/stdout >> out.txt", "out.txt", "log\n" + two},
+      {"{ echo header; \"$A\" --headless --frames 2 --trace /dev/stdout; echo footer; } > out.txt", "out.txt",
+       "header\n" + two + "footer\n"},
+      {"\"$A\" --headless --frames 2 --trace /dev/stdout | cat > out.txt", "out.txt", two},
+      {"\"$A\" --headless --frames 2 --trace /dev/fd/3 3>&1 | cat > out.txt", "out.txt", two},
+      {"\"$A\" --headless --frames 2 --trace /proc/self/fd/1 | cat > out.txt", "out.txt", two},
+      {"\"$A\" --headless --frames 2 --trace /dev/stderr 2>&1 >/dev/null | cat > out.txt", "out.txt", two},
+      {"exec > gone.txt; rm gone.txt; \"$A\" --headless --frames 2 --trace /dev/stdout", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell(std::string("set -e; ") + c.script), 0) << c.script;
+    if (c.file) {
+      EXPECT_EQ(read(at(c.file)), c.holds) << c.script;
+    }
+    EXPECT_EQ(files(), c.file ? std::vector<std::string>{c.file} : std::vector<std::string>{}) << c.script;
+    std::remove(at("out.txt").c_str());
+  }
+  // A WAV behind other bytes: its header is completed where the WAV began.
+  ASSERT_EQ(shell("{ echo hi; \"$A\" --headless --frames 60 --wav /dev/stdout; } > out.wav"), 0);
+  const std::string wav = read(at("out.wav"));
+  ASSERT_GE(wav.size(), 3u + 44u);
+  EXPECT_EQ(wav.substr(0, 7), "hi\nRIFF");
+  EXPECT_EQ(le32(wav, 3 + 40), wav.size() - 3 - 44);
+  EXPECT_GT(le32(wav, 3 + 40), 0u);
+  // Piped, the WAV says it is streamed.
+  ASSERT_EQ(shell("\"$A\" --headless --frames 60 --wav /dev/stdout | cat > piped.wav"), 0);
+  EXPECT_EQ(read(at("piped.wav")).substr(0, 4), "RIFF");
+}
+
+// A folder that is sticky and writable by all (as /tmp is) lets anyone plant a link there: a link
+// that another user owns is not followed, as the kernel's protected_symlinks rule has it; the
+// user's own links, and other users' links elsewhere, are.
+TEST_F(Outputs, LinksPlantedByOthersInSharedFoldersAreNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting a link owned by another user needs root";
+  const uid_t other = 65534;
+  mkdir(at("shared").c_str(), 0755);
+  chmod(at("shared").c_str(), 01777);
+  mkdir(at("own").c_str(), 0755);
+  mkdir(at("victim").c_str(), 0700);
+  write(at("victim/important.txt"), "important");
+  chmod(at("victim/important.txt").c_str(), 0600);
+  for (const char* link : {"shared/t.txt", "shared/new.txt", "own/t.txt"}) {
+    symlink(std::string(link) == "shared/new.txt" ? "../victim/new.txt" : "../victim/important.txt", at(link).c_str());
+    lchown(at(link).c_str(), other, other);
+  }
+  for (const char* args :
+       {"--trace shared/t.txt", "--wav shared/new.txt", "--record shared/t.txt.y4m --trace shared/t.txt"}) {
+    const Run r = run(std::string("--headless --frames 3 ") + args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(lineCount(r.err), 1) << args << ": " << r.err;
+    EXPECT_NE(r.err.find("not followed"), std::string::npos) << args << ": " << r.err;
+  }
+  EXPECT_EQ(read(at("victim/important.txt")), "important");
+  struct stat st;
+  EXPECT_NE(lstat(at("victim/new.txt").c_str(), &st), 0) << "nothing made through the planted link";
+  // Followed: another user's link in a folder that is not shared, and the user's own link.
+  ASSERT_EQ(run("--headless --frames 3 --trace own/t.txt").status, 0);
+  EXPECT_EQ(lineCount(read(at("victim/important.txt"))), 3);
+  lchown(at("shared/t.txt").c_str(), 0, 0);
+  write(at("victim/important.txt"), "important");
+  ASSERT_EQ(run("--headless --frames 4 --trace shared/t.txt").status, 0);
+  EXPECT_EQ(lineCount(read(at("victim/important.txt"))), 4);
+}
+
+// Writes to a pipe wait with poll() and give way to a stop: a reader that takes nothing (an
+// ffmpeg that never reads, a named pipe whose reader stalls) no longer holds the run beyond
+// every signal. The stop ends it as documented: ffmpeg ended, the outputs removed, one line,
+// status 1.
+TEST_F(Outputs, AStalledReaderGivesWayToAStop) {
+  mkdir(at("bin").c_str(), 0755);
+  write(at("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 1000\n");
+  chmod(at("bin/ffmpeg").c_str(), 0755);
+  const std::string err = dir + "/../" + errName();
+  for (int sig : {SIGINT, SIGTERM}) {
+    const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--record", "r.mp4"}, true, err,
+                                   {"PATH=" + at("bin") + ":/usr/bin:/bin"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the pipe is full by now
+    kill(-pid, sig);
+    EXPECT_EQ(waitStatusOrHang(pid), 1) << "signal " << sig;
+    const std::string said = read(err);
+    EXPECT_EQ(lineCount(said), 1) << said;
+    EXPECT_NE(said.find("took nothing"), std::string::npos) << said;
+    const pid_t standIn = std::atoi(read(at("bin/pid")).c_str());
+    ASSERT_GT(standIn, 0);
+    EXPECT_NE(kill(standIn, 0), 0) << "ffmpeg is ended";
+    if (kill(standIn, 0) == 0) kill(standIn, SIGKILL);
+    std::remove(at("bin/pid").c_str());
+    EXPECT_EQ(files(), std::vector<std::string>{"bin"}) << "signal " << sig;
+  }
+  std::remove(err.c_str());
+
+  mkfifo(at("f.y4m").c_str(), 0600);
+  int reader = -1;
+  std::thread opener([&] { reader = ::open(at("f.y4m").c_str(), O_RDONLY); });  // and never reads
+  const pid_t pid = startInGroup(dir, {"--trace", "t.txt", "--record", "f.y4m"});
+  opener.join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(-pid, SIGTERM);
+  EXPECT_EQ(waitStatusOrHang(pid), 1);
+  ::close(reader);
+  EXPECT_EQ(files(), (std::vector<std::string>{"bin", "f.y4m"}));
+}
+
+// A run that ends before its first shown frame (a stop during the catch-up to --start, START
+// held before the start point) has no recording: it says so in one line, keeps the other
+// outputs whole (an empty trace, a WAV of no samples) and exits with status 3.
+TEST_F(Outputs, AStopBeforeTheStartPointKeepsTheOtherOutputs) {
+  const bool ffmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+  const std::string err = dir + "/../" + errName();
+  for (const char* record : {"r.y4m", "r.mp4", "r.mkv"}) {
+    if (!ffmpeg && std::string(record) != "r.y4m") continue;
+    for (int sig : {0, SIGINT, SIGHUP}) {
+      std::vector<std::string> args = {"--start", "p10", "--trace", "t.txt", "--wav", "w.wav", "--record", record};
+      if (sig == 0) args.insert(args.end(), {"--hold", "start:100-200", "--screenshot", "9000:s.png"});
+      const pid_t pid = startInGroup(dir, args, true, err);
+      if (sig != 0) {
+        // Once the outputs are open the catch-up begins, which takes a good part of a second.
+        for (int i = 0; i < 5000 && files().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(-pid, sig);
+      }
+      EXPECT_EQ(waitStatusOrHang(pid), 3) << record << " " << sig;
+      const std::string said = read(err);
+      EXPECT_EQ(lineCount(said), 1) << said;
+      EXPECT_NE(said.find("the show ended before its start point; no recording '" + std::string(record) + "'"),
+                std::string::npos)
+          << said;
+      if (sig == 0) {
+        EXPECT_NE(said.find("no screenshot of frame 9000"), std::string::npos) << said;
+      }
+      EXPECT_EQ(files(), (std::vector<std::string>{"t.txt", "w.wav"})) << record << " " << sig;
+      EXPECT_EQ(read(at("t.txt")), "");
+      const std::string wav = read(at("w.wav"));
+      ASSERT_EQ(wav.size(), 44u) << record << " " << sig;
+      EXPECT_EQ(le32(wav, 4), 36u);
+      EXPECT_EQ(le32(wav, 40), 0u);
+      std::system(("rm -f '" + dir + "'/*").c_str());
+    }
+  }
+  std::remove(err.c_str());
+}
+
+// The temporary is renamed into place while it is still locked: held back just before the rename
+// (strace delays the call), it is still a run's, which no other run's clean-up may take. (The
+// leak checker cannot run under strace: it is off for this run.)
+TEST_F(Outputs, ATemporaryIsLockedUntilItIsInPlace) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  const std::string command =
+      "cd '" + dir +
+      "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 "
+      "-e inject=rename,renameat,renameat2:delay_enter=1000000 " AFTERGLOW_BINARY
+      " --headless --frames 3 --trace t.txt 2>/dev/null";
+  std::thread runner([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
+  std::string temp;
+  for (int i = 0; i < 500 && temp.empty(); ++i) {
+    for (const std::string& f : files())
+      if (f.rfind(".t.txt.", 0) == 0) temp = f;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(temp.empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well into the held-back rename
+  const int fd = ::open(at(temp).c_str(), O_RDONLY);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) ::close(fd);
+  runner.join();
+  EXPECT_FALSE(free) << temp << " was unlocked before its rename";
+  EXPECT_EQ(files(), std::vector<std::string>{"t.txt"});
+}
+
+// A recording to a device or a pipe keeps its scratch files in $TMPDIR; killed, it leaves them
+// there, and the next run's clean-up knows their names.
+TEST_F(Outputs, AKilledRecordingToADeviceLeavesNothingInTheTemporaryFolder) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+  mkdir(at("tmp").c_str(), 0700);
+  symlink("/dev/null", at("null.mp4").c_str());
+  const std::vector<std::string> env = {"TMPDIR=" + at("tmp")};
+  const pid_t killed = startInGroup(dir, {"--trace", "t.txt", "--record", "null.mp4"}, true, "", env);
+  waitForOutput(dir, "t.txt", 20 * 30);
+  kill(-killed, SIGKILL);
+  waitStatus(killed);
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(1500));  // ffmpeg, in a group of its own, ends at its input's end
+  std::vector<std::string> left;
+  if (DIR* d = opendir(at("tmp").c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") left.push_back(n);
+    }
+    closedir(d);
+  }
+  ASSERT_EQ(left.size(), 2u) << "the video and the sound the mux would have read";
+  const struct timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+  for (const std::string& f : left) utimensat(AT_FDCWD, (at("tmp") + "/" + f).c_str(), old, 0);
+  const Run r = run("--headless --frames 3 --record null.mp4", "TMPDIR='" + at("tmp") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rmdir(at("tmp").c_str()), 0) << "the temporary folder is empty again";
+}
+
+// Without ffprobe the recording cannot be read back: what can be seen is checked (the
+// container's header, a size that can hold the frames written) and one line says it was not
+// read back; an ffprobe that cannot be started is named as such, not as a full disk.
+TEST_F(Outputs, WithoutFfprobeTheRecordingIsCheckedAsFarAsItCanBe) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+  mkdir(at("bin").c_str(), 0755);
+  mkdir(at("cut").c_str(), 0755);
+  ASSERT_EQ(std::system(("ln -s \"$(command -v ffmpeg)\" '" + at("bin/ffmpeg") + "'").c_str()), 0);
+  // ffmpeg, then the recording (not the video it muxes) cut to a header with no streams, and status 0
+  ASSERT_EQ(std::system(("printf '#!/bin/sh\\n%s \"$@\" || exit\\nfor last; do :; done\\n"
+                         "case \"$last\" in *.video.mp4) ;; *) %s -s 258 \"$last\";; esac\\n' "
+                         "\"$(command -v ffmpeg)\" \"$(command -v truncate)\" > '" +
+                         at("cut/ffmpeg") + "' && chmod 755 '" + at("cut/ffmpeg") + "'")
+                            .c_str()),
+            0);
+  const struct {
+    const char* path;
+    bool ffprobeThere;  // but not executable
+    int status;
+    const char* says;
+  } cases[] = {
+      {"bin", false, 0, "was not read back (no ffprobe on PATH)"},
+      {"bin", true, 0, "was not read back (cannot start ffprobe: Permission denied)"},
+      {"cut", false, 1, "no mp4 header, or too small for 40 frames"},
+  };
+  for (const auto& c : cases) {
+    if (c.ffprobeThere) write(at(std::string(c.path) + "/ffprobe"), "not a program");
+    const Run r = run("--headless --frames 40 --record v.mp4", "PATH=" + at(c.path));
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ffprobe cannot read"), std::string::npos) << r.err;
+    struct stat st;
+    EXPECT_EQ(stat(at("v.mp4").c_str(), &st) == 0, c.status == 0) << c.path;
+    std::remove(at("v.mp4").c_str());
+    std::remove(at(std::string(c.path) + "/ffprobe").c_str());
+  }
+}
+
 // A named pipe that nobody reads: the open waits for a reader, as writing to a pipe does, but a
 // signal ends the wait with one line and status 1. A long --pause gives way to a signal too.
 TEST_F(Outputs, SignalsEndEveryWait) {
@@ -400,21 +659,44 @@ TEST_F(Outputs, ALaterRunRemovesTheStaleTemporariesOfItsOutputs) {
   waitStatus(killed);
   std::vector<std::string> left = files();
   ASSERT_EQ(left.size(), 2u) << "SIGKILL left nothing behind to clean";
-  const std::string kept[] = {".t.txt.AbC12.txt",  ".t.txt.AbC1234", ".t.txt.bak",        "t.txt.AbC123",
-                              ".w.wav.AbC123.bak", ".u.txt.AbC123",  ".young.png.AbC123", ".held.png.AbC123"};
-  for (const std::string& k : kept) write(at(k), "the user's");
+  // Names near a temporary's (".t.txt.backup" has the six characters but not the suffix; the
+  // others are another output's patterns), and names of the pattern that are young, locked by a
+  // run, open in another program or a second name of a file.
+  const std::string kept[] = {".t.txt.AbC12.txt",
+                              ".t.txt.AbC1234",
+                              ".t.txt.bak",
+                              "t.txt.AbC123",
+                              ".w.wav.AbC123.bak",
+                              ".u.txt.AbC123",
+                              ".t.txt.backup",
+                              ".t.txt.golden",
+                              ".t.txt.abcdef.sound.wav",
+                              ".t.txt.abcdef.video.txt",
+                              ".t.txt.abcdef.txt",
+                              ".young.png.AbC123.part",
+                              ".held.png.AbC123.part",
+                              ".open.png.AbC123.part",
+                              ".hard.png.AbC123.part",
+                              "hard.png"};
+  for (const std::string& k : kept) {
+    if (k != "hard.png") write(at(k), "the user's");
+  }
+  link(at(".hard.png.AbC123.part").c_str(), at("hard.png").c_str());
   const struct timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
   for (const std::string& f : files()) {
-    if (f != ".young.png.AbC123") utimensat(AT_FDCWD, at(f).c_str(), old, 0);
+    if (f != ".young.png.AbC123.part") utimensat(AT_FDCWD, at(f).c_str(), old, 0);
   }
-  const int held = ::open(at(".held.png.AbC123").c_str(), O_RDONLY);
-  flock(held, LOCK_EX);  // a run still writing it
-  ASSERT_EQ(
-      run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png").status,
-      0);
+  const int held = ::open(at(".held.png.AbC123.part").c_str(), O_RDONLY);
+  flock(held, LOCK_EX);                                                    // a run still writing it
+  const int open = ::open(at(".open.png.AbC123.part").c_str(), O_RDONLY);  // another program's, unlocked
+  ASSERT_EQ(run("--headless --frames 3 --trace t.txt --wav w.wav --screenshot 2:young.png --screenshot 3:held.png "
+                "--screenshot 3:open.png --screenshot 3:hard.png")
+                .status,
+            0);
   ::close(held);
+  ::close(open);
   std::vector<std::string> want(std::begin(kept), std::end(kept));
-  for (const char* made : {"held.png", "t.txt", "w.wav", "young.png"}) want.push_back(made);
+  for (const char* made : {"held.png", "open.png", "t.txt", "w.wav", "young.png"}) want.push_back(made);
   std::sort(want.begin(), want.end());
   EXPECT_EQ(files(), want);
 }

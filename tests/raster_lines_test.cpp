@@ -175,6 +175,30 @@ TEST_F(Lines, ClippedAntiAliasedLines) {
   clipAALine(&x0, &y0, &x1, &y1);
 }
 
+// The by-value form draws what the pointer form draws, for ends of every kind, inside a clip
+// rectangle smaller than the page as well as the whole page.
+TEST_F(Lines, ByValueClippingDrawsTheSamePixels) {
+  struct Ends {
+    int32_t x0, y0, x1, y1;
+  };
+  const Ends lines[] = {{10, 10, 200, 60},   {200, 60, 10, 10},   {50, 5, 50, 230}, {70, 70, 70, 70},
+                        {5, 230, 300, 3},    {-40, 20, 350, 90},  {319, 239, 0, 0}, {10, -5, 200, -1},
+                        {100, 300, 120, 90}, {400, 10, -400, 200}};
+  for (int rect = 0; rect < 2; ++rect) {
+    if (rect == 1) setClipRect(20, 30, 250, 200);
+    for (const Ends& e : lines) {
+      clearPage(BACKGROUND);
+      int32_t x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
+      clipAALine(&x0, &y0, &x1, &y1);
+      const auto byPointer = std::vector<uint16_t>(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
+      clearPage(BACKGROUND);
+      clipAALineAt(e.x0, e.y0, e.x1, e.y1);
+      EXPECT_EQ(byPointer, std::vector<uint16_t>(frame.page.pixels, frame.page.pixels + PAGE_PIXELS))
+          << "(" << e.x0 << ", " << e.y0 << ") to (" << e.x1 << ", " << e.y1 << "), rectangle " << rect;
+    }
+  }
+}
+
 TEST_F(Lines, WireframeJoinsProjectedVertices) {
   static SceneObject obj;
   obj.vertexCount = 3;

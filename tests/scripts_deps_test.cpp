@@ -32,7 +32,7 @@ const std::set<std::string> BASE_COMMANDS = {
     "mkdir",   "mkfifo", "mktemp",   "mv",        "nproc",    "od",         "readlink", "realpath", "rm",    "rmdir",
     "sed",     "seq",    "setsid",   "sha256sum", "sleep",    "sort",       "stat",     "tail",     "tar",   "tee",
     "timeout", "touch",  "tr",       "truncate",  "uname",    "uniq",       "unshare",  "wc",       "which", "xargs",
-    "yes",     "bash",   "sh",       "sync",      "zcat",     "dpkg-deb",
+    "yes",     "bash",   "sh",       "sync",      "zcat",     "dpkg-deb",   "perl",
 };
 
 // What each further command comes with: the package a script names to deps.sh for it.

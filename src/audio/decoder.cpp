@@ -54,11 +54,7 @@ const ov_callbacks memoryCallbacks = {memoryRead, memorySeek, memoryClose, memor
 
 // Private state of the decoder side.
 struct DecoderState {
-  bool started;  // the at-start set-up has run since the last reset
   bool stopped;  // quit was set: the loop has ended
-  uint32_t readIndex;
-  uint32_t writeIndex;
-  bool ready;
   bool open;
   bool handleValid;  // the decoder handle is open on the stream
   bool decodedSinceOpen;
@@ -70,7 +66,7 @@ DecoderState dec;
 int16_t* ring() { return reinterpret_cast<int16_t*>(windowAt(RING_OFFSET)); }
 
 uint32_t ringFill() {
-  const uint32_t r = dec.readIndex, w = dec.writeIndex;
+  const uint32_t r = decoderRing.readIndex, w = decoderRing.writeIndex;
   if (r < w) return w - r;
   if (r > w) return RING_SAMPLES - (r - w);
   return 0;
@@ -89,10 +85,10 @@ void fillBuffer(MusicBlock& b, int16_t* pcm) {
   const int16_t* samples = ring();
   uint32_t position = loadWord(b.position);
   for (int i = 0; i < PCM_SAMPLES; ++i) {
-    if (loadWord(b.play) == 0 || !dec.ready || dec.readIndex == dec.writeIndex) continue;
-    const int64_t scaled = (static_cast<int64_t>(samples[dec.readIndex]) * loadWord(b.volume)) >> 8;
+    if (loadWord(b.play) == 0 || !decoderRing.ready || decoderRing.readIndex == decoderRing.writeIndex) continue;
+    const int64_t scaled = (static_cast<int64_t>(samples[decoderRing.readIndex]) * loadWord(b.volume)) >> 8;
     pcm[i] = static_cast<int16_t>(static_cast<uint16_t>(scaled));
-    if (++dec.readIndex == RING_SAMPLES) dec.readIndex = 0;
+    if (++decoderRing.readIndex == RING_SAMPLES) decoderRing.readIndex = 0;
     ++position;
   }
   storeWord(b.position, position);
@@ -100,9 +96,11 @@ void fillBuffer(MusicBlock& b, int16_t* pcm) {
 
 }  // namespace
 
+DecoderRing decoderRing;
+
 void resetDecoder() {
   closeHandle();
-  dec.started = false;
+  decoderRing.started = 0;
   dec.stopped = false;
 }
 
@@ -110,11 +108,11 @@ uint32_t decoderRingFill() { return ringFill(); }
 
 bool decoderStep() {
   MusicBlock& b = *musicBlock;
-  if (!dec.started) {
-    dec.started = true;
+  if (!decoderRing.started) {
+    decoderRing.started = 1;
     storeWord(b.position, 0u);
-    dec.readIndex = dec.writeIndex = 0;
-    dec.ready = false;
+    decoderRing.readIndex = decoderRing.writeIndex = 0;
+    decoderRing.ready = 0;
     dec.open = false;
     closeHandle();
   }
@@ -126,17 +124,17 @@ bool decoderStep() {
 
   // Restart: a new stream has been loaded.
   if (loadWord(b.restart) != 0) {
-    dec.ready = false;
+    decoderRing.ready = 0;
     storeWord(b.restart, 0);
     storeWord(b.position, 0u);
     dec.open = false;
     closeHandle();
-    dec.readIndex = dec.writeIndex = 0;
+    decoderRing.readIndex = decoderRing.writeIndex = 0;
     worked = true;
   }
 
   // Output: fill whichever buffers the audio side has emptied.
-  if (loadWord(b.play) != 0 && dec.ready) {
+  if (loadWord(b.play) != 0 && decoderRing.ready) {
     if (loadWord(b.full1) == 0) {
       fillBuffer(b, b.pcm1);
       storeWord(b.full1, 1);
@@ -170,8 +168,8 @@ bool decoderStep() {
   // Decode: top the ring up to half full; from then on the buffers may be filled.
   const uint32_t fill = ringFill();
   if (fill >= RING_READY_SAMPLES) {
-    const bool wasReady = dec.ready;
-    dec.ready = true;
+    const bool wasReady = decoderRing.ready != 0;
+    decoderRing.ready = 1;
     return worked || !wasReady;
   }
   int16_t* scratch = reinterpret_cast<int16_t*>(windowAt(SCRATCH_OFFSET));
@@ -191,8 +189,8 @@ bool decoderStep() {
   int16_t* samples = ring();
   const long count = n / 2;
   for (long i = 0; i < count; ++i) {
-    samples[dec.writeIndex] = scratch[i];
-    if (++dec.writeIndex == RING_SAMPLES) dec.writeIndex = 0;
+    samples[decoderRing.writeIndex] = scratch[i];
+    if (++decoderRing.writeIndex == RING_SAMPLES) decoderRing.writeIndex = 0;
   }
   dec.decodedSinceOpen = true;
   return true;

@@ -16,3 +16,13 @@ void resetDecoder();
 
 // Samples in the ring now (for tests and diagnostics).
 uint32_t decoderRingFill();
+
+// The ring's indices and the loop's progress, kept whole in one plain global so that the
+// whole-console check can read them from the co-processor's memory (symbol decoderRing).
+struct DecoderRing {
+  uint32_t readIndex;
+  uint32_t writeIndex;
+  uint32_t ready;    // 1 from the ring's first reaching half full until the next restart
+  uint32_t started;  // 1 once the loop's first step has run since the last reset
+};
+extern DecoderRing decoderRing;

@@ -12,8 +12,6 @@ void drawWireframe(const SceneObject& obj, const EdgeList* edges, int32_t count,
     const int32_t b = static_cast<int16_t>(static_cast<uint16_t>(edgeVertex(edges, e, 1) + offset));
     // A number outside the object's vertices would read past what the last draw projected.
     if (a < 1 || a > last || b < 1 || b > last) continue;
-    int32_t x0 = projectedVertices[a].sx, y0 = projectedVertices[a].sy;
-    int32_t x1 = projectedVertices[b].sx, y1 = projectedVertices[b].sy;
-    clipAALine(&x0, &y0, &x1, &y1);
+    clipAALineAt(projectedVertices[a].sx, projectedVertices[a].sy, projectedVertices[b].sx, projectedVertices[b].sy);
   }
 }

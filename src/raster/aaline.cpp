@@ -19,35 +19,25 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
 // 32-bit operands: minor * 2048 / major, through the table of inverses.
 inline int32_t aaStep(int32_t minor, int32_t major) { return 2 * divTruncSmall(minor * 2048, major); }
 
-}  // namespace
-
-void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
-  if (!onPage(*x0, *y0) || !onPage(*x1, *y1)) return;
-  if (*x1 < *x0) {
-    int32_t t = *x0;
-    *x0 = *x1;
-    *x1 = t;
-    t = *y0;
-    *y0 = *y1;
-    *y1 = t;
-  }
+// drawAALine's pixels for ends on the page with x0 <= x1, by value; returns the last column drawn.
+int32_t drawOnPage(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   uint16_t* page = drawState.targetPage->pixels;
   const uint16_t* ramp = drawState.ramp;
-  const int32_t dx = *x1 - *x0, dy = *y1 - *y0;
+  const int32_t dx = x1 - x0, dy = y1 - y0;
   const int32_t ady = dy < 0 ? -dy : dy;
   const int32_t rowStep = dy >= 0 ? 1 : -1;
-  int32_t x = *x0, row = *y0;
+  int32_t x = x0, row = y0;
 
   if (dx == 0) {
     if (dy == 0) {
       page[row * PAGE_WIDTH + x] = ramp[63];
-      return;
+      return x;
     }
-    while (row != *y1) {
+    while (row != y1) {
       row += rowStep;
       page[row * PAGE_WIDTH + x] = ramp[63];
     }
-    return;
+    return x;
   }
 
   if (dx > ady) {
@@ -58,9 +48,9 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
     uint16_t* p = page + row * PAGE_WIDTH + x;
-    if (dy >= 0) horizontalRunFast<true>(p, row, *x1 - x, acc, f, ramp);
-    else horizontalRunFast<false>(p, row, *x1 - x, acc, f, ramp);
-    x = *x1;
+    if (dy >= 0) horizontalRunFast<true>(p, row, x1 - x, acc, f, ramp);
+    else horizontalRunFast<false>(p, row, x1 - x, acc, f, ramp);
+    x = x1;
   } else {
     // Mostly vertical: the column advances by f per row.
     const int32_t f = aaStep(dx, ady);
@@ -74,7 +64,22 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     if (dy >= 0) x = verticalRunFast<true>(p, x, last, ady, acc, f, ramp);
     else x = verticalRunFast<false>(p, x, last, ady, acc, f, ramp);
   }
-  *x0 = x;
+  return x;
+}
+
+}  // namespace
+
+void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  if (!onPage(*x0, *y0) || !onPage(*x1, *y1)) return;
+  if (*x1 < *x0) {
+    int32_t t = *x0;
+    *x0 = *x1;
+    *x1 = t;
+    t = *y0;
+    *y0 = *y1;
+    *y1 = t;
+  }
+  *x0 = drawOnPage(*x0, *y0, *x1, *y1);
 }
 
 namespace {
@@ -121,18 +126,43 @@ bool rectWithinLimit() {
   }
 }
 
+// The cases that are not the usual one: ends outside the rectangle or off the page. Out of line,
+// so that the usual case saves no registers.
+[[gnu::noinline]] void clipAALineOutside(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  // Both beyond one side of a rectangle within the saturation's limits keep their outcodes
+  // through the saturation, so that the first pass would draw nothing.
+  const uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
+  if ((c0 & c1) == 0 || !rectWithinLimit()) clipAALineEnds(x0, y0, x1, y1);
+}
+
+// Whether (x, y) lies in the clip rectangle and on the page.
+inline bool drawable(int32_t x, int32_t y) {
+  const DrawState& d = drawState;
+  return x >= d.clipXMin && x <= d.clipXMax && y >= d.clipYMin && y <= d.clipYMax && onPage(x, y);
+}
+
 }  // namespace
 
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   if (skipPixels) return;
-  // The usual cases first: both ends on the page and inside the rectangle, where the saturation
-  // changes nothing and the first pass draws at once; and both beyond one side of a rectangle
-  // within the saturation's limits, whose outcodes the saturation keeps, so that the first pass
-  // would draw nothing.
-  const uint32_t c0 = rectOutcode(*x0, *y0), c1 = rectOutcode(*x1, *y1);
-  if ((c0 | c1) == 0 && onPage(*x0, *y0) && onPage(*x1, *y1)) {
-    drawAALine(x0, y0, x1, y1);
-  } else if ((c0 & c1) == 0 || !rectWithinLimit()) {
-    clipAALineEnds(x0, y0, x1, y1);
-  }
+  // The usual case first: both ends on the page and inside the rectangle, where the saturation
+  // changes nothing and the first pass draws at once.
+  if (drawable(*x0, *y0) && drawable(*x1, *y1)) return drawAALine(x0, y0, x1, y1);
+  clipAALineOutside(x0, y0, x1, y1);
+}
+
+namespace {
+
+// clipAALineOutside for ends by value, out of line so that the usual case keeps them in registers.
+[[gnu::noinline]] void clipAALineOutsideAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  clipAALineOutside(&x0, &y0, &x1, &y1);
+}
+
+}  // namespace
+
+void clipAALineAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (skipPixels) return;
+  if (!drawable(x0, y0) || !drawable(x1, y1)) return clipAALineOutsideAt(x0, y0, x1, y1);
+  if (x1 < x0) drawOnPage(x1, y1, x0, y0);
+  else drawOnPage(x0, y0, x1, y1);
 }

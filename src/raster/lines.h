@@ -26,6 +26,8 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
 // theirs when it lies wholly beyond one side) and draws it with drawAALine; nothing when it lies
 // outside.
 void clipAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1);
+// The same pixels for ends given by value, which are not handed back (a wireframe's edges).
+void clipAALineAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // One-pixel line from (x0, y0) to (x1, y1), both ends drawn, adding drawState.colour to every pixel
 // channel by channel with saturation. y0 and y1 become row offsets (y * 320), and x0, y0 are left at

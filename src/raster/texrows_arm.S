@@ -4,9 +4,9 @@
 @ void fillTexturedRowsArm(uint16_t* row, TexturedRows* s)
 @
 @ The edges, the texture position and the steps along a row stay in registers for the whole
-@ half; the steps a row and the end come from the stack once a row, in one load. A span enters
-@ an eight-pixel unrolled loop part-way through (one computed jump), so a short span costs no
-@ loop of its own. No rows (row == s->end) draw nothing, as in the portable loop.
+@ half; the steps a row and the end come from the stack once a row, in one load. A span of up
+@ to eight pixels enters an eight-pixel unrolled run part-way through (one computed jump) and
+@ falls through into the next row; a longer one first takes whole passes of eight in a loop. No rows (row == s->end) draw nothing, as in the portable loop.
 
         .syntax unified
         .arch armv4t
@@ -50,29 +50,25 @@ fillTexturedRowsArm:
         mov     r8, #0xFF00
         @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
 .Lrow:
-        mov     lr, r1, asr #8                  @ l
-        rsbs    r10, lr, r2, asr #8             @ r - l
-        blt     .Lnext
+        movs    lr, r1, asr #8                  @ l
         mov     r11, r3, lsl #8
         mov     r12, r4
-        cmp     lr, #0
-        blt     .Lleft
+        bmi     .Lleft
+        rsbs    r10, lr, r2, asr #8             @ r - l
+        blt     .Lnext
 .Lspan:
         add     r9, r0, lr, lsl #1
-        @ r - l + 1 pixels: the first pass skips (l - r - 1) & 7 of the eight, then whole passes.
-        mvn     lr, r10
-        and     lr, lr, #7
-        add     r10, r10, #8
-        mov     r10, r10, lsr #3                @ passes
-        rsb     lr, lr, lr, lsl #3              @ seven instructions a pixel
-        add     pc, pc, lr, lsl #2
+        subs    r10, r10, #7                    @ r - l + 1 pixels, less the eight of a pass
+        bgt     .Llong
+        @ At most eight left: the pass skips the first 8 - (r10 + 8) of its pixels, seven
+        @ instructions each.
+.Ltail:
+        rsb     lr, r10, r10, lsl #3
+        sub     pc, pc, lr, lsl #2
         nop
-.Lpixels:
         .rept 8
         TEXEL
         .endr
-        subs    r10, r10, #1
-        bne     .Lpixels
 .Lnext:
         ldmia   sp, {r9-r12, lr}                @ leftStep, rightStep, rowDu, rowDv, end
         add     r1, r1, r9
@@ -88,6 +84,15 @@ fillTexturedRowsArm:
         add     sp, sp, #FRAME
         pop     {r4-r11, lr}
         bx      lr
+
+        @ More than eight: whole passes of eight while more than eight are left, then the tail.
+.Llong:
+        .rept 8
+        TEXEL
+        .endr
+        subs    r10, r10, #8
+        bgt     .Llong
+        b       .Ltail
 
         @ The left edge lies left of column 0: start there, the texture moved on by -l pixels.
 .Lleft:

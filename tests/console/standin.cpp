@@ -10,27 +10,37 @@
 //     ("cont" over QMP) when the reset register and the clock enable release it, and stops and
 //     resets (reset state: address 0, supervisor mode) when they hold it; at each hold it notes
 //     where the core stood, which must not be the firmware's fault handler.
-// It also watches the display: the page flips, and that the displayed address is always one of
-// the two display pages, and saves the displayed page as PNG when the music clock passes the
-// positions given. It ends on SIGTERM or SIGINT and prints what it saw, one "key value" a line.
+// It also watches the display: the page flips, that the displayed address is always one of the
+// two display pages, the hash of each page shown while the music clock stands at 0 (the loading
+// screen and part 1's first frames, which the PC draws alike), and saves the displayed page as
+// PNG when the music clock passes the positions given or at a page flip, saying whether it holds
+// one of the console's notices (src/platform/gp2x/notice.h). And it watches the hand-over in the
+// music block and the firmware's ring (its decoderRing, at the address given): the music
+// positions at which, while playing, the ring held less than a buffer or both buffers were
+// empty, where play was switched off, and whether the firmware's loop ever started.
+// It ends on SIGTERM or SIGINT and prints what it saw, one "key value" a line.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/decoder.h"
 #include "audio/musicblock.h"
 #include "board/board.h"
 #include "hardware/registers.h"
 #include "platform/frontend/picturepng.h"
+#include "platform/gp2x/notice.h"
 #include "platform/picture.h"
 #include "qmp.h"
 
@@ -62,8 +72,9 @@ struct Hold {
 };
 
 struct Picture {
-  uint32_t position;
+  uint32_t position;  // or, with atFlip, a page flip
   std::string path;
+  bool atFlip = false;
   bool taken = false;
 };
 
@@ -71,6 +82,7 @@ struct Options {
   std::string memory, dsp, sound, qmp;
   long speed = 2;
   uint32_t faultAddress = 0;
+  uint32_t ringAddress = 0;  // the firmware's decoderRing; 0: not watched
   long startAfterFlips = -1;
   std::vector<Hold> holds;
   std::vector<Picture> pictures;
@@ -79,7 +91,8 @@ struct Options {
 [[noreturn]] void usage(const char* what) {
   std::fprintf(stderr,
                "standin: %s\nusage: standin --mem FILE [--dsp FIFO --sound FILE] [--speed N] [--qmp SOCKET "
-               "--fault-address A] [--hold BUTTON:FROM-[TO]]... [--start-after-flips N] [--picture POSITION:FILE]...\n",
+               "--fault-address A] [--ring-address A] [--hold BUTTON:FROM-[TO]]... [--start-after-flips N] "
+               "[--picture POSITION:FILE]... [--picture-at-flip FLIP:FILE]...\n",
                what);
   std::exit(2);
 }
@@ -103,6 +116,7 @@ Options parse(int argc, char** argv) {
     else if (name == "--qmp") o.qmp = value;
     else if (name == "--speed") o.speed = number(value);
     else if (name == "--fault-address") o.faultAddress = number(value);
+    else if (name == "--ring-address") o.ringAddress = number(value);
     else if (name == "--start-after-flips") o.startAfterFlips = number(value);
     else if (name == "--hold") {
       const size_t colon = value.find(':'), dash = value.find('-', colon);
@@ -113,10 +127,10 @@ Options parse(int argc, char** argv) {
       if (!b) usage(("no such button: " + button).c_str());
       const std::string to = value.substr(dash + 1);
       o.holds.push_back({b, number(value.substr(colon + 1, dash - colon - 1)), to.empty() ? NO_END : number(to)});
-    } else if (name == "--picture") {
+    } else if (name == "--picture" || name == "--picture-at-flip") {
       const size_t colon = value.find(':');
       if (colon == std::string::npos) usage(("bad picture: " + value).c_str());
-      o.pictures.push_back({number(value.substr(0, colon)), value.substr(colon + 1)});
+      o.pictures.push_back({number(value.substr(0, colon)), value.substr(colon + 1), name == "--picture-at-flip"});
     } else {
       usage(("unknown option " + name).c_str());
     }
@@ -251,6 +265,51 @@ class Sound {
   uint8_t buffer_[1 << 16];
 };
 
+// The hand-over, watched on a thread of its own, more often than the main loop looks.
+class HandOver {
+ public:
+  HandOver(const MusicBlock* block, const volatile DecoderRing* ring) : block_(block), ring_(ring) {}
+  void start() {
+    if (ring_) thread_ = std::thread([this] { watch(); });
+  }
+  void finish() {
+    stop_ = true;
+    if (!thread_.joinable()) return;
+    thread_.join();
+    for (uint32_t p : lowRing_) std::printf("low-ring %u\n", p);
+    for (uint32_t p : bothEmpty_) std::printf("both-empty %u\n", p);
+    if (playStopped_ != UINT32_MAX) std::printf("play-stopped %u\n", playStopped_);
+    std::printf("decoder-started %u\n", ring_->started);
+  }
+
+ private:
+  void watch() {
+    bool played = false;
+    while (!stop_) {
+      const uint32_t position = __atomic_load_n(&block_->position, __ATOMIC_ACQUIRE);
+      const int32_t play = __atomic_load_n(&block_->play, __ATOMIC_ACQUIRE);
+      const uint32_t r = ring_->readIndex, w = ring_->writeIndex, ready = ring_->ready;
+      const bool empty = __atomic_load_n(&block_->full1, __ATOMIC_ACQUIRE) == 0 &&
+                         __atomic_load_n(&block_->full2, __ATOMIC_ACQUIRE) == 0;
+      // Only a view in which no buffer was filled meanwhile counts.
+      if (__atomic_load_n(&block_->position, __ATOMIC_ACQUIRE) == position) {
+        const uint32_t fill = r <= w ? w - r : RING_SAMPLES - (r - w);
+        if (play && ready && fill < PCM_SAMPLES) lowRing_.insert(position);
+        if (play && ready && empty) bothEmpty_.insert(position);
+        if (played && !play && playStopped_ == UINT32_MAX) playStopped_ = position;
+      }
+      played = played || play;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+  const MusicBlock* block_;
+  const volatile DecoderRing* ring_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::set<uint32_t> lowRing_, bothEmpty_;
+  uint32_t playStopped_ = UINT32_MAX;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +335,10 @@ int main(int argc, char** argv) {
   regs[REG_DISPLAY_MODE / 2] = static_cast<uint16_t>(regs[REG_DISPLAY_MODE / 2] | 1);
   Coprocessor coprocessor(o);
   Sound sound(o, o.speed);
+  HandOver handOver(block, o.ringAddress ? reinterpret_cast<const volatile DecoderRing*>(
+                                               at(COPROCESSOR_WINDOW_PHYSICAL + o.ringAddress))
+                                         : nullptr);
+  handOver.start();
 
   std::printf("ready\n");  // the program may start now
   std::fflush(stdout);
@@ -314,13 +377,18 @@ int main(int argc, char** argv) {
     // Both fields' addresses; before the first flip they hold what the registers held at start.
     const uint32_t even = uint32_t{regs[REG_RGB_EVEN_HIGH / 2]} << 16 | regs[REG_RGB_EVEN_LOW / 2];
     const uint32_t odd = uint32_t{regs[REG_RGB_ODD_HIGH / 2]} << 16 | regs[REG_RGB_ODD_LOW / 2];
-    if (even != shown) ++flips;
+    const bool flipped = even != shown;
+    flips += flipped;
     shown = even;
+    if (flipped && position == 0 && (even == PAGE0_ADDRESS || even == PAGE1_ADDRESS)) {
+      std::printf("frame %ld %016llx\n", flips,
+                  static_cast<unsigned long long>(pictureHash(reinterpret_cast<const uint16_t*>(at(even)))));
+    }
     if (flips > 0) {
       for (uint32_t address : {even, odd}) badAddresses += address != PAGE0_ADDRESS && address != PAGE1_ADDRESS;
     }
     for (Picture& p : o.pictures) {
-      if (p.taken || position < p.position || flips == 0) continue;
+      if (p.taken || (p.atFlip ? flips < p.position : position < p.position) || flips == 0) continue;
       if (even != PAGE0_ADDRESS && even != PAGE1_ADDRESS) continue;
       std::memcpy(picture, at(even), sizeof picture);
       std::string error;
@@ -328,13 +396,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "standin: %s\n", error.c_str());
         return 1;
       }
-      std::printf("picture %u %s %016llx\n", position, p.path.c_str(),
-                  static_cast<unsigned long long>(pictureHash(picture)));
+      std::printf("picture %u %s %016llx notice %d\n", position, p.path.c_str(),
+                  static_cast<unsigned long long>(pictureHash(picture)), static_cast<int>(noticeOn(picture)));
       p.taken = true;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   coprocessor.finish();
+  handOver.finish();
   sound.finish();
   coprocessor.report();
   std::printf("flips %ld\nbad-addresses %ld\n", flips, badAddresses);

@@ -208,8 +208,10 @@ bool Capture::muxRecording(std::string& error) {
 
 // ffmpeg can end with status 0 and a broken file, when the disk fills as it writes the end of
 // it: the file is read back, and it must hold every frame written (and the sound, if it has one).
-// A file that is not a regular one (a pipe, a device) cannot be read back.
-bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string& error) const {
+// Without ffprobe, what can be seen without it is checked (the container's header, a size that
+// can hold the frames) and a note says the file was not read back. A file that is not a regular
+// one (a pipe, a device) cannot be read back.
+bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string& error, std::string& note) const {
   if (!file.writesFile()) return true;
   const std::string broken = "afterglow: cannot write '" + record_ + "': ffmpeg ended without finishing it (";
   struct stat st;
@@ -218,12 +220,24 @@ bool Capture::checkRecording(const OutputFile& file, bool withSound, std::string
     return false;
   }
   RecordingContents found;
-  if (!probeRecording(file.currentPath(), found)) {
-    error =
-        stopSignalsReceived() > signalsAtFinish_ ? ffmpegFailed() : broken + "ffprobe cannot read it; a full disk?)";
+  const ProbeResult probe = probeRecording(file.currentPath(), found);
+  if (probe == PROBE_STOPPED) {
+    error = ffmpegFailed();
     return false;
   }
-  if (!found.probed) return true;  // no ffprobe: the size is all we know
+  if (probe == PROBE_UNREADABLE) {
+    error = broken + "ffprobe cannot read it; a full disk?)";
+    return false;
+  }
+  if (probe == PROBE_MISSING || probe == PROBE_CANNOT_START) {
+    if (!plausibleRecording(file.currentPath(), *format_, videoFrames_)) {
+      error = broken + "no " + (format_->extension + 1) + " header, or too small for " + std::to_string(videoFrames_) +
+              " frames; a full disk?)";
+      return false;
+    }
+    note = "afterglow: '" + record_ + "' was not read back (" + found.why + "); only its header and size were checked";
+    return true;
+  }
   if (found.videoFrames != videoFrames_) {
     error =
         broken + std::to_string(found.videoFrames) + " of " + std::to_string(videoFrames_) + " frames; a full disk?)";
@@ -248,17 +262,27 @@ int Capture::finish(std::string& error) {
   progress_.say(record_.empty() ? std::string() : "finishing " + record_);
   recordVirtualSound(nullptr);
   trace_.close();
-  // The pipe closes first: ffmpeg then finishes the file it encodes.
   const bool encoding = encoder_.pid >= 0;
+  // A show that ended before its first shown frame (a stop during the catch-up to --start) has
+  // no recording: ffmpeg, which has only the header, is ended before it says so.
+  const bool unseen = !record_.empty() && firstFrame_ == 0;
+  // So is one that stalled: its reader took nothing when the run was asked to stop.
+  if (encoding && (unseen || video_.gaveWay())) killFfmpeg(encoder_);
+  if (video_.gaveWay()) error = video_.failure();
+  // The pipe closes first: ffmpeg then finishes the file it encodes.
   if (encoding) video_.close();
   // ffmpeg's failure comes first: a pipe breaks only because it went away.
-  if (encoding && !waitFfmpeg(encoder_)) error = ffmpegFailed();
+  if (encoding && !unseen && error.empty() && !waitFfmpeg(encoder_)) error = ffmpegFailed();
+  if (unseen) {
+    for (OutputFile* f : {&video_, &encoded_, &recording_, &soundScratch_}) f->discard();
+  }
   for (OutputFile* f : outputs()) {
     if (error.empty() && f->failed()) error = f->failure();
   }
   const bool muxed = recording_.isOpen();
   if (error.empty() && muxed) muxRecording(error);
-  if (error.empty() && encoding) checkRecording(muxed ? recording_ : encoded_, muxed, error);
+  std::string notReadBack;
+  if (error.empty() && encoding && !unseen) checkRecording(muxed ? recording_ : encoded_, muxed, error, notReadBack);
   if (encoding) video_.discard();  // the pipe
   if (muxed) encoded_.discard();   // the video alone, now muxed with the sound
   soundScratch_.discard();
@@ -283,9 +307,17 @@ int Capture::finish(std::string& error) {
   screenshots_.clear();
   progress_.end();
   if (!error.empty()) return FAILED;
-  if (missed.empty()) return 0;
+  error = notReadBack;  // a note: the recording is kept
   const bool one = missed.find(',') == std::string::npos;
-  error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; no screenshot" +
-          (one ? " of frame " : "s of frames ") + missed + " (the other outputs are complete)";
-  return MISSED_SCREENSHOT;
+  const std::string shots =
+      missed.empty() ? "" : std::string(one ? "no screenshot of frame " : "no screenshots of frames ") + missed;
+  if (lastFrame_ == 0 && (unseen || !missed.empty())) {
+    error = "afterglow: the show ended before its start point; " + (unseen ? "no recording '" + record_ + "'" : "") +
+            (unseen && !shots.empty() ? " and " : "") + shots + " (the other outputs are complete)";
+    return MISSED_OUTPUT;
+  }
+  if (missed.empty()) return 0;
+  error = "afterglow: the show ended after " + std::to_string(lastFrame_) + " frames; " + shots +
+          " (the other outputs are complete)";
+  return MISSED_OUTPUT;
 }

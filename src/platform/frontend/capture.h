@@ -27,11 +27,12 @@ class Capture : public FrameSink {
   void frameShown(long frame, const uint16_t* page) override;
   // Completes the outputs and renames them into place; a video with sound is muxed now that the
   // sound is complete, and a recording is checked (its frames) before it is kept. The exit
-  // status: 0; FAILED with a message if something could not be written, and then none of the
-  // outputs is left behind; MISSED_SCREENSHOT with a message when the run ended before a
-  // screenshot's frame, and then every other output is kept.
+  // status: 0 (with a note in the message, or none); FAILED with a message if something could
+  // not be written, and then none of the outputs is left behind; MISSED_OUTPUT with a message
+  // when the run ended before a screenshot's frame, or before its first shown frame (no
+  // recording then), and then every other output is kept.
   static constexpr int FAILED = 1;
-  static constexpr int MISSED_SCREENSHOT = 3;
+  static constexpr int MISSED_OUTPUT = 3;
   int finish(std::string& error);
 
  private:
@@ -54,7 +55,7 @@ class Capture : public FrameSink {
 
   bool openRecording(const Options& options, std::string& error);
   bool muxRecording(std::string& error);
-  bool checkRecording(const OutputFile& file, bool withSound, std::string& error) const;
+  bool checkRecording(const OutputFile& file, bool withSound, std::string& error, std::string& note) const;
   std::string ffmpegFailed() const;
   void writeY4mFrame(const uint16_t* page);
   std::vector<OutputFile*> outputs();

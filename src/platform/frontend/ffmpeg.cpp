@@ -19,6 +19,11 @@ extern char** environ;
 namespace {
 
 constexpr int POLL_MS = 10;  // how often a wait looks for a stop signal
+// The least a recording can be without ffprobe to say otherwise: the encoder's header (x264's
+// settings alone take some 700 bytes) and a few bytes a frame (an unchanged frame still has its
+// slice header and the container's index entry).
+constexpr off_t LEAST_HEADER_BYTES = 1024;
+constexpr off_t LEAST_FRAME_BYTES = 8;
 
 // Starts `program` in a process group of its own, stdin from a new pipe (its write end in
 // `input`) or /dev/null, stdout into a new pipe (its read end in `output`) when asked; stderr
@@ -42,13 +47,22 @@ int spawnTool(std::vector<std::string> all, int* input, int* output, bool quiet,
   if (quiet) posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attr, 0);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);  // we ignore it; the tool should not inherit that
   posix_spawnattr_setsigdefault(&attr, &defaults);
+  // A stop signal sent to our process group (Ctrl+C) while the tool is being started, before it
+  // has a group of its own, must not end it: the stop signals are blocked meanwhile, here and for
+  // the tool's whole life (we end it ourselves when we must); ours come once it is started.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+  posix_spawnattr_setsigmask(&attr, &stops);
+  pthread_sigmask(SIG_BLOCK, &stops, &before);
   const int status = posix_spawnp(&pid, all[0].c_str(), &files, &attr, argv.data(), environ);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
   for (int fd : {in[0], out[1]})
@@ -109,7 +123,19 @@ bool waitFfmpeg(FfmpegRun& run) {
   return ok;
 }
 
-bool probeRecording(const std::string& path, RecordingContents& found) {
+void killFfmpeg(FfmpegRun& run) {
+  if (run.pid >= 0) {
+    kill(run.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  run.pid = -1;
+  if (run.input >= 0) close(run.input);
+  run.input = -1;
+}
+
+ProbeResult probeRecording(const std::string& path, RecordingContents& found) {
   found = {};
   // One line a stream: "video,FRAMES" and "audio,PACKETS", from the packets of the whole file.
   int output = -1;
@@ -117,9 +143,14 @@ bool probeRecording(const std::string& path, RecordingContents& found) {
   const int status = spawnTool({"ffprobe", "-v", "error", "-count_packets", "-show_entries",
                                 "stream=codec_type,nb_read_packets", "-of", "csv=p=0", path},
                                nullptr, &output, true, pid);
-  if (status == ENOENT) return true;  // nothing to check with
-  if (status != 0) return false;
-  found.probed = true;
+  if (status == ENOENT) {
+    found.why = "no ffprobe on PATH";
+    return PROBE_MISSING;
+  }
+  if (status != 0) {
+    found.why = std::string("cannot start ffprobe: ") + std::strerror(status);
+    return PROBE_CANNOT_START;
+  }
   std::string text;
   const long signalsBefore = stopSignalsReceived();
   for (;;) {
@@ -135,7 +166,9 @@ bool probeRecording(const std::string& path, RecordingContents& found) {
   }
   close(output);
   if (stopSignalsReceived() != signalsBefore) kill(pid, SIGKILL);
-  if (!waitInterruptibly(pid) || stopSignalsReceived() != signalsBefore) return false;
+  const bool ended = waitInterruptibly(pid);
+  if (stopSignalsReceived() != signalsBefore) return PROBE_STOPPED;
+  if (!ended) return PROBE_UNREADABLE;
   std::istringstream lines(text);
   bool video = false;
   for (std::string line; std::getline(lines, line);) {
@@ -146,5 +179,17 @@ bool probeRecording(const std::string& path, RecordingContents& found) {
     video = true;
     found.videoFrames = std::strtol(line.c_str() + comma + 1, nullptr, 10);
   }
-  return video;
+  return video ? PROBE_READ : PROBE_UNREADABLE;
+}
+
+bool plausibleRecording(const std::string& path, const RecordFormat& format, long frames) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::string magic = format.magic;
+  std::string head(format.magicAt + magic.size(), '\0');
+  const bool whole = pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size());
+  const off_t size = lseek(fd, 0, SEEK_END);
+  close(fd);
+  return whole && head.compare(format.magicAt, magic.size(), magic) == 0 &&
+         size >= LEAST_HEADER_BYTES + frames * LEAST_FRAME_BYTES;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/recordformat.h"
+
 struct FfmpegRun {
   pid_t pid = -1;
   int input = -1;  // our end of the pipe into its stdin, when asked for
@@ -22,12 +24,24 @@ bool startFfmpeg(const std::vector<std::string>& args, bool pipeInput, const std
 // signal (SIGINT, SIGTERM, SIGHUP) that comes while it waits ends ffmpeg at once: false then.
 bool waitFfmpeg(FfmpegRun& run);
 
-// What ffprobe finds in a finished recording: its video frames and whether it has sound. False
-// when it cannot read the file as a video at all (or is stopped by a signal); `probed` is false
-// when ffprobe itself is missing, and nothing is known.
+// Ends ffmpeg at once (a recording that cannot be finished) and waits for it.
+void killFfmpeg(FfmpegRun& run);
+
+// What ffprobe finds in a finished recording: its video frames and whether it has sound.
 struct RecordingContents {
-  bool probed = false;
   long videoFrames = 0;
   bool sound = false;
+  std::string why;  // why it was not read back (PROBE_MISSING, PROBE_CANNOT_START)
 };
-bool probeRecording(const std::string& path, RecordingContents& found);
+enum ProbeResult {
+  PROBE_READ,          // `found` holds what is in the file
+  PROBE_UNREADABLE,    // ffprobe cannot read it as a video
+  PROBE_STOPPED,       // a stop signal ended ffprobe
+  PROBE_MISSING,       // no ffprobe on PATH
+  PROBE_CANNOT_START,  // ffprobe is there but would not start
+};
+ProbeResult probeRecording(const std::string& path, RecordingContents& found);
+
+// Without ffprobe: whether the file starts as its format's container does and is big enough to
+// hold `frames` frames (every format stores a few bytes a frame at the least).
+bool plausibleRecording(const std::string& path, const RecordFormat& format, long frames);

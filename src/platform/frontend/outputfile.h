@@ -2,7 +2,8 @@
 // temporary name in the same folder and renamed into place only when complete, so a stopped or
 // failed run never leaves a half file under the user's name and never touches another file of
 // the user's. A target that exists and is not a regular file (a terminal, a pipe, /dev/null) is
-// written directly. Every write is checked; the first failure is kept as a one-line message
+// written directly, and /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
+// through a duplicate of that descriptor. Every write is checked; the first failure is kept as a one-line message
 // naming the file and the reason.
 #pragma once
 
@@ -49,6 +50,8 @@ class OutputFile final : public ByteSink {
   const std::string& name() const { return name_; }  // the user's name for it
   const std::string& currentPath() const { return temp_.empty() ? name_ : temp_; }
   bool failed() const { return !failure_.empty(); }
+  // A write gave way to a stop request: its reader took nothing (a stalled ffmpeg or pipe).
+  bool gaveWay() const { return gaveWay_; }
   const std::string& failure() const { return failure_; }
   void fail(const std::string& message);  // keeps the first failure
 
@@ -56,11 +59,16 @@ class OutputFile final : public ByteSink {
   friend void removeUnfinishedOutputs();
   bool openTemp(const std::string& path, const std::string& folder, const std::string& target,
                 const std::string& suffix, std::string& error);
+  void take(int fd, const std::string& name, bool shared);
   void unlist();
 
   int fd_ = -1;
   std::string name_, temp_, target_;  // the user's name, where the bytes are now, where they go
   bool scratch_ = false;
+  bool shared_ = false;  // a duplicate of a descriptor we were given (standard output)
+  bool waits_ = false;   // a pipe, terminal or socket: writes wait with poll()
+  bool gaveWay_ = false;
+  long start_ = 0;  // where a shared descriptor stood: offsets for writeAt count from here
   std::string failure_;
   OutputFile* next_ = nullptr;  // the unfinished outputs, removed if the process exits midway
   OutputFile* prev_ = nullptr;
@@ -68,6 +76,10 @@ class OutputFile final : public ByteSink {
 
 // "afterglow: cannot write 'NAME': REASON", the line every output failure prints.
 std::string cannotWrite(const std::string& name, int error);
+
+// Notes which descriptors the program was started with, before it opens any: only those may be
+// named as outputs (/dev/stdout, /dev/fd/N), never one of the program's own (a window's).
+void noteInheritedDescriptors();
 
 // Removes the temporary files of every output not yet committed. For exit handlers: exit()
 // called in the middle of the run (Xlib does, when the X server goes away).

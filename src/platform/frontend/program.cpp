@@ -70,12 +70,13 @@ int runProgram(const Options& options) {
     setBoard(nullptr);
   }
   const int status = capture.finish(error);
-  if (status != 0) std::fprintf(stderr, "%s\n", oneLine(error).c_str());
+  if (!error.empty()) std::fprintf(stderr, "%s\n", oneLine(error).c_str());  // a failure, or a note
   return status;
 }
 
 int afterglowMain(int argc, const char* const argv[]) {
   makeStandardDescriptorsSafe();
+  noteInheritedDescriptors();
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a write error, reported as such
   beforeExitTeardown(removeUnfinishedOutputs);
   Options options;

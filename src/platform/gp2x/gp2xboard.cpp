@@ -1,5 +1,6 @@
 #include "platform/gp2x/gp2xboard.h"
 
+#include "audio/music.h"
 #include "hardware/hardware.h"
 #include "hardware/registers.h"
 #include "platform/gp2x/syscalls.h"
@@ -29,10 +30,19 @@ class OssSound : public SoundDevice {
 
 OssSound sound;  // static: nothing is allocated once the show runs
 
-// One line on stderr, written at once: the audio thread may say it while the frame loop runs.
-template <size_t N>
-void say(const char (&line)[N]) {
-  kernel::write(2, line, N - 1);
+// A co-processor that has handed out no music this long after its release is taken as not started.
+constexpr uint32_t NO_MUSIC_AFTER_MS = 3000;
+
+uint32_t nowMs() {
+  kernel::TimeVal now = {0, 0};
+  kernel::gettimeofday(&now);
+  return static_cast<uint32_t>(now.seconds) * 1000u + static_cast<uint32_t>(now.microseconds / 1000);
+}
+
+size_t length(const char* s) {
+  size_t n = 0;
+  while (s[n]) ++n;
+  return n;
 }
 
 }  // namespace
@@ -68,7 +78,7 @@ void Gp2xBoard::closeWindows() {
 SoundDevice* Gp2xBoard::openSound(const char* path) {
   const long fd = kernel::open(path, kernel::OPEN_WRITE);
   if (kernel::failed(fd)) {
-    say("afterglow: cannot open /dev/dsp: no music, so the show stands at the start of part 1 until START\n");
+    say(NOTICE_NO_DEVICE);
     return nullptr;
   }
   sound.fd = static_cast<int>(fd);
@@ -91,7 +101,7 @@ bool Gp2xBoard::startAgent(AgentId id, AgentStep step) {
   if (startThread(a.thread, agentLoop, &a)) return true;
   a.running.store(0);
   // The console's one agent is the audio side (the decoder is on the co-processor).
-  say("afterglow: cannot start the audio thread: no music, so the show stands at the start of part 1 until START\n");
+  say(NOTICE_NO_THREAD);
   return false;
 }
 
@@ -109,8 +119,42 @@ void Gp2xBoard::replaceWithLauncher(const char* directory, const char* path, cha
   kernel::execve(path, argv, environ);
 }
 
+// One line on stderr, written at once (the audio thread may say it while the frame loop runs),
+// and from then on the notice over the picture.
+void Gp2xBoard::say(Notice notice) {
+  const char* line = noticeLine(notice);
+  kernel::write(2, line, length(line));
+  notice_.store(notice, std::memory_order_release);
+}
+
+void Gp2xBoard::noteCoprocessor(uint16_t resetValue) {
+  if (resetValue & COPROCESSOR_HELD) {
+    released_.store(0, std::memory_order_release);
+    return;
+  }
+  releasedAtMs_.store(nowMs(), std::memory_order_relaxed);
+  released_.store(1, std::memory_order_release);
+}
+
+// Before a page is shown: while the music clock stands at 0, a co-processor released long ago
+// is taken as not started, and any notice goes over the page (not once START is seen: the
+// pages then end blank).
+void Gp2xBoard::beforeShowing(uint16_t addressHigh) {
+  if (leaving_ || musicPosition() != 0) return;
+  if (notice_.load(std::memory_order_acquire) == NOTICE_NONE && released_.load(std::memory_order_acquire) &&
+      nowMs() - releasedAtMs_.load(std::memory_order_relaxed) >= NO_MUSIC_AFTER_MS) {
+    say(NOTICE_NO_COPROCESSOR);
+  }
+  const Notice notice = static_cast<Notice>(notice_.load(std::memory_order_acquire));
+  if (notice == NOTICE_NONE || (addressHigh != PAGE0_ADDRESS_HIGH && addressHigh != PAGE1_ADDRESS_HIGH)) return;
+  const uint32_t offset = (uint32_t{addressHigh} << 16) - DISPLAY_WINDOW_PHYSICAL;
+  stampNotice(reinterpret_cast<uint16_t*>(display_ + offset), notice);
+}
+
 uint16_t Gp2xBoard::Registers::read16(uint32_t offset) {
-  return *reinterpret_cast<volatile uint16_t*>(board_.window_ + offset);
+  const uint16_t value = *reinterpret_cast<volatile uint16_t*>(board_.window_ + offset);
+  if (offset == REG_GPIO_C && !(value & BUTTON_START)) board_.leaving_ = true;  // START reads 0 when pressed
+  return value;
 }
 
 uint32_t Gp2xBoard::Registers::read32(uint32_t offset) {
@@ -118,6 +162,8 @@ uint32_t Gp2xBoard::Registers::read32(uint32_t offset) {
 }
 
 void Gp2xBoard::Registers::write16(uint32_t offset, uint16_t value) {
+  if (offset == REG_RGB_ODD_HIGH) board_.beforeShowing(value);  // the first of a flip's two page addresses
+  if (offset == REG_COPROCESSOR_RESET) board_.noteCoprocessor(value);
   *reinterpret_cast<volatile uint16_t*>(board_.window_ + offset) = value;
 }
 

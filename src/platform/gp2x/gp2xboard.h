@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "board/board.h"
+#include "platform/gp2x/notice.h"
 #include "platform/gp2x/thread.h"
 
 class Gp2xBoard : public Board {
@@ -49,10 +50,20 @@ class Gp2xBoard : public Board {
   };
   static void agentLoop(void* agent);
 
+  // The owner's view of a show without music (notice.h). The audio thread notes the
+  // co-processor's release and a missing device; each page flip checks and stamps the notice.
+  void noteCoprocessor(uint16_t resetValue);
+  void beforeShowing(uint16_t addressHigh);
+  void say(Notice notice);
+
   int memory_ = -1;
   volatile uint8_t* window_ = nullptr;  // 64 KiB of registers at physical 0xC0000000
   uint8_t* display_ = nullptr;          // 7 MiB at physical 0x02800000
   uint8_t* coprocessor_ = nullptr;      // 15.5 MiB at physical 0x03000000
   Registers registers_{*this};
   Agent agents_[AGENT_COUNT];
+  std::atomic<int32_t> notice_{NOTICE_NONE};
+  std::atomic<int32_t> released_{0};       // the co-processor runs
+  std::atomic<uint32_t> releasedAtMs_{0};  // when it was released, on a millisecond clock that wraps
+  bool leaving_ = false;                   // START has been read pressed: the show is ending
 };

@@ -49,7 +49,7 @@ HostBoard::HostBoard(const HostSettings& settings, FrameSink* sink)
 
 HostBoard::~HostBoard() {
   stopAgents();
-  if (settings_.syncReport) reportLead();
+  if (settings_.syncReport && ran_) reportLead();  // nothing after a failed start
   if (runningBoard == this) runningBoard = nullptr;
   for (SDL_GameController* pad : pads_) {
     if (pad) SDL_GameControllerClose(pad);
@@ -108,6 +108,7 @@ SoundDevice* HostBoard::openSound(const char*) {
 }
 
 void HostBoard::beginRun(const StartPoint& start, bool loadingScreen) {
+  ran_ = true;
   registers_.showFrom(start, loadingScreen);
   lockStep_ = start.kind != StartPoint::SHOW_START;
   lockStepShown_ = Clock::now();

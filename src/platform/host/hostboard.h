@@ -117,6 +117,7 @@ class HostBoard : public Board {
   SDL_Texture* texture_ = nullptr;
   _SDL_GameController* pads_[4] = {};
   bool sdlStarted_ = false;
+  bool ran_ = false;           // a show began: there is a lead to report
   bool startLatched_ = false;  // START pressed (or the window closed) at any time: the show ends
   bool paused_ = false;        // Space: the next vertical-sync wait holds until Space again
   Clock::time_point start_;
