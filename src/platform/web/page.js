@@ -638,12 +638,23 @@
       let posted = 0;
       let playing = 0;  // blocks the worklet has begun
       const waitingForTime = new Map();
+      // The blocks are taken one a block's time apart by the page's clock, not as the audio
+      // thread asks (some browsers run it in bursts of several blocks): the music clock, and so
+      // the pictures drawn, move in even steps, while the queue takes up the audio thread's
+      // unevenness. Only a queue about to run dry takes a block at once.
+      const blockMs = frames * 1000 / audio.sampleRate;
+      let nextAt = 0;
       const topUp = () => {
         if (paused || audioNode !== node) return;
-        for (; posted - playing < QUEUE_BLOCKS + 1; posted++) {
+        const now = performance.now();
+        while (posted - playing < QUEUE_BLOCKS + 1 && (now >= nextAt || posted - playing <= 1)) {
           const { block, left, right } = take(null);
           if (block) waitingForTime.set(posted, block);
           node.port.postMessage({ block: { id: posted, frames, left, right } }, [left.buffer, right.buffer]);
+          posted += 1;
+          // A full queue slows the steps a little, a low one hastens them: they follow the device.
+          const queued = posted - playing;
+          nextAt = Math.max(nextAt, now - blockMs) + blockMs * (queued > QUEUE_BLOCKS ? 1.02 : queued < 3 ? 0.98 : 1);
         }
       };
       node.port.onmessage = (event) => {
@@ -658,7 +669,7 @@
         topUp();
       };
       node.topUp = topUp;
-      node.feeder = setInterval(topUp, 10);
+      node.feeder = setInterval(topUp, 4);
       node.connect(audio.destination);
       audioNode = node;
       report.audio.node = 'AudioWorklet';
