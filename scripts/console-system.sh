@@ -213,5 +213,9 @@ for name in show buttons; do
   echo "  $name: $(cat "$out/$name/seconds") s; $(key "$name" flips) flips; sound:"
   sed 's/^/    /' "$out/$name/soundcheck.txt"
 done
+# For the record (not checked): which part's picture equals one of the PC's frames, and which.
+equal=$(awk 'NR == FNR {f[$5] = $1; next} $1 == "picture" && ($4 in f) {sub(/.*console-/, "", $3); sub(/\.png$/, "", $3); printf " %s = frame %s", $3, f[$4]}' \
+  "$out/pc-trace.txt" "$out/show/standin.txt")
+echo "  pictures equal to one of the PC's frames (the parts animate by the frame too, so most are not):${equal:- none}"
 echo "  nodsp: $(cat "$out/nodsp/seconds") s; $(cat "$out/nodsp/stderr.txt")"
 echo "console system run: passed; pictures in $out (console-partN.png beside pc-partN.png)"
