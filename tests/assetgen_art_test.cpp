@@ -117,6 +117,25 @@ TEST(ArtAssets, TextImagesAreTransparentAroundReadableInk) {
   }
 }
 
+TEST(ArtAssets, StripReadsTheSameTurned) {
+  // The turned scrollers draw the strip transposed, its rows becoming screen columns: that
+  // mirrors whatever is not symmetric about the strip's middle row. Its ink is.
+  art::Indexed img = art::stripImage();
+  art::Palette pal = art::stripPalette();
+  int ink = 0, unmatched = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      int m = img.height - 1 - y;  // the mirror row, within a row either way
+      bool here = at(img, pal, x, y) >= 8;
+      bool mirrored = false;
+      for (int r = std::max(0, m - 1); r <= std::min(img.height - 1, m + 1); ++r) mirrored |= at(img, pal, x, r) >= 8;
+      ink += here;
+      unmatched += here && !mirrored;
+    }
+  ASSERT_GT(ink, 0);
+  EXPECT_LT(unmatched * 50, ink) << "more than 2 % of the strip's ink has no mirror image";
+}
+
 TEST(ArtAssets, ClosingTickerEndsOnOneWholeCentredPhrase) {
   // Part 10's ticker shows 320 columns of the caption and stops with its window at column 405:
   // that last window holds ink only of its own phrase, with as much clear on either side.

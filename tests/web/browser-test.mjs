@@ -18,7 +18,9 @@
 //    names no moment (WEB_SCREENSHOTS=DIR keeps the start screen on a desktop and a phone there);
 //  - started elsewhere: #part8 (lock-step, and in real time after the loading screen) shows part
 //    8's first frame equal to the native screenshot and, lock-step, the native trace from there
-//    on; the key 3 jumps to part 3's first frame; #part10 gives the catch-up time of the last part.
+//    on; the key 3 jumps to part 3's first frame; #part10 gives the catch-up time of the last part;
+//  - the seek bar: the pointer (or a tap, on a phone) brings it up with the parts numbered, and a
+//    drag on it, Left and Right land on the native frames.
 // It prints the figures of the run: the page's size, the lead of the pictures over their sound
 // (and what it would be with each frame shown at its flip), the memory over the plays, the time
 // from the click to the first frame, the frame rate, the show's work per frame and the catch-up
@@ -723,6 +725,7 @@ async function startAnywhere(browser, base, native) {
   await sleep(1000);
   const link = await live.evaluate(() => document.getElementById('moment').href);
   check('a link to this moment while playing', /#t=\d+\.\d$/.test(link), link);
+  await seekBar(live, native, errors);
   await live.close();
 
   // #loop: a show that ends by itself plays again from its loading screen.
@@ -752,6 +755,69 @@ async function startAnywhere(browser, base, native) {
   return { part10: ten, part8: shown };
 }
 
+// The seek bar: the pointer over the picture brings it up with the parts numbered; a drag on it
+// lands on the native frame at the moment let go, and so do Left and Right, 5 s back and on
+// (the first frame after each jump; the frames after it are real time).
+async function seekBar(live, native, errors) {
+  const rect = (selector) => live.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  }, selector);
+  const screen = await rect('#screen');
+  await live.mouse.move(screen.x + screen.w / 2, screen.y + screen.h / 2);
+  await live.mouse.move(screen.x + screen.w / 2 + 8, screen.y + screen.h / 2 + 8);
+  const bar = await live.evaluate(() => ({
+    shown: !document.getElementById('seek').hidden,
+    marks: [...document.querySelectorAll('#seek .mark span')].map((m) => m.textContent).join(' '),
+  }));
+  check('the pointer over the picture brings up the seek bar, the parts numbered on it',
+    bar.shown && bar.marks === '1 2 3 4 5 6 7 8 9 10', `shown ${bar.shown}, marks '${bar.marks}'`);
+  const nativeAt = (units) => native.trace.find((line) => Number(line.split(' ')[1]) >= units);
+  const landed = async (what, act) => {
+    const plays = await live.evaluate(() => afterglow.plays);
+    await act();
+    await live.waitForFunction((p) => window.afterglow.plays > p && window.afterglow.trace.length > 0,
+      { timeout: 60000, polling: 50 }, plays);
+    const got = await live.evaluate(() => ({ line: afterglow.trace[0], asked: afterglow.seekPosition }));
+    check(`${what} lands on the native frame`, got.line === nativeAt(got.asked) && errors.length === 0,
+      errors.join('; ') || `asked ${got.asked}: '${got.line}', native '${nativeAt(got.asked)}'`);
+    return got.asked;
+  };
+  const track = await rect('#seek .track');
+  const y = track.y + track.h / 2;
+  const dragged = await landed('a drag on the seek bar', async () => {
+    await live.mouse.move(track.x + track.w * 0.3, y);
+    await live.mouse.down();
+    await live.mouse.move(track.x + track.w * 0.5, y, { steps: 4 });
+    await live.mouse.move(track.x + track.w * 0.62, y, { steps: 4 });
+    await live.mouse.up();
+  });
+  check('the drag seeks where it was let go', Math.abs(dragged - 0.62 * 12800000) < 0.01 * 12800000, `${dragged}`);
+  await sleep(1500);
+  const back = await landed('Left', () => live.keyboard.press('ArrowLeft'));
+  await sleep(1500);
+  const on = await landed('Right', () => live.keyboard.press('ArrowRight'));
+  check('Left and Right seek 5 s back and on from the frame on screen',
+    back < dragged + 2.5 * 88200 - 5 * 88200 && on > back + 5 * 88200, `after ${dragged}: ${back}, then ${on}`);
+}
+
+// On a phone-sized page a tap brings the seek bar up over the picture (WEB_SCREENSHOTS=DIR keeps
+// a screenshot of it).
+async function seekBarOnPhone(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(KnownDevices['iPhone 13']);
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
+  await page.tap('#panel');
+  await page.waitForFunction(() => window.afterglow.frames > 900, { timeout: 60000, polling: 100 });
+  await page.tap('#screen');
+  await sleep(300);
+  const shown = await page.evaluate(() => !document.getElementById('seek').hidden);
+  if (process.env.WEB_SCREENSHOTS) await page.screenshot({ path: path.join(process.env.WEB_SCREENSHOTS, 'seek-bar-phone.png') });
+  check('a tap on a phone brings up the seek bar', shown);
+  await page.close();
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'afterglow-web-'));
 const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -772,6 +838,7 @@ try {
   await visitors(browser, base);
   await scaling(browser, base);
   await everyone(browser, base, native, work);
+  await seekBarOnPhone(browser, base);
   console.log(`lead of the pictures over their sound: ${live.lead.medianMs.toFixed(1)} ms median, ` +
     `${live.lead.worstMs.toFixed(1)} ms worst (shown at their flips: ${live.lead.atFlipMedianMs.toFixed(1)} ms median, ` +
     `${live.lead.atFlipWorstMs.toFixed(1)} ms worst); memory after ${live.memory.length} plays ` +

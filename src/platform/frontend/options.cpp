@@ -106,7 +106,7 @@ std::string applyHold(const std::string& v, Options& o) {
     if (name == b.name) bit = b.bit;
   }
   if (bit == 0) return ": unknown button " + quoted(name);
-  long from, to;
+  long from = 0, to = 0;
   if (!parseNumber(v.substr(colon + 1, dash - colon - 1), 0, MAX_FRAME, from) ||
       !parseNumber(v.substr(dash + 1), 0, MAX_FRAME, to) || to < from)
     return " wants frames FROM-TO with FROM <= TO, not " + quoted(v);
@@ -152,7 +152,7 @@ std::string applyRecordScale(const std::string& v, Options& o) {
 
 std::string applyPause(const std::string& v, Options& o) {
   const size_t colon = v.find(':');
-  long frame, syncs;
+  long frame = 0, syncs = 0;
   if (colon == std::string::npos || !parseNumber(v.substr(0, colon), 0, MAX_FRAME, frame) ||
       !parseNumber(v.substr(colon + 1), 1, MAX_FRAME, syncs))
     return " wants FRAME:SYNCS with SYNCS at least 1, not " + quoted(v);

@@ -13,7 +13,9 @@
 // (or #t=1:23.5) and #loop, joined by '&' (#part6&loop). Up to the start point the show plays in
 // lock-step, drawn but not shown, after the loading screen; a note shows how far it has come when
 // that takes more than about half a second. Keys 1-9, 0 and Home jump to parts 1-9, part 10 and
-// the start by the same catch-up, in a fresh instance. "Link to this moment" offers the address
+// the start by the same catch-up, in a fresh instance; so do the seek bar, which the pointer over
+// the picture (or a tap) brings up for a few seconds (a click or a drag on it seeks there), and
+// Left and Right, 5 s back and on. "Link to this moment" offers the address
 // of the music time on screen, while playing or paused and on the end screen.
 //
 // The softened view ("soften flashes" on the start screen, or F) keeps rapid flashes off the
@@ -43,6 +45,8 @@
   const UNITS_PER_SECOND = 88200;  // the music clock
   const NOTE_AFTER_MS = 500;        // a catch-up this long gets a progress note
   const YIELD_EVERY_MS = 25;        // while catching up, the page yields to the browser this often
+  const SEEK_SHOWN_MS = 3000;       // the seek bar stays up this long after the last touch
+  const SEEK_STEP = 5 * UNITS_PER_SECOND;  // Left and Right
 
   // The hash: its start point (in --start's words, '' for the start), whether to loop, and what
   // in it names no moment (checked against the show's own rules once it has loaded).
@@ -88,6 +92,8 @@
   const moment = document.getElementById('moment');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
+  const seekBar = document.getElementById('seek');
+  const track = seekBar.querySelector('.track');
   const goButton = panel.querySelector('.go');
   const softenButton = document.getElementById('soften');
   const addressNote = panel.querySelector('.address');
@@ -100,7 +106,7 @@
     againHint: 'tap to play again', pausedHint: 'tap to go on',
   } : {
     start: 'click to start', again: 'play again', paused: 'paused', resume: 'click to resume',
-    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 F: soften flashes \u00b7 F11 or double-click: fullscreen',
+    hint: 'Space pauses \u00b7 Enter or Esc ends \u00b7 + and \u2212 volume \u00b7 1\u20139, 0: parts \u00b7 Home: start \u00b7 \u2190 \u2192: 5 s \u00b7 F: soften flashes \u00b7 F11 or double-click: fullscreen',
     againHint: 'click or Enter to play again', pausedHint: 'Space or a click goes on \u00b7 Enter or Esc ends',
   };
 
@@ -124,6 +130,7 @@
     musicBlocks: 0,        // audio blocks that carried music
     underruns: 0,          // audio blocks that ran short after the music began
     lead: null,            // ms the pictures came before their sound: as shown, and at their flips
+    seekPosition: null,    // the music position the last seek asked for (the clock's units)
     elapsedMs: null,
     error: null,
     softened: false,       // the softened view is on
@@ -286,6 +293,65 @@
     moment.hidden = lockStep || position === 0;
   }
 
+  // The seek bar (page.css): the parts' starts and the music's length are the show's own.
+  let musicEnd = 0;
+  let seekTimer = null;
+  let dragging = false;
+  let dragPosition = 0;
+  const clock = (units) => {
+    const s = Math.floor(units / UNITS_PER_SECOND);
+    return Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0');
+  };
+
+  function setUpSeekBar(instance) {
+    musicEnd = instance._webMusicEnd();
+    seekBar.querySelector('.length').textContent = clock(musicEnd);
+    // Part 0, the loading screen, plays before the music: it shares 0:00 with part 1.
+    for (let p = 1; p <= 10; p++) {
+      const mark = document.createElement('div');
+      mark.className = 'mark';
+      mark.style.left = (100 * instance._webPartStart(p) / musicEnd) + '%';
+      const number = document.createElement('span');
+      number.textContent = p;
+      mark.append(number);
+      track.append(mark);
+    }
+  }
+
+  function drawSeekBar() {
+    const at = dragging ? dragPosition : position;
+    const share = Math.min(1, at / musicEnd) * 100 + '%';
+    seekBar.querySelector('.played').style.width = share;
+    seekBar.querySelector('.knob').style.left = share;
+    seekBar.querySelector('.now').textContent = clock(at);
+  }
+
+  function touchSeekBar() {
+    if (!show || lockStep || !musicEnd) return;
+    seekBar.hidden = false;
+    stage.classList.add('seeking');
+    drawSeekBar();
+    clearTimeout(seekTimer);
+    seekTimer = setTimeout(() => {
+      if (dragging) return;
+      seekBar.hidden = true;
+      stage.classList.remove('seeking');
+    }, SEEK_SHOWN_MS);
+  }
+
+  function seekPositionAt(event) {
+    const r = track.getBoundingClientRect();
+    return Math.round(Math.min(1, Math.max(0, (event.clientX - r.left) / r.width)) * musicEnd);
+  }
+
+  // Seeks by a jump to the music time in ten-thousandths of a second, which --start's words
+  // round up to the clock (the start of the show at 0, the music's end at most).
+  function seek(units) {
+    const tenThousandths = Math.floor(Math.max(0, Math.min(musicEnd, units)) * 10000 / UNITS_PER_SECOND);
+    report.seekPosition = Math.ceil(tenThousandths * UNITS_PER_SECOND / 10000);
+    jump(tenThousandths === 0 ? '' : (tenThousandths / 10000).toFixed(4));
+  }
+
   // Catching up: yields only now and then, and after half a second says how far it has come.
   let catchUpFrom = null;
   let lastYield = 0;
@@ -419,6 +485,7 @@
       report.frames = frame;
       report.trace.push(line.trimEnd());
       position = Number(line.split(' ')[1]);
+      if (!seekBar.hidden) drawSeekBar();
       if (frame % 15 === 0) updateMoment();
       if (report.trace.length === 1) report.clickToFirstFrameMs = now - playStart;
       if (frame === 60) rateFrom = { frame, now };
@@ -574,6 +641,8 @@
     disconnectAudio();
     held.clear();
     show = null;
+    seekBar.hidden = true;
+    stage.classList.remove('seeking');
     report.elapsedMs = performance.now() - playStart;
     if (!lockStep) {
       updateLead(instance);
@@ -648,6 +717,7 @@
   // instance catches up to the chosen part.
   function jump(start) {
     if (!show || jumpTo !== null) return;
+    if (paused) resume();  // the show reads START only when it runs
     jumpTo = start;
     show._webButton(BUTTON.START, 1);
   }
@@ -687,7 +757,7 @@
   stage.addEventListener('dblclick', (event) => {
     // The second click of a double-click on "click to start" lands on the picture: not fullscreen.
     if (touch || performance.now() - lastPanelClick < 800 || event.target === fullscreenButton ||
-        event.target === softenButton) return;
+        event.target === softenButton || seekBar.contains(event.target)) return;
     toggleFullscreen();
   });
   panel.addEventListener('click', panelClicked);
@@ -718,6 +788,29 @@
     stage.classList.add('awake');
     clearTimeout(awakeTimer);
     awakeTimer = setTimeout(() => stage.classList.remove('awake'), 2500);
+  });
+  stage.addEventListener('pointermove', touchSeekBar);
+  stage.addEventListener('pointerdown', touchSeekBar);  // a tap
+  seekBar.addEventListener('pointerdown', (event) => {
+    if (!show) return;
+    dragging = true;
+    seekBar.setPointerCapture(event.pointerId);
+    dragPosition = seekPositionAt(event);
+    touchSeekBar();
+  });
+  seekBar.addEventListener('pointermove', (event) => {
+    if (!dragging) return;
+    dragPosition = seekPositionAt(event);
+    drawSeekBar();
+  });
+  seekBar.addEventListener('pointerup', (event) => {
+    if (!dragging) return;
+    dragging = false;
+    seek(seekPositionAt(event));
+    touchSeekBar();
+  });
+  seekBar.addEventListener('pointercancel', () => {
+    dragging = false;
   });
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) pause('hidden');
@@ -762,6 +855,12 @@
       if (!event.repeat) togglePause('key');
       return;
     }
+    if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+      event.preventDefault();
+      touchSeekBar();
+      if (!event.repeat) seek(position + (event.key === 'ArrowLeft' ? -SEEK_STEP : SEEK_STEP));
+      return;
+    }
     const button = KEYS[event.key];
     if (button === undefined) return;
     event.preventDefault();
@@ -783,6 +882,7 @@
     next = newInstance();
     return next;
   }).then((instance) => {
+    setUpSeekBar(instance);
     report.state = 'ready';
     checkAddress(instance);
     if (lockStep || startWanted) play();

@@ -12,6 +12,7 @@
 #include "platform/traceline.h"
 #include "platform/web/webboard.h"
 #include "platform/web/websound.h"
+#include "script/cues.h"
 #include "script/demostate.h"
 #include "script/timeline.h"
 
@@ -151,5 +152,11 @@ EMSCRIPTEN_KEEPALIVE int webAudioRender() {
   return takeWebSoundBlock(audioBlock);
 }
 EMSCRIPTEN_KEEPALIVE int webAudioBlockStart() { return audioBlockStart; }
+
+// For the seek bar: where part p (0 to 10) starts on the music clock, and where the music ends.
+EMSCRIPTEN_KEEPALIVE int webPartStart(int part) {
+  return part >= 0 && part < PART_COUNT ? static_cast<int>(partStart(part)) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int webMusicEnd() { return static_cast<int>(partScripts[PART_COUNT - 1].end); }
 
 }  // extern "C"
