@@ -125,7 +125,6 @@
     catchUpMs: null,    // the last catch-up: from its first unshown frame to the first shown
     soundStartedMs: null,  // from the click to the browser's sound running
     firstSoundMs: null,    // from the click to the first block of music going out
-    frameJitterMs: null,   // the browser's animation frames' worst distance from a steady 60 Hz
     framesPerSecond: null,
     workMsPerFrame: null,  // the show's own time per frame, between two waits
     audio: null,           // sample rate and block of the audio callback, or 'none'
@@ -441,22 +440,6 @@
       atFlipMedianMs: ms(0, 1), atFlipWorstMs: ms(0, 2) };
   }
 
-  // How evenly the browser's animation frames come: the worst distance of a frame's time from
-  // where a steady 60 Hz would have put it, over the last few seconds (a picture cannot be shown
-  // nearer its sound than the browser's own frames allow).
-  let lastFrameTime = null;
-  const frameErrors = [];
-  function frameTiming(time) {
-    if (lastFrameTime !== null) {
-      const interval = time - lastFrameTime;
-      const frames = Math.max(1, Math.round(interval / (1000 / 60)));
-      frameErrors.push(Math.abs(interval - frames * 1000 / 60));
-      if (frameErrors.length > 300) frameErrors.shift();
-      report.frameJitterMs = Math.max(...frameErrors);
-    }
-    lastFrameTime = time;
-  }
-
   const hooks = {
     // The vertical sync: real time waits for the browser's next frame; lock-step only yields.
     waitForFrame(wake, catchUp) {
@@ -487,10 +470,8 @@
       requestAnimationFrame(function frame(time) {
         if (paused) {
           heldFrame = frame;
-          lastFrameTime = null;
           return;
         }
-        frameTiming(time);
         animationFrame(instance, time);
         // The next frame is drawn a moment later when that puts it due on an animation frame.
         const wait = instance._webDrawWait();
@@ -571,6 +552,7 @@
   // soon as the browser starts it. Paused, the sound takes no block and plays nothing.
   const SOUND_WAIT_MS = 4000;  // Firefox takes up to about two seconds to start its sound
   const QUEUE_BLOCKS = 3;      // the worklet's blocks beyond the one it plays: 70 ms
+  const MAX_AHEAD_BLOCKS = 6;  // the most the worklet is taken to run ahead of the speaker: 140 ms
 
   function connectAudio(instance) {
     const frames = instance._webAudioBlockFrames();
@@ -638,30 +620,39 @@
       let posted = 0;
       let playing = 0;  // blocks the worklet has begun
       const waitingForTime = new Map();
-      // The blocks are taken one a block's time apart by the page's clock, not as the audio
+      // The blocks are taken by the sound that is heard, a block's time apart, not as the audio
       // thread asks (some browsers run it in bursts of several blocks): the music clock, and so
-      // the pictures drawn, move in even steps, while the queue takes up the audio thread's
-      // unevenness. Only a queue about to run dry takes a block at once.
-      const blockMs = frames * 1000 / audio.sampleRate;
-      let nextAt = 0;
+      // the pictures drawn, move in even steps, while a queue of QUEUE_BLOCKS beyond what the
+      // worklet has been seen to run ahead of the speaker takes up the audio thread's unevenness.
+      // A queue about to run dry takes a block at once.
+      const blockSeconds = frames / audio.sampleRate;
+      let anchor = null;  // a block's number and when it began on the audio clock (again after a pause)
+      let ahead = 0;      // the most blocks the worklet has begun before they were heard
       const topUp = () => {
         if (paused || audioNode !== node) return;
-        const now = performance.now();
-        while (posted - playing < QUEUE_BLOCKS + 1 && (now >= nextAt || posted - playing <= 1)) {
+        let due = playing + QUEUE_BLOCKS + 1;
+        const heard = anchor ? anchor.block + (audioClockAt(performance.now()) - anchor.at) / blockSeconds : NaN;
+        if (Number.isFinite(heard)) {
+          // (A clock that jumps cannot make the queue grow past a few blocks.)
+          ahead = Math.min(MAX_AHEAD_BLOCKS, Math.max(ahead, playing - heard));
+          due = Math.min(Math.floor(heard + ahead) + QUEUE_BLOCKS + 1, playing + QUEUE_BLOCKS + 1 + Math.ceil(ahead));
+        }
+        while (posted < due || posted - playing <= 1) {
           const { block, left, right } = take(null);
           if (block) waitingForTime.set(posted, block);
           node.port.postMessage({ block: { id: posted, frames, left, right } }, [left.buffer, right.buffer]);
           posted += 1;
-          // A full queue slows the steps a little, a low one hastens them: they follow the device.
-          const queued = posted - playing;
-          nextAt = Math.max(nextAt, now - blockMs) + blockMs * (queued > QUEUE_BLOCKS ? 1.02 : queued < 3 ? 0.98 : 1);
         }
+      };
+      node.reanchor = () => {
+        anchor = null;
       };
       node.port.onmessage = (event) => {
         const message = event.data;
         if (message.starved && begun && !paused) report.underruns += 1;
         if (message.begun === undefined) return;
         playing = message.begun + 1;
+        if (!anchor) anchor = { block: message.begun, at: message.at };
         const block = waitingForTime.get(message.begun);
         waitingForTime.delete(message.begun);
         if (block) block.at = message.at;
@@ -700,7 +691,7 @@
         audioNode.port.onmessage = null;
         audioNode.port.postMessage({ end: true });
         clearInterval(audioNode.feeder);
-        audioNode.topUp = null;
+        audioNode.topUp = audioNode.reanchor = null;
       }
       audioNode.disconnect();
     }
@@ -850,6 +841,7 @@
     show._webPaused(Math.round(performance.now() - pausedAt));
     if (audioNode && audioNode.port) {
       audioNode.port.postMessage({ hold: false });
+      audioNode.reanchor();
       audioNode.topUp();
     }
     if (silentPump) silentPump.start();
