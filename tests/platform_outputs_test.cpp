@@ -448,9 +448,15 @@ TEST_F(Outputs, AStopBeforeTheStartPointKeepsTheOtherOutputs) {
     for (int sig : {0, SIGINT, SIGHUP}) {
       std::vector<std::string> args = {"--start", "p10", "--trace", "t.txt", "--wav", "w.wav", "--record", record};
       if (sig == 0) args.insert(args.end(), {"--hold", "start:100-200", "--screenshot", "9000:s.png"});
+      // The catch-up takes a fraction of a second: long pauses early in it (two seconds or more
+      // of holding) make sure that the signal comes while it runs.
+      if (sig != 0) {
+        for (const char* pause : {"1000:100000000", "1001:100000000", "1002:100000000"})
+          args.insert(args.end(), {"--pause", pause});
+      }
       const pid_t pid = startInGroup(dir, args, true, err);
       if (sig != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the catch-up takes a second or more
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(-pid, sig);
       }
       EXPECT_EQ(waitStatusOrHang(pid), 3) << record << " " << sig;
