@@ -3,7 +3,7 @@
 # into a scratch copy of the sources (build-console/faults/) and the whole-console run
 # (scripts/console-system.sh at 2x, the first SECONDS of music, default 25) must fail on it, with a
 # message that names what went wrong. The changes are for ARM only (#ifdef __arm__), so the PC's
-# reference stays right. The unchanged copy must pass first. About 4 minutes.
+# reference stays right. The unchanged copy must pass first. About 3 minutes.
 #   scripts/console-faults.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +42,10 @@ fault "every 300th buffer written to the device twice (program)" src/audio/audio
   '  if (device->write(pcm, AUDIO_WRITE_BYTES) == 0) return false;' \
   $'  if (device->write(pcm, AUDIO_WRITE_BYTES) == 0) return false;\n#ifdef __arm__\n  static unsigned writes = 0;\n  if (++writes % 300 == 0) device->write(pcm, AUDIO_WRITE_BYTES);\n#endif' \
   'slot 0 holds -?[0-9]+ where the music has'
+fault "pcm2 filled before pcm1 when both are empty (firmware)" src/audio/decoder.cpp \
+  $'  if (loadWord(b.play) != 0 && decoderRing.ready) {\n    if (loadWord(b.full1) == 0) {' \
+  $'  if (loadWord(b.play) != 0 && decoderRing.ready) {\n#ifdef __arm__\n    if (loadWord(b.full1) == 0 && loadWord(b.full2) == 0) {\n      fillBuffer(b, b.pcm2);\n      storeWord(b.full2, 1);\n      fillBuffer(b, b.pcm1);\n      storeWord(b.full1, 1);\n      worked = true;\n    } else\n#endif\n    if (loadWord(b.full1) == 0) {' \
+  'in swapped order, but a swap can only start at an odd buffer'
 fault "the co-processor never leaves its reset vector (firmware)" src/firmware/start.S \
   '        b       reset                   @ 0x00 reset' \
   '        b       .                       @ 0x00 reset' \

@@ -179,8 +179,10 @@ parts=$((${#pictures[@]} / 2))
 noticed=$(awk '$1 == "picture" && $6 != 0 {print $3; exit}' "$out/show/standin.txt")
 [ -z "$noticed" ] || fail show "a notice is drawn over the picture $noticed"
 # Before the music starts both draw the same frames: the loading screen, then part 1 at position 0.
-early=$(awk 'NR == FNR {if ($2 == 0) pc[$1] = $5; next} $1 == "frame" && ($2 in pc) {n++; if (pc[$2] != $3) {print "frame " $2 " differs"; exit}} END {if (!n) print "none seen"}' \
-  "$out/pc-trace.txt" "$out/show/standin.txt")
+# In the PC's order, so that a flip the stand-in missed does not count as a difference.
+early=$(awk 'NR == FNR {if ($2 == 0) {pc[++n] = $5; last = $1}; next}
+  $1 == "frame" && $2 <= last {seen++; while (i < n && pc[i + 1] != $3) i++; if (i++ == n) {print "the console'"'"'s frame " $2 " is none of the PC'"'"'s, in their order"; exit}}
+  END {if (!seen) print "none seen"}' "$out/pc-trace.txt" "$out/show/standin.txt")
 [ -z "$early" ] || fail show "the frames before the music starts against the PC's: $early"
 
 if [ -n "$seconds" ]; then
@@ -213,5 +215,9 @@ for name in show buttons; do
   echo "  $name: $(cat "$out/$name/seconds") s; $(key "$name" flips) flips; sound:"
   sed 's/^/    /' "$out/$name/soundcheck.txt"
 done
+# For the record (not checked): which part's picture equals one of the PC's frames, and which.
+equal=$(awk 'NR == FNR {f[$5] = $1; next} $1 == "picture" && ($4 in f) {sub(/.*console-/, "", $3); sub(/\.png$/, "", $3); printf " %s = frame %s", $3, f[$4]}' \
+  "$out/pc-trace.txt" "$out/show/standin.txt")
+echo "  pictures equal to one of the PC's frames (the parts animate by the frame too, so most are not):${equal:- none}"
 echo "  nodsp: $(cat "$out/nodsp/seconds") s; $(cat "$out/nodsp/stderr.txt")"
 echo "console system run: passed; pictures in $out (console-partN.png beside pc-partN.png)"

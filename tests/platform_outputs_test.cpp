@@ -456,7 +456,8 @@ TEST_F(Outputs, AStopBeforeTheStartPointKeepsTheOtherOutputs) {
       }
       const pid_t pid = startInGroup(dir, args, true, err);
       if (sig != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Once the outputs are open the catch-up begins, held in its pauses for seconds.
+        for (int i = 0; i < 5000 && files().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         kill(-pid, sig);
       }
       EXPECT_EQ(waitStatusOrHang(pid), 3) << record << " " << sig;
@@ -481,13 +482,15 @@ TEST_F(Outputs, AStopBeforeTheStartPointKeepsTheOtherOutputs) {
 }
 
 // The temporary is renamed into place while it is still locked: held back just before the rename
-// (strace delays the call), it is still a run's, which no other run's clean-up may take.
+// (strace delays the call), it is still a run's, which no other run's clean-up may take. (The
+// leak checker cannot run under strace: it is off for this run.)
 TEST_F(Outputs, ATemporaryIsLockedUntilItIsInPlace) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
-  const std::string command = "cd '" + dir +
-                              "' && strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 "
-                              "-e inject=rename,renameat,renameat2:delay_enter=1000000 " AFTERGLOW_BINARY
-                              " --headless --frames 3 --trace t.txt 2>/dev/null";
+  const std::string command =
+      "cd '" + dir +
+      "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 "
+      "-e inject=rename,renameat,renameat2:delay_enter=1000000 " AFTERGLOW_BINARY
+      " --headless --frames 3 --trace t.txt 2>/dev/null";
   std::thread runner([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
   std::string temp;
   for (int i = 0; i < 500 && temp.empty(); ++i) {

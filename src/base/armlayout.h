@@ -15,8 +15,9 @@
 #define ASM_FLAT_ROWS_COLOUR 20 /* and colour */
 
 /* TexturedRows (raster/texrows.h): left, right, u, v from 0, then: */
-#define ASM_TEXTURED_ROWS_STEPS 16 /* leftStep, rightStep, rowDu, rowDv, end: five words */
-#define ASM_TEXTURED_ROWS_ALONG 36 /* du8, dv, texture: three words */
+#define ASM_TEXTURED_ROWS_STEPS 16  /* leftStep, rightStep, rowDu, rowDv, end: five words */
+#define ASM_TEXTURED_ROWS_ALONG 36  /* du8, dv, texture: three words */
+#define ASM_TEXTURED_ROWS_SECOND 48 /* leftStep2, rightStep2, rowDu2, rowDv2, end2, restart, u2, v2, restartLeft */
 
 /* The ray grid (raster/tunnel.h): RayHit is u, v, s (three words); 41 x 25 rays around 40 x 24
  * blocks. */

@@ -5,7 +5,8 @@
 @                       const uint16_t* palette)
 @
 @ Two pixels a step, without a branch: both blends are made whatever their indices, and each is
-@ stored only when its index is not 0. Every loaded value is used three instructions later.
+@ stored only when its index is not 0. Every loaded value is used three instructions later. When
+@ d is on a word (the show's bands start at column 0), both old pixels come in one load.
 
         .syntax unified
         .arch armv4t
@@ -24,6 +25,8 @@ blendBandRowsArm:
         mov     r5, #0x7B00
         orr     r5, r5, #0xEF                   @ HALF_MASK
         sub     r2, r2, #ASM_PAGE_WIDTH         @ from a row's end to the next row's start
+        tst     r0, #2
+        beq     .Laligned
 .Lrow:
         add     r6, r0, #ASM_PAGE_STRIDE        @ the row's end
 .Lpair:
@@ -50,6 +53,36 @@ blendBandRowsArm:
         subs    r3, r3, #1
         bne     .Lrow
 .Ldone:
+        pop     {r4-r11, lr}
+        bx      lr
+
+        @ d on a word: both old pixels in one load, halved at once (the mask's bit 15 drops
+        @ what the shift brings down from the high pixel); each blend stored from its half.
+.Laligned:
+        orr     r5, r5, r5, lsl #16             @ HALF_MASK in both halves
+.LrowAligned:
+        add     r6, r0, #ASM_PAGE_STRIDE
+.LpairAligned:
+        ldrb    r7, [r1], #1
+        ldrb    r8, [r1], #1
+        ldr     r9, [r0]
+        add     r11, r4, r7, lsl #1
+        add     r12, r4, r8, lsl #1
+        ldrh    r11, [r11]
+        ldrh    r12, [r12]
+        and     r9, r5, r9, lsr #1
+        orr     r11, r11, r9                    @ the low pixel's blend in the low half
+        orr     r12, r12, r9, lsr #16
+        cmp     r7, #0
+        strhne  r11, [r0]
+        cmp     r8, #0
+        strhne  r12, [r0, #2]
+        add     r0, r0, #4
+        cmp     r0, r6
+        bne     .LpairAligned
+        add     r1, r1, r2
+        subs    r3, r3, #1
+        bne     .LrowAligned
         pop     {r4-r11, lr}
         bx      lr
         .size   blendBandRowsArm, . - blendBandRowsArm

@@ -112,24 +112,51 @@ struct AffinePainter {
     Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8,
              static_cast<uint32_t>(dVdx));
   }
-  // fillTextured's halves all at once, through one record (on the console, its ARM loop).
-  void rows(uint16_t* row, uint16_t* end, C& left, C& right, C sl,
-            C sr) requires(!kClipped && std::is_same_v<Op, StoreTexel>) {
-    TexturedRows s{
-        left, right, u, v, sl, sr, rowDu, rowDv, end, static_cast<uint32_t>(dUdx) << 8, static_cast<uint32_t>(dVdx),
-        tex};
-    fillTexturedRowsFast(row, s);
-    left = s.left;
-    right = s.right;
-    u = s.u;
-    v = s.v;
+  // fillTextured's two halves at once, through one record (on the console, one call of its ARM
+  // loop): what walkTriangle does with startEdge and two walks of a half.
+  void bothHalves(C y0, C y1, C y2, C X0, C X1, C s01, C s12, C s02,
+                  bool middleLeft) requires(!kClipped && std::is_same_v<Op, StoreTexel>) {
+    uint16_t* page = drawState.targetPage->pixels;
+    startEdge(0, middleLeft ? s01 : s02);
+    TexturedRows s{.left = X0,
+                   .right = X0,
+                   .u = u,
+                   .v = v,
+                   .leftStep = middleLeft ? s01 : s02,
+                   .rightStep = middleLeft ? s02 : s01,
+                   .rowDu = rowDu,
+                   .rowDv = rowDv,
+                   .end = page + y1 * PAGE_WIDTH,
+                   .du8 = static_cast<uint32_t>(dUdx) << 8,
+                   .dv = static_cast<uint32_t>(dVdx),
+                   .texture = tex,
+                   .leftStep2 = middleLeft ? s12 : s02,
+                   .rightStep2 = middleLeft ? s02 : s12,
+                   .rowDu2 = rowDu,
+                   .rowDv2 = rowDv,
+                   .end2 = page + y2 * PAGE_WIDTH,
+                   .restart = X1,
+                   .u2 = 0,
+                   .v2 = 0,
+                   .restartLeft = middleLeft};
+    if (middleLeft) {
+      startEdge(1, s12);
+      s.rowDu2 = rowDu;
+      s.rowDv2 = rowDv;
+      s.u2 = u;
+      s.v2 = v;
+    }
+    fillTexturedRowsFast(page + y0 * PAGE_WIDTH, s);
   }
 };
 
 }  // namespace
 
-void fillTexturedRows(uint16_t* row, TexturedRows& s) {
-  for (; row != s.end; row += PAGE_WIDTH) {
+namespace {
+
+void texturedHalf(uint16_t* row, uint16_t* end, TexturedRows& s, int32_t leftStep, int32_t rightStep, uint32_t rowDu,
+                  uint32_t rowDv) {
+  for (; row != end; row += PAGE_WIDTH) {
     int32_t l = s.left >> 8;
     const int32_t r = s.right >> 8;
     uint32_t u8 = s.u << 8, v = s.v;
@@ -140,11 +167,26 @@ void fillTexturedRows(uint16_t* row, TexturedRows& s) {
       l = 0;
     }
     if (r >= l) StoreTexel::span(row + l, r - l + 1, s.texture, u8, v, s.du8, s.dv);
-    s.left = wrapAdd(s.left, s.leftStep);
-    s.right = wrapAdd(s.right, s.rightStep);
-    s.u += s.rowDu;
-    s.v += s.rowDv;
+    s.left = wrapAdd(s.left, leftStep);
+    s.right = wrapAdd(s.right, rightStep);
+    s.u += rowDu;
+    s.v += rowDv;
   }
+}
+
+}  // namespace
+
+void fillTexturedRows(uint16_t* row, TexturedRows& s) {
+  texturedHalf(row, s.end, s, s.leftStep, s.rightStep, s.rowDu, s.rowDv);
+  if (s.end2 == nullptr) return;
+  if (s.restartLeft) {
+    s.left = s.restart;
+    s.u = s.u2;
+    s.v = s.v2;
+  } else {
+    s.right = s.restart;
+  }
+  texturedHalf(s.end, s.end2, s, s.leftStep2, s.rightStep2, s.rowDu2, s.rowDv2);
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// The rows of one half of an unclipped textured triangle (fillTextured's hot loop), as one plain
-// record, so that the console build's ARM loop can stand in for the portable one and be checked
-// against it.
+// The rows of an unclipped textured triangle (fillTextured's hot loop), its two halves in one
+// plain record, so that the console build's ARM loop can stand in for the portable one and be
+// checked against it, and a small triangle is one call.
 #pragma once
 
 #include <cstddef>
@@ -16,18 +16,30 @@ struct TexturedRows {
   uint16_t* end;            // one row past the last (a page row pointer)
   uint32_t du8, dv;         // steps along a row: u's shifted left by 8, v's
   const uint16_t* texture;  // 256 x 256 texels
+  // The second half, when end2 is not null: the rows from end up to end2 with these steps, the
+  // left edge starting again at restart with u2, v2 (restartLeft), or else the right edge.
+  int32_t leftStep2, rightStep2;
+  uint32_t rowDu2, rowDv2;
+  uint16_t* end2;
+  int32_t restart;
+  uint32_t u2, v2;
+  int32_t restartLeft;
 };
 // The ARM loop's view (its pointers are 4 bytes; a 64-bit build has the fields after one further on).
 static_assert(offsetof(TexturedRows, leftStep) == ASM_TEXTURED_ROWS_STEPS &&
               offsetof(TexturedRows, end) == ASM_TEXTURED_ROWS_STEPS + 16 &&
               ASM_TEXTURED_ROWS_ALONG == ASM_TEXTURED_ROWS_STEPS + 20 &&
               offsetof(TexturedRows, du8) == ASM_TEXTURED_ROWS_STEPS + 16 + sizeof(uint16_t*) &&
-              offsetof(TexturedRows, texture) == offsetof(TexturedRows, du8) + 8);
+              offsetof(TexturedRows, texture) == offsetof(TexturedRows, du8) + 8 &&
+              offsetof(TexturedRows, leftStep2) == ASM_TEXTURED_ROWS_SECOND - 8 + 2 * sizeof(uint16_t*) &&
+              offsetof(TexturedRows, end2) == offsetof(TexturedRows, leftStep2) + 16 &&
+              offsetof(TexturedRows, restart) == offsetof(TexturedRows, end2) + sizeof(uint16_t*) &&
+              offsetof(TexturedRows, restartLeft) == offsetof(TexturedRows, restart) + 12);
 
-// The rows from row up to s.end: in each, columns left >> 8 .. right >> 8 (from column 0 when the
-// left edge lies left of it, the pixels kept taking the texels they had; nothing when the right
-// edge is left of the left) take the texel of u << 8, v stepped by du8, dv. left, right, u and v
-// are left as they stand after the last row.
+// The rows from row up to s.end, then those of the second half: in each, columns left >> 8 ..
+// right >> 8 (from column 0 when the left edge lies left of it, the pixels kept taking the texels
+// they had; nothing when the right edge is left of the left) take the texel of u << 8, v stepped
+// by du8, dv. left, right, u and v are left as they stand after the last row.
 void fillTexturedRows(uint16_t* row, TexturedRows& s);
 
 #ifdef AFTERGLOW_ARM_ASM

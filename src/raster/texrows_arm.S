@@ -4,9 +4,11 @@
 @ void fillTexturedRowsArm(uint16_t* row, TexturedRows* s)
 @
 @ The edges, the texture position and the steps along a row stay in registers for the whole
-@ half; the steps a row and the end come from the stack once a row, in one load. A span of up
-@ to eight pixels enters an eight-pixel unrolled run part-way through (one computed jump) and
-@ falls through into the next row; a longer one first takes whole passes of eight in a loop. No rows (row == s->end) draw nothing, as in the portable loop.
+@ triangle; the steps a row and the end come from the stack once a row, in one load, and the
+@ second half's replace them there. A span of up to eight pixels enters an eight-pixel unrolled
+@ run part-way through (one computed jump) and falls through into the next row; a longer one
+@ first takes whole passes of eight in a loop. A half of no rows draws nothing, as in the
+@ portable loop.
 
         .syntax unified
         .arch armv4t
@@ -16,11 +18,15 @@
 #include "base/armlayout.h"
 
         @ TexturedRows: left, right, u, v; leftStep .. end from ASM_TEXTURED_ROWS_STEPS; du8, dv,
-        @ texture from ASM_TEXTURED_ROWS_ALONG, right after them.
+        @ texture from ASM_TEXTURED_ROWS_ALONG, right after them; the second half's leftStep2 ..
+        @ end2, restart, u2, v2, restartLeft from ASM_TEXTURED_ROWS_SECOND.
 
-        @ The stack frame: the five words from ASM_TEXTURED_ROWS_STEPS, then s.
+        @ The stack frame: the current half's five words (leftStep .. end), then s, then end2
+        @ while the second half is still to come (0 once it has begun, or when there is none).
+        .equ END, 16
         .equ RECORD, 20
-        .equ FRAME, 24
+        .equ PENDING, 24
+        .equ FRAME, 32
 
 @ One pixel. Registers: r5 du8, r6 dv, r7 texture, r8 0xFF00, r9 destination, r11 u << 8,
 @ r12 v, lr scratch.
@@ -43,11 +49,13 @@ fillTexturedRowsArm:
         add     lr, r1, #ASM_TEXTURED_ROWS_STEPS
         ldmia   lr!, {r4-r8}
         stmia   sp, {r4-r8}                     @ leftStep, rightStep, rowDu, rowDv, end
+        ldr     r9, [r1, #ASM_TEXTURED_ROWS_SECOND + 16]
         cmp     r0, r8
         ldmia   lr, {r5-r7}                     @ du8, dv, texture
+        str     r9, [sp, #PENDING]              @ end2
         ldmia   r1, {r1-r4}                     @ left, right, u, v
-        beq     .Ldone
         mov     r8, #0xFF00
+        beq     .Lhalf
         @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
 .Lrow:
         movs    lr, r1, asr #8                  @ l
@@ -77,6 +85,27 @@ fillTexturedRowsArm:
         add     r4, r4, r12
         add     r0, r0, #ASM_PAGE_STRIDE
         cmp     r0, lr
+        bne     .Lrow
+        @ The end of a half: the second, if it is still to come, from the record.
+.Lhalf:
+        ldr     r9, [sp, #PENDING]
+        cmp     r9, #0
+        beq     .Ldone
+        ldr     lr, [sp, #RECORD]
+        mov     r10, #0
+        str     r10, [sp, #PENDING]
+        add     lr, lr, #ASM_TEXTURED_ROWS_SECOND
+        ldmia   lr!, {r9-r12}                   @ leftStep2, rightStep2, rowDu2, rowDv2
+        stmia   sp, {r9-r12}
+        ldmia   lr!, {r9-r12}                   @ end2, restart, u2, v2
+        ldr     lr, [lr]                        @ restartLeft
+        str     r9, [sp, #END]
+        cmp     lr, #0
+        movne   r1, r10                         @ the left edge starts again, with u2 and v2
+        movne   r3, r11
+        movne   r4, r12
+        moveq   r2, r10                         @ or the right edge
+        cmp     r0, r9
         bne     .Lrow
 .Ldone:
         ldr     lr, [sp, #RECORD]

@@ -29,6 +29,8 @@ using Coord = std::conditional_t<kClipped, int64_t, int32_t>;
 //   void span(uint16_t* row, Coord l, Coord r): one row's span, columns l..r from the edges
 //   optionally void rows(uint16_t* row, uint16_t* end, Coord& left, Coord& right, Coord sl, Coord sr):
 //                              the whole half at once, as the spans and steps above would do it
+//   optionally void bothHalves(Coord y0, y1, y2, Coord X0, X1, Coord s01, s12, s02, bool middleLeft):
+//                              the whole triangle at once, as walkTriangle's two halves would do it
 //
 // kClipped: rows outside the page are stepped over without drawing (the edges move exactly as if
 // they had been walked one by one), and the walk stops at the page's bottom. Without it the corners
@@ -75,6 +77,10 @@ inline void walkTriangle(const SortedRows& t, Painter& p) {
   if (h01 == 0) middleLeft = X1 < X0;
   if (h12 == 0) middleLeft = X1 < X2;
 
+  if constexpr (requires { p.bothHalves(y0, y1, y2, X0, X1, s01, s12, s02, middleLeft); }) {
+    p.bothHalves(y0, y1, y2, X0, X1, s01, s12, s02, middleLeft);  // the painter walks both halves itself
+    return;
+  }
   C left = X0, right = X0;
   if (middleLeft) {
     p.startEdge(0, s01);

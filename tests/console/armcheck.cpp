@@ -143,10 +143,11 @@ void makeEdges(Rows& s, int32_t rows, int h) {
 
 // Halves of every height up to 60 rows of one kind, the first ones at the page's edges: no rows
 // (at the top, at the last row), one row (the first, the last), the page's last rows and the
-// whole page. fill sets a record's fields besides the edges, and the portable and ARM loops must
-// leave the same pixels and the same record.
-template <class Rows, class Fill, class Same>
-bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_t*, Rows&),
+// whole page. fill sets a record's fields besides the edges, second may give the record a
+// second half of at most the rows left on the page (after the record's end is set), and the
+// portable and ARM loops must leave the same pixels and the same record.
+template <class Rows, class Fill, class Second, class Same>
+bool checkRows(const char* name, int halves, Fill fill, Second second, void (*portable)(uint16_t*, Rows&),
                void (*arm)(uint16_t*, Rows*), Same same) {
   struct Half {
     int32_t rows, top;
@@ -164,6 +165,7 @@ bool checkRows(const char* name, int halves, Fill fill, void (*portable)(uint16_
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
     s.end = pages[0].pixels + (top + rows) * PAGE_WIDTH;
     a.end = pages[1].pixels + (top + rows) * PAGE_WIDTH;
+    second(s, a, rows, PAGE_HEIGHT - top - rows, h);
     portable(pages[0].pixels + top * PAGE_WIDTH, s);
     arm(pages[1].pixels + top * PAGE_WIDTH, &a);
     const long at = firstDifference();
@@ -195,6 +197,26 @@ bool checkTexturedRows(int halves) {
         s.dv = nextWord();
         s.texture = texels;
       },
+      // Every other half past the edge cases has a second half (of no rows too), whose right edge
+      // stays on the page: it starts again there, or goes on from a place on it, leftwards.
+      [](TexturedRows& s, TexturedRows& a, int32_t rows, int32_t rowsLeft, int h) {
+        if (h < 6 || h % 2 == 0) return;
+        const int32_t rows2 = inRange(0, rowsLeft < 40 ? rowsLeft : 40);
+        s.leftStep2 = inRange(-3000, 3000);
+        s.rightStep2 = inRange(-3000, 0);
+        s.rowDu2 = nextWord();
+        s.rowDv2 = nextWord();
+        s.u2 = nextWord();
+        s.v2 = nextWord();
+        const int32_t rightThen = s.right + rows * s.rightStep;
+        s.restartLeft = h % 4 == 1 && rightThen < 320 * 256;
+        s.restart = s.restartLeft ? inRange(-4000, 82000) : inRange(-4000, 320 * 256 - 1);
+        TexturedRows copy = s;
+        copy.end = a.end;
+        a = copy;
+        s.end2 = s.end + rows2 * PAGE_WIDTH;
+        a.end2 = a.end + rows2 * PAGE_WIDTH;
+      },
       fillTexturedRows, fillTexturedRowsArm,
       [](const TexturedRows& a, const TexturedRows& s) {
         return a.left == s.left && a.right == s.right && a.u == s.u && a.v == s.v;
@@ -204,7 +226,7 @@ bool checkTexturedRows(int halves) {
 bool checkFlatRows(int halves) {
   return checkRows<FlatRows>(
       "flat", halves, [](FlatRows& s) { s.colour = nextWord(); },  // the high half is not the colour's
-      fillFlatRows, fillFlatRowsArm,
+      [](FlatRows&, FlatRows&, int32_t, int32_t, int) {}, fillFlatRows, fillFlatRowsArm,
       [](const FlatRows& a, const FlatRows& s) { return a.left == s.left && a.right == s.right; });
 }
 
@@ -320,7 +342,7 @@ int main() {
   std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
   if (!checkTexturedRows(HALVES)) return 1;
-  std::printf("armcheck: textured rows equal the portable ones in %d triangle halves\n", HALVES);
+  std::printf("armcheck: textured rows equal the portable ones in %d triangles of one or two halves\n", HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
   constexpr int BANDS = 40;

@@ -47,13 +47,22 @@ int spawnTool(std::vector<std::string> all, int* input, int* output, bool quiet,
   if (quiet) posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attr, 0);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);  // we ignore it; the tool should not inherit that
   posix_spawnattr_setsigdefault(&attr, &defaults);
+  // A stop signal sent to our process group (Ctrl+C) while the tool is being started, before it
+  // has a group of its own, must not end it: the stop signals are blocked meanwhile, here and for
+  // the tool's whole life (we end it ourselves when we must); ours come once it is started.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+  posix_spawnattr_setsigmask(&attr, &stops);
+  pthread_sigmask(SIG_BLOCK, &stops, &before);
   const int status = posix_spawnp(&pid, all[0].c_str(), &files, &attr, argv.data(), environ);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&files);
   for (int fd : {in[0], out[1]})

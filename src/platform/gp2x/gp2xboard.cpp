@@ -30,9 +30,6 @@ class OssSound : public SoundDevice {
 
 OssSound sound;  // static: nothing is allocated once the show runs
 
-// A co-processor that has handed out no music this long after its release is taken as not started.
-constexpr uint32_t NO_MUSIC_AFTER_MS = 3000;
-
 uint32_t nowMs() {
   kernel::TimeVal now = {0, 0};
   kernel::gettimeofday(&now);
@@ -142,7 +139,7 @@ void Gp2xBoard::noteCoprocessor(uint16_t resetValue) {
 void Gp2xBoard::beforeShowing(uint16_t addressHigh) {
   if (leaving_ || musicPosition() != 0) return;
   if (notice_.load(std::memory_order_acquire) == NOTICE_NONE && released_.load(std::memory_order_acquire) &&
-      nowMs() - releasedAtMs_.load(std::memory_order_relaxed) >= NO_MUSIC_AFTER_MS) {
+      nowMs() - releasedAtMs_.load(std::memory_order_relaxed) >= NOTICE_SILENCE_MS) {
     say(NOTICE_NO_COPROCESSOR);
   }
   const Notice notice = static_cast<Notice>(notice_.load(std::memory_order_acquire));

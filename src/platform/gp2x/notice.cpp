@@ -20,8 +20,8 @@ constexpr Text TEXTS[NOTICE_COUNT] = {
     {"NO SOUND", "THE AUDIO THREAD CANNOT START",
      "afterglow: cannot start the audio thread: no music, so the show stands at the start of part 1 until START\n"},
     {"NO SOUND", "THE CO-PROCESSOR DID NOT START",
-     "afterglow: the co-processor handed out no music within 3 s of its start: no music, so the show stands at "
-     "the start of part 1 until START\n"},
+     "afterglow: the co-processor has handed out nothing 3 s after its start: no music, so the show stands at the "
+     "start of part 1 until START\n"},
 };
 
 // 5x7 capitals and the few signs the texts use, a byte a row, bit 4 the left column.

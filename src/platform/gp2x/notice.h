@@ -9,6 +9,10 @@
 
 enum Notice : int32_t { NOTICE_NONE, NOTICE_NO_DEVICE, NOTICE_NO_THREAD, NOTICE_NO_COPROCESSOR, NOTICE_COUNT };
 
+// A co-processor that has handed out no music this long after its release is taken as not
+// started (its notice's line says so in seconds).
+constexpr uint32_t NOTICE_SILENCE_MS = 3000;
+
 // The rows of the display page the band covers.
 constexpr int NOTICE_TOP = 196, NOTICE_BOTTOM = 231;
 
