@@ -138,7 +138,7 @@ const Pinned PINNED[] = {
     {"bankCameraPath[10]", 0x588aa9a40fc5c1a4ull},
     {"bankEdgeList5", 0x900e7f0238150ac1ull},
     {"bankEdgeList2", 0xb5b73a36f9d34575ull},
-    {"bankFirmware", 0x98e434f074b22ccdull},
+    {"bankFirmware", 0x715eed0dc96c409cull},
     // Music.
     {"bankMusicStream", 0x800ec763b99fa738ull},
 };

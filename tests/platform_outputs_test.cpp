@@ -448,9 +448,15 @@ TEST_F(Outputs, AStopBeforeTheStartPointKeepsTheOtherOutputs) {
     for (int sig : {0, SIGINT, SIGHUP}) {
       std::vector<std::string> args = {"--start", "p10", "--trace", "t.txt", "--wav", "w.wav", "--record", record};
       if (sig == 0) args.insert(args.end(), {"--hold", "start:100-200", "--screenshot", "9000:s.png"});
+      // The catch-up takes a fraction of a second: long pauses early in it (two seconds or more
+      // of holding) make sure that the signal comes while it runs.
+      if (sig != 0) {
+        for (const char* pause : {"1000:100000000", "1001:100000000", "1002:100000000"})
+          args.insert(args.end(), {"--pause", pause});
+      }
       const pid_t pid = startInGroup(dir, args, true, err);
       if (sig != 0) {
-        // Once the outputs are open the catch-up begins, which takes a good part of a second.
+        // Once the outputs are open the catch-up begins, held in its pauses for seconds.
         for (int i = 0; i < 5000 && files().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         kill(-pid, sig);
       }

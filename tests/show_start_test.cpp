@@ -76,6 +76,8 @@ TEST(ShowStart, APartOrATimeShowsExactlyWhatTheWholeRunShowsFromThatFrameOn) {
       {"part8", firstFrameOfPart(whole, 8)},
       {"p1", firstFrameOfPart(whole, 1)},
       {"1:23.5", firstFrameAt(whole, 83 * 88200 + 44100)},
+      {"part10", firstFrameOfPart(whole, 10)},
+      {"1.5", firstFrameAt(whole, 88200 + 44100)},  // within the two seconds whose sound a catch-up decodes
   };
   // The whole run's pictures of each case's first frame and of a frame later on.
   std::string shots;

@@ -58,10 +58,12 @@ struct DecoderState {
   bool open;
   bool handleValid;  // the decoder handle is open on the stream
   bool decodedSinceOpen;
+  uint32_t written;  // samples put in the ring since the stream was opened
   MemoryFile file;
   OggVorbis_File handle;
 };
 DecoderState dec;
+uint32_t skipBefore = 0;  // setDecoderSkip's sample, until it is reached
 
 int16_t* ring() { return reinterpret_cast<int16_t*>(windowAt(RING_OFFSET)); }
 
@@ -105,6 +107,8 @@ void resetDecoder() {
 }
 
 uint32_t decoderRingFill() { return ringFill(); }
+
+void setDecoderSkip(uint32_t sample) { skipBefore = sample & ~1u; }
 
 bool decoderStep() {
   MusicBlock& b = *musicBlock;
@@ -162,6 +166,7 @@ bool decoderStep() {
     dec.file = {windowAt(offset), inWindow ? length : 0, 0};
     dec.handleValid = inWindow && ov_open_callbacks(&dec.file, &dec.handle, nullptr, 0, memoryCallbacks) == 0;
     dec.decodedSinceOpen = false;
+    dec.written = 0;
     return worked || dec.handleValid;
   }
 
@@ -174,7 +179,17 @@ bool decoderStep() {
   }
   int16_t* scratch = reinterpret_cast<int16_t*>(windowAt(SCRATCH_OFFSET));
   long n = 0;
-  if (dec.handleValid) {
+  if (dec.handleValid && dec.written < skipBefore) {
+    // Never heard: silence in their place, as many as a decode gives at most, up to the sample
+    // the stream is then sought to.
+    const uint32_t left = skipBefore - dec.written;
+    n = 2 * static_cast<long>(left < DECODE_BYTES / 2 ? left : DECODE_BYTES / 2);
+    std::memset(scratch, 0, static_cast<size_t>(n));
+    if (static_cast<uint32_t>(n / 2) == left) {
+      if (ov_pcm_seek(&dec.handle, skipBefore / 2) != 0) dec.handleValid = false;  // an unreadable stream
+      skipBefore = 0;
+    }
+  } else if (dec.handleValid) {
     int bitstream = 0;
     n = ov_read(&dec.handle, reinterpret_cast<char*>(scratch), DECODE_BYTES, &bitstream);
   }
@@ -192,6 +207,7 @@ bool decoderStep() {
     samples[decoderRing.writeIndex] = scratch[i];
     if (++decoderRing.writeIndex == RING_SAMPLES) decoderRing.writeIndex = 0;
   }
+  dec.written += static_cast<uint32_t>(count);
   dec.decodedSinceOpen = true;
   return true;
 }

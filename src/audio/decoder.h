@@ -14,6 +14,13 @@ bool decoderStep();
 // stand-ins for the co-processor call it as they release it.
 void resetDecoder();
 
+// The stream's samples before `sample` (16-bit samples from its start, as the music clock counts
+// them; even) are never heard in this run: a catch-up discards its sound up to a little before
+// its start point. The decoder then puts silence in the ring for them instead of decoding them,
+// and seeks the stream to `sample` when it gets there, once; every sample from there on, and the
+// music clock, are as in a whole run. 0 (as after start-up) decodes every sample.
+void setDecoderSkip(uint32_t sample);
+
 // Samples in the ring now (for tests and diagnostics).
 uint32_t decoderRingFill();
 

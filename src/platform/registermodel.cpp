@@ -69,6 +69,7 @@ void RegisterModel::showFrom(const StartPoint& start, bool loadingScreen) {
   waiting_ = start.kind != StartPoint::SHOW_START;
   loadingScreen_ = loadingScreen;
   showing_ = !waiting_ || loadingScreen;
+  setDecoderSkip(startPointUnheard(start));
 }
 
 bool RegisterModel::frameWanted() const {

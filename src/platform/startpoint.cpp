@@ -94,6 +94,16 @@ bool startPointReached(const StartPoint& start) {
   }
 }
 
+uint32_t startPointUnheard(const StartPoint& start) {
+  // The device plays a sample some 0.1 to 0.15 s after the clock hands it out, so the frames
+  // shown from the start point on are heard from samples much less than 2 s before it.
+  constexpr uint32_t HEARD_BEFORE = 2 * UNITS_PER_SECOND;
+  const uint32_t target = start.kind == StartPoint::PART       ? partStart(static_cast<int>(start.value))
+                          : start.kind == StartPoint::POSITION ? start.value
+                                                               : 0;
+  return target > HEARD_BEFORE ? target - HEARD_BEFORE : 0;
+}
+
 bool startPointWants(const StartPoint& start) {
   const int part = demoState.part;
   const uint32_t t = musicPosition();

@@ -25,6 +25,10 @@ bool startPointReached(const StartPoint& start);
 // frame shown or one that a frame shown later reads (script/framereads.h).
 bool startPointWants(const StartPoint& start);
 
+// The stream samples a run from the start point never hears (setDecoderSkip): those handed out
+// more than two seconds before the start point's music position, or none.
+uint32_t startPointUnheard(const StartPoint& start);
+
 // How far the show has come towards the start point, in per mille of its music position (999
 // at most): for a progress note.
 int startPointProgress(const StartPoint& start);
