@@ -405,6 +405,15 @@
     return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
   }
 
+  // The audio clock now, read from the output's timestamp at most once every animation frame and
+  // carried on by the page's clock in between (the worklet's feeder asks far more often).
+  let clockRead = null;
+  function clockNow() {
+    const now = performance.now();
+    if (!clockRead || now - clockRead.now > 16) clockRead = { now, clock: audioClockAt(now) };
+    return clockRead.clock + (now - clockRead.now) / 1000;
+  }
+
   function heardAt(now) {
     const timed = blocks.filter((b) => b.at !== null);  // a worklet's block is timed as it begins
     if (!soundOpen || timed.length === 0) return null;
@@ -574,10 +583,16 @@
         clearTimeout(waiting);
         waiting = null;
         audio.removeEventListener('statechange', whenRunning);
-        if (silentPump) soundBack();
-        else showNotice('');
+        if (silentPump) {
+          soundBack();
+        } else {
+          showNotice('');
+          openSoundNode(instance, frames);
+        }
       }
     };
+    // The sound's node is made once the sound runs: Firefox can hang the page when a worklet's
+    // node is made while its sound is still starting.
     if (audio.state !== 'running') {
       showNotice('starting the sound\u2026');
       audio.addEventListener('statechange', whenRunning);
@@ -590,8 +605,8 @@
       }, SOUND_WAIT_MS);
     } else {
       showNotice('');
+      openSoundNode(instance, frames);
     }
-    openSoundNode(instance, frames);
   }
 
   function openSoundNode(instance, frames) {
@@ -628,10 +643,14 @@
       const blockSeconds = frames / audio.sampleRate;
       let anchor = null;  // a block's number and when it began on the audio clock (again after a pause)
       let ahead = 0;      // the most blocks the worklet has begun before they were heard
+      const openedAt = performance.now();
       const topUp = () => {
         if (paused || audioNode !== node) return;
+        // Until the worklet first says where it is (it keeps quiet for its first moments), the
+        // blocks go one a block's time apart from when its node was made.
         let due = playing + QUEUE_BLOCKS + 1;
-        const heard = anchor ? anchor.block + (audioClockAt(performance.now()) - anchor.at) / blockSeconds : NaN;
+        if (!anchor) due = Math.floor((performance.now() - openedAt) / 1000 / blockSeconds) + QUEUE_BLOCKS + 1;
+        const heard = anchor ? anchor.block + (clockNow() - anchor.at) / blockSeconds : NaN;
         if (Number.isFinite(heard)) {
           // (A clock that jumps cannot make the queue grow past a few blocks.)
           ahead = Math.min(MAX_AHEAD_BLOCKS, Math.max(ahead, playing - heard));
@@ -660,7 +679,7 @@
         topUp();
       };
       node.topUp = topUp;
-      node.feeder = setInterval(topUp, 4);
+      node.feeder = setInterval(topUp, 5);
       node.connect(audio.destination);
       audioNode = node;
       report.audio.node = 'AudioWorklet';
@@ -685,6 +704,7 @@
 
   // The old node's handler holds the whole instance: clear it, or every play keeps its memory.
   function disconnectAudio() {
+    clockRead = null;
     if (audioNode) {
       audioNode.onaudioprocess = null;
       if (audioNode.port) {
@@ -842,6 +862,7 @@
     if (audioNode && audioNode.port) {
       audioNode.port.postMessage({ hold: false });
       audioNode.reanchor();
+      clockRead = null;
       audioNode.topUp();
     }
     if (silentPump) silentPump.start();
