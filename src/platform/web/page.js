@@ -643,13 +643,13 @@
       const blockSeconds = frames / audio.sampleRate;
       let anchor = null;  // a block's number and when it began on the audio clock (again after a pause)
       let ahead = 0;      // the most blocks the worklet has begun before they were heard
-      const openedAt = performance.now();
+      let paced = { at: performance.now(), from: 0 };
       const topUp = () => {
         if (paused || audioNode !== node) return;
-        // Until the worklet first says where it is (it keeps quiet for its first moments), the
-        // blocks go one a block's time apart from when its node was made.
+        // Until the worklet says where it is (it keeps quiet for its first moments, and after a
+        // pause it speaks at its next block), the blocks go one a block's time apart.
         let due = playing + QUEUE_BLOCKS + 1;
-        if (!anchor) due = Math.floor((performance.now() - openedAt) / 1000 / blockSeconds) + QUEUE_BLOCKS + 1;
+        if (!anchor) due = paced.from + Math.floor((performance.now() - paced.at) / 1000 / blockSeconds) + QUEUE_BLOCKS + 1;
         const heard = anchor ? anchor.block + (clockNow() - anchor.at) / blockSeconds : NaN;
         if (Number.isFinite(heard)) {
           // (A clock that jumps cannot make the queue grow past a few blocks.)
@@ -665,6 +665,7 @@
       };
       node.reanchor = () => {
         anchor = null;
+        paced = { at: performance.now(), from: playing };
       };
       node.port.onmessage = (event) => {
         const message = event.data;
