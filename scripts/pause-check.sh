@@ -13,16 +13,8 @@ before=${1:-6}
 held=${2:-3}
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$(head -n 1 "$work/display")
-export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+source scripts/xvfb.sh
+start_xvfb "$work"
 (cd "$work" && exec "$OLDPWD/$BIN" --frames 1500 ${ARGS:-} --trace trace.txt 2>stderr.txt) &
 show=$!
 sleep "$before"

@@ -15,14 +15,8 @@ BIN=${BIN:-build/afterglow}
 work=$(mktemp -d)
 out=${1:-$work}
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display") SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+source scripts/xvfb.sh
+start_xvfb "$work"
 "$BIN" --headless --trace "$work/whole.txt"
 (cd "$work" && exec "$OLDPWD/$BIN" --scale 3 --frames 2400 --trace trace.txt 2>stderr.txt) &
 show=$!

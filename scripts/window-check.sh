@@ -13,15 +13,8 @@ BIN=${1:-build-asan/afterglow}
 work=$(mktemp -d)
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display") SDL_AUDIODRIVER=dummy
+source scripts/xvfb.sh
+start_xvfb "$work"
 (cd "$work" && exec timeout --signal=KILL 90 "$OLDPWD/$BIN" --frames 3000 --trace trace.txt 2>stderr.txt) &
 show=$!
 window=$(timeout 60 xdotool search --sync --name '^Afterglow')

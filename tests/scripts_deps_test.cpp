@@ -448,6 +448,21 @@ std::vector<std::string> scriptsCalled(const std::string& text, const std::map<s
   return out;
 }
 
+// The functions a script defines: NAME() { ... } and function NAME.
+std::set<std::string> functionsOf(const std::string& text) {
+  std::set<std::string> functions;
+  std::istringstream lines(shellWords(text));
+  for (std::string l; std::getline(lines, l);) {
+    const size_t paren = l.find("()");
+    if (paren == std::string::npos) continue;
+    std::string head = l.substr(0, paren);
+    head.erase(0, head.find_first_not_of(" \t"));
+    if (head.rfind("function ", 0) == 0) head = head.substr(9);
+    if (!head.empty() && head.find_first_of(" \t$=") == std::string::npos) functions.insert(head);
+  }
+  return functions;
+}
+
 // What is wrong with a script's commands, one line each ("" when nothing is).
 std::string missingInstalls(const std::string& name, const std::string& text,
                             const std::map<std::string, std::string>& all, const std::vector<std::string>& base) {
@@ -460,18 +475,9 @@ std::string missingInstalls(const std::string& name, const std::string& text,
     for (const std::string& called : scriptsCalled(body, all)) gather(called);
   };
   gather(name);
-  std::set<std::string> functions;  // NAME() { ... } and function NAME
-  {
-    std::istringstream lines(shellWords(text));
-    for (std::string l; std::getline(lines, l);) {
-      const size_t paren = l.find("()");
-      if (paren == std::string::npos) continue;
-      std::string head = l.substr(0, paren);
-      head.erase(0, head.find_first_not_of(" \t"));
-      if (head.rfind("function ", 0) == 0) head = head.substr(9);
-      if (!head.empty() && head.find_first_of(" \t$=") == std::string::npos) functions.insert(head);
-    }
-  }
+  std::set<std::string> functions;  // its own and those of the scripts it calls or sources
+  for (const std::string& script : seen)
+    for (const std::string& f : functionsOf(script == name ? text : all.at(script))) functions.insert(f);
   std::string problems;
   for (const Command& c : commandsOf(text)) {
     const std::string& w = c.name;
@@ -532,6 +538,10 @@ TEST(Scripts, TheCheckSeesCommandsWhereverTheShellRunsThem) {
   const std::map<std::string, std::string> two = {{"scripts/a.sh", "scripts/b.sh\nmount x\n"},
                                                   {"scripts/b.sh", "scripts/deps.sh mount\n"}};
   EXPECT_EQ(missingInstalls("scripts/a.sh", two.at("scripts/a.sh"), two, base), "");
+  // A function of a script it sources is no command to install.
+  const std::map<std::string, std::string> sourced = {{"scripts/a.sh", "source scripts/lib.sh\nstart_thing\n"},
+                                                      {"scripts/lib.sh", "start_thing() { :; }\n"}};
+  EXPECT_EQ(missingInstalls("scripts/a.sh", sourced.at("scripts/a.sh"), sourced, base), "");
   EXPECT_TRUE(matches("libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev", "libclang-rt-14-dev"));
   EXPECT_FALSE(matches("libclang-rt-$(x)-dev", "libclang-14-dev-extra"));
 }
