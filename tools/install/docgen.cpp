@@ -91,6 +91,12 @@ std::string tagged(std::string text, const std::string& separator) {
   return out;
 }
 
+// A sentence from a clause of the help: its first letter a capital.
+std::string sentence(std::string text) {
+  if (!text.empty()) text[0] = char(std::toupper(uint8_t(text[0])));
+  return text;
+}
+
 std::string manPage(const std::string& date) {
   std::ostringstream m;
   m << ".\\\" The manual page of afterglow, made from its option table at build time.\n"
@@ -110,8 +116,7 @@ std::string manPage(const std::string& date) {
     << "Options change only the surroundings of the show, never the show itself.\n"
     << roff(helpParagraph("A frame is", true)) << "\n"
     << ".SH WARNING\n"
-    << "The show contains rapidly flashing images that may affect people with photosensitive\n"
-    << "epilepsy.\n"
+    << roff(sentence(helpParagraph("WARNING:"))) << "\n"
     << ".SH OPTIONS\n";
   for (const OptionInfo& o : optionTable()) {
     if (!(o.programs & PROGRAM_PC)) continue;
