@@ -9,6 +9,7 @@
 #include "base/page.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
+#include "fx2d/indexpixels.h"
 #include "platform/gp2x/heap.h"
 #include "raster/aaedges.h"
 #include "raster/aaruns.h"
@@ -123,6 +124,32 @@ bool checkBrighten() {
 
 int32_t inRange(int32_t lo, int32_t hi) {
   return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1));
+}
+
+// Indexed pixels through a palette of any 32-bit entries, from indices at every offset in a cache
+// line: no pixels, one step of eight, counts of steps that are no whole turn of four, the whole
+// page, and runs that end at the page's last pixel; the pixels past them are left.
+bool checkIndexPixels() {
+  static uint32_t wide[256];
+  static uint8_t image[PAGE_PIXELS + 32];
+  for (uint32_t& c : wide) c = nextWord();
+  for (uint8_t& v : image) v = static_cast<uint8_t>(nextWord());
+  constexpr int32_t COUNTS[] = {0, 8, 16, 24, 32, 40, 56, 64, 72, 320, PAGE_PIXELS - 8, PAGE_PIXELS};
+  for (int32_t n : COUNTS)
+    for (int32_t from : {0, 1, 4, 31}) {
+      const int32_t at = n < PAGE_PIXELS && from % 2 == 1 ? PAGE_PIXELS - n : 0;  // the run's first pixel
+      for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+      indexPixels(image + from, pages[0].pixels + at, n, wide);
+      indexPixelsArm(image + from, pages[1].pixels + at, n, wide);
+      const long diff = firstDifference();
+      if (diff >= 0) {
+        std::printf("armcheck: %ld indexed pixels from offset %ld to pixel %ld: pixel %ld is %04x, not %04x\n",
+                    static_cast<long>(n), static_cast<long>(from), static_cast<long>(at), diff, pages[1].pixels[diff],
+                    pages[0].pixels[diff]);
+        return false;
+      }
+    }
+  return true;
 }
 
 // Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
@@ -424,6 +451,8 @@ int main() {
   constexpr int WIREFRAMES = 300;
   if (!checkEdges(WIREFRAMES)) return 1;
   std::printf("armcheck: wireframe edges equal the portable ones in %d wireframes\n", WIREFRAMES);
+  if (!checkIndexPixels()) return 1;
+  std::printf("armcheck: indexed pixels equal the portable ones for every count and source offset tried\n");
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
