@@ -26,6 +26,13 @@
 #define ASM_BLOCK_COLUMNS 40
 #define ASM_BLOCK_ROWS 24
 
+/* ProjectedVertex (raster/projected.h): sx, sy, z. AAEdges (raster/aaedges.h): edges, count, offset, last from 0, then: */
+#define ASM_PROJECTED_VERTEX_BYTES 12
+#define ASM_AA_EDGES_POINTS 16
+#define ASM_AA_EDGES_PAGE 20
+#define ASM_AA_EDGES_RAMP 24
+#define ASM_AA_EDGES_RECT 28 /* xLo, xSpan, yLo, ySpan */
+
 /* BrightenTables (fx2d/brighten.h): blues from 0, then redGreen. */
 #define ASM_BRIGHTEN_RED_GREEN 4096
 

@@ -10,13 +10,14 @@ uint16_t shadeTables[SHADE_TABLES * SHADE_TABLE_ENTRIES];
 uint16_t textures[TEXTURES][TEXTURE_TEXELS];
 uint16_t textureMarbleTransposed[TEXTURE_TEXELS];
 
-uint8_t pictureEclipse[PICTURE_BYTES];
-uint8_t pictureCaustics[PICTURE_BYTES];
-uint8_t pictureChromeSpheres[PICTURE_BYTES];
-uint8_t pictureSunset[PICTURE_BYTES];
-uint8_t pictureJulia[PICTURE_BYTES];
-uint8_t pictureNebula[PICTURE_BYTES];
-uint8_t pictureDusk[PICTURE_BYTES];
+// Each picture on a cache line, so that a whole-page blit reads it a line a turn.
+alignas(32) uint8_t pictureEclipse[PICTURE_BYTES];
+alignas(32) uint8_t pictureCaustics[PICTURE_BYTES];
+alignas(32) uint8_t pictureChromeSpheres[PICTURE_BYTES];
+alignas(32) uint8_t pictureSunset[PICTURE_BYTES];
+alignas(32) uint8_t pictureJulia[PICTURE_BYTES];
+alignas(32) uint8_t pictureNebula[PICTURE_BYTES];
+alignas(32) uint8_t pictureDusk[PICTURE_BYTES];
 uint8_t panorama[PANORAMA_BYTES];
 
 uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];

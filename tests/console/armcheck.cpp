@@ -9,7 +9,9 @@
 #include "base/page.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
+#include "fx2d/indexpixels.h"
 #include "platform/gp2x/heap.h"
+#include "raster/aaedges.h"
 #include "raster/aaruns.h"
 #include "raster/flatrows.h"
 #include "raster/texrows.h"
@@ -122,6 +124,39 @@ bool checkBrighten() {
 
 int32_t inRange(int32_t lo, int32_t hi) {
   return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1));
+}
+
+// Indexed pixels, opaque and ORed over a page of any pixels, through a palette of any 32-bit
+// entries, from indices at every offset in a cache line: no pixels, one step of eight, counts of
+// steps that are no whole turn of four, the whole page, and runs that end at the page's last
+// pixel; the pixels past them are left.
+bool checkIndexPixels() {
+  using Loop = void (*)(const uint8_t*, uint16_t*, int32_t, const uint32_t*);
+  const struct {
+    const char* name;
+    Loop loop[2];  // portable, ARM
+  } loops[] = {{"opaque", {indexPixels, indexPixelsArm}}, {"OR", {indexOrPixels, indexOrPixelsArm}}};
+  static uint32_t wide[256];
+  static uint8_t image[PAGE_PIXELS + 32];
+  for (uint32_t& c : wide) c = nextWord();
+  for (uint8_t& v : image) v = static_cast<uint8_t>(nextWord());
+  constexpr int32_t COUNTS[] = {0, 8, 16, 24, 32, 40, 56, 64, 72, 320, PAGE_PIXELS - 8, PAGE_PIXELS};
+  for (const auto& l : loops)
+    for (int32_t n : COUNTS)
+      for (int32_t from : {0, 1, 4, 31}) {
+        const int32_t at = n < PAGE_PIXELS && from % 2 == 1 ? PAGE_PIXELS - n : 0;  // the run's first pixel
+        for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+        std::memcpy(&pages[1], &pages[0], sizeof(Page));
+        for (int k = 0; k < 2; ++k) l.loop[k](image + from, pages[k].pixels + at, n, wide);
+        const long diff = firstDifference();
+        if (diff >= 0) {
+          std::printf("armcheck: %ld %s indexed pixels from offset %ld to pixel %ld: pixel %ld is %04x, not %04x\n",
+                      static_cast<long>(n), l.name, static_cast<long>(from), static_cast<long>(at), diff,
+                      pages[1].pixels[diff], pages[0].pixels[diff]);
+          return false;
+        }
+      }
+  return true;
 }
 
 // Edges for a half of `rows` rows, crossing, starting left of the page or ending at its last
@@ -330,6 +365,75 @@ bool checkLineRuns(int lines) {
   return true;
 }
 
+// Wireframes over points at the page's edges and corners, on the rectangle's bounds, just outside
+// them, far outside and anywhere, with short edges of every direction (one pixel, a column, one step on either
+// axis) among long ones, and vertex numbers outside 1..last and wrapped by the offset. Both loops
+// run from the same edge and, wherever they stop, go on after it; pages and stops must agree.
+bool checkEdges(int lists) {
+  constexpr int32_t POINTS = 24, EDGES = 90;
+  static ProjectedVertex points[POINTS + 1];
+  static uint8_t records[EDGES * EDGE_RECORD_BYTES + 1];
+  static uint16_t ramp[64];
+  for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
+  for (int l = 0; l < lists; ++l) {
+    // A rectangle of the whole page every third list, else one within it (down to one pixel).
+    const bool whole = l % 3 == 0;
+    const int32_t xLo = whole ? 0 : inRange(0, PAGE_WIDTH - 1), yLo = whole ? 0 : inRange(0, PAGE_HEIGHT - 1);
+    const int32_t xHi = whole ? PAGE_WIDTH - 1 : inRange(xLo, PAGE_WIDTH - 1);
+    const int32_t yHi = whole ? PAGE_HEIGHT - 1 : inRange(yLo, PAGE_HEIGHT - 1);
+    for (int32_t n = 1; n <= POINTS; ++n) {
+      const int32_t far = static_cast<int32_t>(nextWord() % 100000);
+      const int32_t xs[] = {xLo, xHi, 0, PAGE_WIDTH - 1, inRange(xLo, xHi), xLo - 1, xHi + 1, xLo - 1 - far, xHi + far,
+                            INT32_MIN, INT32_MAX};
+      const int32_t ys[] = {yLo, yHi, 0, PAGE_HEIGHT - 1, inRange(yLo, yHi), yLo - 1, yHi + 1, yLo - 1 - far, yHi + far,
+                            INT32_MIN, INT32_MAX};
+      // Most points inside, so that runs of edges are drawn between the stops and the skips.
+      const bool in = nextWord() % 3 != 0;
+      points[n] = {in ? xs[nextWord() % 5] : xs[nextWord() % 11], in ? ys[nextWord() % 5] : ys[nextWord() % 11],
+                   static_cast<int32_t>(nextWord())};
+      if (in && n > 1 && nextWord() % 3 == 0) {  // a near neighbour of the point before
+        const ProjectedVertex& o = points[n - 1];
+        const int32_t x = o.sx + inRange(-1, 1), y = o.sy + inRange(-1, 1);
+        if (x >= xLo && x <= xHi && y >= yLo && y <= yHi) points[n] = {x, y, 0};
+      }
+    }
+    const int32_t last = l % 5 == 0 ? POINTS - 3 : POINTS;  // the last points' edges skipped
+    const int32_t offset = l % 4 == 0 ? 0 : inRange(-3, 3) + (l % 8 == 1 ? 65536 : 0);
+    uint8_t* list = records + l % 2;  // at an odd address too
+    const int32_t count = l < 2 ? l : inRange(0, EDGES);
+    for (int32_t e = 0; e < count; ++e) {
+      for (int end = 0; end < 2; ++end) {
+        const uint32_t v = nextWord() % 16 == 0 ? nextWord() : static_cast<uint32_t>(inRange(0, POINTS + 1) - offset);
+        list[e * EDGE_RECORD_BYTES + 2 * end] = static_cast<uint8_t>(v);
+        list[e * EDGE_RECORD_BYTES + 2 * end + 1] = static_cast<uint8_t>(v >> 8);
+      }
+    }
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    AAEdges jobs[2];
+    for (int k = 0; k < 2; ++k)
+      jobs[k] = {list, count, offset, last, points, pages[k].pixels, ramp, xLo, xHi - xLo, yLo, yHi - yLo};
+    int32_t from = l % 7 == 0 ? count : 0;  // no edges left at all first
+    while (from <= count) {
+      const int32_t stops[2] = {drawAAEdges(jobs[0], from), drawAAEdgesArm(&jobs[1], from)};
+      const long at = firstDifference();
+      if (at >= 0 || stops[0] != stops[1]) {
+        std::printf("armcheck: wireframe %d (%ld edges from %ld, rectangle %ld..%ld x %ld..%ld): ", l,
+                    static_cast<long>(count), static_cast<long>(from), static_cast<long>(xLo), static_cast<long>(xHi),
+                    static_cast<long>(yLo), static_cast<long>(yHi));
+        if (at >= 0) {
+          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                      pages[0].pixels[at]);
+        } else {
+          std::printf("stopped at edge %ld, not %ld\n", static_cast<long>(stops[1]), static_cast<long>(stops[0]));
+        }
+        return false;
+      }
+      from = stops[0] + 1;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -351,6 +455,11 @@ int main() {
   constexpr int LINES = 300;
   if (!checkLineRuns(LINES)) return 1;
   std::printf("armcheck: anti-aliased line runs equal the portable ones in %d lines of each kind\n", LINES);
+  constexpr int WIREFRAMES = 300;
+  if (!checkEdges(WIREFRAMES)) return 1;
+  std::printf("armcheck: wireframe edges equal the portable ones in %d wireframes\n", WIREFRAMES);
+  if (!checkIndexPixels()) return 1;
+  std::printf("armcheck: indexed pixels, opaque and ORed, equal the portable ones for every count and offset tried\n");
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
