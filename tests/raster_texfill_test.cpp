@@ -260,4 +260,31 @@ TEST_F(TexFill, UnclippedFillersDrawTheSameTexelsEightColumnsRight) {
   }
 }
 
+// A transposed copy changes where a texel is read from, never which: triangles whose spans run
+// across the texture, down it, and diagonally (equal steps keep the texture as it is), on the page and
+// past its edges.
+TEST_F(TexFill, ATransposedCopyDrawsTheSameTexels) {
+  static uint16_t transposed[TEXTURE_TEXELS];
+  for (int v = 0; v < 256; ++v)
+    for (int u = 0; u < 256; ++u) transposed[u * 256 + v] = positional[v * 256 + u];
+  const JobVertex cases[][3] = {
+      {{10, 10, 100, 0, 0}, {200, 30, 100, 250, 20}, {40, 200, 100, 30, 180}},    // across
+      {{10, 10, 100, 0, 0}, {200, 30, 100, 20, 250}, {40, 200, 100, 180, 30}},    // down
+      {{10, 10, 100, 0, 0}, {100, 10, 100, 90, 90}, {10, 100, 100, -90, 90}},     // diagonal
+      {{-50, -20, 100, 7, 3}, {400, 60, 100, 40, 300}, {90, 300, 100, 255, 20}},  // down, clipped
+  };
+  const NamedFiller readingA[] = {{"fillTextured", fillTextured},
+                                  {"fillTexturedClipped", fillTexturedClipped},
+                                  {"fillTexturedBlend", fillTexturedBlend},
+                                  {"fillTexturedBlendClipped", fillTexturedBlendClipped}};
+  for (const NamedFiller& f : readingA)
+    for (const auto& c : cases) {
+      setTextureA(positional);
+      const std::vector<uint16_t> plain = pageAfter(f.fill, c[0], c[1], c[2]);
+      setTextureA(positional, transposed);
+      EXPECT_TRUE(pageAfter(f.fill, c[0], c[1], c[2]) == plain) << f.name << " corner " << c[0].x << "," << c[0].y;
+      EXPECT_NE(changedPixels(), 0);
+    }
+}
+
 }  // namespace

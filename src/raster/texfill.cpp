@@ -69,19 +69,21 @@ struct KeyedTexel {
   }
 };
 
-// Left-edge texture stepping and span drawing of the affine mappers.
-template <bool kClipped, class Op>
+// Left-edge texture stepping and span drawing of the affine mappers. kTransposed: the texture is
+// read with rows and columns swapped.
+template <bool kClipped, class Op, bool kTransposed = false>
 struct AffinePainter {
   using C = Coord<kClipped>;
   const TexCorners* t;
   const uint16_t* tex;
   int32_t dUdx, dVdx, dUdy, dVdy;
-  uint32_t u, v;          // 16.16 at the left edge of the current row
-  uint32_t rowDu, rowDv;  // their change per row along the current left edge
+  uint32_t u = 0, v = 0;          // 16.16 at the left edge of the current row
+  uint32_t rowDu = 0, rowDv = 0;  // their change per row along the current left edge
 
   void startEdge(int corner, C slope) {
-    u = static_cast<uint32_t>(t->c[corner]->u) << 16;
-    v = static_cast<uint32_t>(t->c[corner]->v) << 16;
+    const JobVertex& c = *t->c[corner];
+    u = static_cast<uint32_t>(kTransposed ? c.v : c.u) << 16;
+    v = static_cast<uint32_t>(kTransposed ? c.u : c.v) << 16;
     const int32_t s = static_cast<int32_t>(slope);
     rowDu = static_cast<uint32_t>(wrapAdd(dUdy, wrapMul(dUdx, s) >> 8));
     rowDv = static_cast<uint32_t>(wrapAdd(dVdy, wrapMul(dVdx, s) >> 8));
@@ -191,8 +193,11 @@ void fillTexturedRows(uint16_t* row, TexturedRows& s) {
 
 namespace {
 
+uint32_t magnitude(int32_t x) { return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x); }
+
+// transposed: tex with rows and columns swapped, or null.
 template <bool kClipped, class Op>
-void fillAffine(const uint16_t* tex) {
+void fillAffine(const uint16_t* tex, const uint16_t* transposed) {
   if (jobFlat()) return;
   const TexCorners t = sortedJob();
   const JobVertex &a = *t.c[0], &b = *t.c[1], &c = *t.c[2];
@@ -204,32 +209,37 @@ void fillAffine(const uint16_t* tex) {
   const int32_t du1 = wrapSub(b.u, a.u), du2 = wrapSub(c.u, a.u);
   const int32_t dv1 = wrapSub(b.v, a.v), dv2 = wrapSub(c.v, a.v);
 
-  AffinePainter<kClipped, Op> p{};
-  p.t = &t;
-  p.tex = tex;
-  p.dUdx = wrapMul(w, wrapSub(wrapMul(du2, h01), wrapMul(du1, h02))) >> 5;
-  p.dVdx = wrapMul(w, wrapSub(wrapMul(dv2, h01), wrapMul(dv1, h02))) >> 5;
-  p.dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
-  p.dVdy = wrapMul(w, wrapSub(wrapMul(dv1, dx2), wrapMul(dv2, dx1))) >> 5;
-  walkTriangle<kClipped>(SortedRows{a.x, a.y, b.x, b.y, c.x, c.y}, p);
+  const int32_t dUdx = wrapMul(w, wrapSub(wrapMul(du2, h01), wrapMul(du1, h02))) >> 5;
+  const int32_t dVdx = wrapMul(w, wrapSub(wrapMul(dv2, h01), wrapMul(dv1, h02))) >> 5;
+  const int32_t dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
+  const int32_t dVdy = wrapMul(w, wrapSub(wrapMul(dv1, dx2), wrapMul(dv2, dx1))) >> 5;
+  const SortedRows rows{a.x, a.y, b.x, b.y, c.x, c.y};
+  if (transposed != nullptr && magnitude(dVdx) > magnitude(dUdx)) {
+    // The spans run down the texture more than across it: through the transposed copy, with u and v
+    // swapped, each reads along a texture row (the same texels, fewer cache lines).
+    AffinePainter<kClipped, Op, true> p{.t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
+    return walkTriangle<kClipped>(rows, p);
+  }
+  AffinePainter<kClipped, Op> p{.t = &t, .tex = tex, .dUdx = dUdx, .dVdx = dVdx, .dUdy = dUdy, .dVdy = dVdy};
+  walkTriangle<kClipped>(rows, p);
 }
 
 }  // namespace
 
 void fillTextured() {
   if (!jobOnPage()) return fillTexturedClipped();
-  fillAffine<false, StoreTexel>(drawState.textureA);
+  fillAffine<false, StoreTexel>(drawState.textureA, drawState.textureATransposed);
 }
-void fillTexturedClipped() { fillAffine<true, StoreTexel>(drawState.textureA); }
+void fillTexturedClipped() { fillAffine<true, StoreTexel>(drawState.textureA, drawState.textureATransposed); }
 
 void fillTexturedBlend() {
   if (!jobOnPage()) return fillTexturedBlendClipped();
-  fillAffine<false, BlendTexel>(drawState.textureA);
+  fillAffine<false, BlendTexel>(drawState.textureA, drawState.textureATransposed);
 }
-void fillTexturedBlendClipped() { fillAffine<true, BlendTexel>(drawState.textureA); }
+void fillTexturedBlendClipped() { fillAffine<true, BlendTexel>(drawState.textureA, drawState.textureATransposed); }
 
 void fillTexturedKeyed() {
   if (!jobOnPage()) return fillTexturedKeyedClipped();
-  fillAffine<false, KeyedTexel>(drawState.textureB);
+  fillAffine<false, KeyedTexel>(drawState.textureB, nullptr);
 }
-void fillTexturedKeyedClipped() { fillAffine<true, KeyedTexel>(drawState.textureB); }
+void fillTexturedKeyedClipped() { fillAffine<true, KeyedTexel>(drawState.textureB, nullptr); }

@@ -126,29 +126,36 @@ int32_t inRange(int32_t lo, int32_t hi) {
   return lo + static_cast<int32_t>(nextWord() % static_cast<uint32_t>(hi - lo + 1));
 }
 
-// Indexed pixels through a palette of any 32-bit entries, from indices at every offset in a cache
-// line: no pixels, one step of eight, counts of steps that are no whole turn of four, the whole
-// page, and runs that end at the page's last pixel; the pixels past them are left.
+// Indexed pixels, opaque and ORed over a page of any pixels, through a palette of any 32-bit
+// entries, from indices at every offset in a cache line: no pixels, one step of eight, counts of
+// steps that are no whole turn of four, the whole page, and runs that end at the page's last
+// pixel; the pixels past them are left.
 bool checkIndexPixels() {
+  using Loop = void (*)(const uint8_t*, uint16_t*, int32_t, const uint32_t*);
+  const struct {
+    const char* name;
+    Loop loop[2];  // portable, ARM
+  } loops[] = {{"opaque", {indexPixels, indexPixelsArm}}, {"OR", {indexOrPixels, indexOrPixelsArm}}};
   static uint32_t wide[256];
   static uint8_t image[PAGE_PIXELS + 32];
   for (uint32_t& c : wide) c = nextWord();
   for (uint8_t& v : image) v = static_cast<uint8_t>(nextWord());
   constexpr int32_t COUNTS[] = {0, 8, 16, 24, 32, 40, 56, 64, 72, 320, PAGE_PIXELS - 8, PAGE_PIXELS};
-  for (int32_t n : COUNTS)
-    for (int32_t from : {0, 1, 4, 31}) {
-      const int32_t at = n < PAGE_PIXELS && from % 2 == 1 ? PAGE_PIXELS - n : 0;  // the run's first pixel
-      for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
-      indexPixels(image + from, pages[0].pixels + at, n, wide);
-      indexPixelsArm(image + from, pages[1].pixels + at, n, wide);
-      const long diff = firstDifference();
-      if (diff >= 0) {
-        std::printf("armcheck: %ld indexed pixels from offset %ld to pixel %ld: pixel %ld is %04x, not %04x\n",
-                    static_cast<long>(n), static_cast<long>(from), static_cast<long>(at), diff, pages[1].pixels[diff],
-                    pages[0].pixels[diff]);
-        return false;
+  for (const auto& l : loops)
+    for (int32_t n : COUNTS)
+      for (int32_t from : {0, 1, 4, 31}) {
+        const int32_t at = n < PAGE_PIXELS && from % 2 == 1 ? PAGE_PIXELS - n : 0;  // the run's first pixel
+        for (int i = 0; i < PAGE_PIXELS; ++i) pages[0].pixels[i] = static_cast<uint16_t>(nextWord());
+        std::memcpy(&pages[1], &pages[0], sizeof(Page));
+        for (int k = 0; k < 2; ++k) l.loop[k](image + from, pages[k].pixels + at, n, wide);
+        const long diff = firstDifference();
+        if (diff >= 0) {
+          std::printf("armcheck: %ld %s indexed pixels from offset %ld to pixel %ld: pixel %ld is %04x, not %04x\n",
+                      static_cast<long>(n), l.name, static_cast<long>(from), static_cast<long>(at), diff,
+                      pages[1].pixels[diff], pages[0].pixels[diff]);
+          return false;
+        }
       }
-    }
   return true;
 }
 
@@ -456,7 +463,7 @@ int main() {
   if (!checkEdges(WIREFRAMES)) return 1;
   std::printf("armcheck: wireframe edges equal the portable ones in %d wireframes\n", WIREFRAMES);
   if (!checkIndexPixels()) return 1;
-  std::printf("armcheck: indexed pixels equal the portable ones for every count and source offset tried\n");
+  std::printf("armcheck: indexed pixels, opaque and ORed, equal the portable ones for every count and offset tried\n");
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
