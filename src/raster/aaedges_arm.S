@@ -64,6 +64,72 @@
         b       .Lnext
 .endm
 
+@ The same runs for lines that never reach the row or column where a pixel of the pair is dropped:
+@ a line going down to a row above the page's last, or up from one, or a mostly vertical line ending
+@ left of the last column (its carries, at most (2048 + steps f) / 4096, never take it past its
+@ end, as f is at most 4096 ady / dx or 4096 dx / ady). Two steps a round; the row and column are
+@ not kept.
+.macro HORIZONTAL_STEP dir, first, below
+        and     r9, r6, r3, lsr #25
+        rsb     r10, r9, #126
+        ldrh    r12, [r5, \first]
+        ldrh    lr, [r5, \below]
+        add     r0, r0, #2
+        \dir\()cs r0, r0, r8
+        strh    r12, [r0]
+        strh    lr, [r0, r8]
+.endm
+
+.macro HORIZONTAL_FREE dir, first, below
+        tst     r2, #1
+        beq     3f
+        cmp     lr, #4096                       @ an odd count: the first column alone
+        HORIZONTAL_STEP \dir, \first, \below
+        subs    r2, r2, #1
+        beq     .Lnext
+        b       1f
+3:
+        cmp     lr, #4096
+        b       2f
+1:
+        adds    r3, r3, r4
+2:
+        HORIZONTAL_STEP \dir, \first, \below
+        adds    r3, r3, r4
+        HORIZONTAL_STEP \dir, \first, \below
+        subs    r2, r2, #2
+        bne     1b
+        b       .Lnext
+.endm
+
+.macro VERTICAL_STEP dir
+        \dir    r0, r0, #ASM_PAGE_STRIDE
+        cmp     r4, #4096
+        subge   r4, r4, #4096
+        addge   r0, r0, #2
+        and     r9, r8, r4, lsr #5
+        rsb     r10, r9, #126
+        ldrh    r12, [r6, r10]
+        ldrh    lr, [r6, r9]
+        add     r4, r4, r5
+        strh    r12, [r0]
+        strh    lr, [r0, #2]
+.endm
+
+.macro VERTICAL_FREE dir
+        tst     r3, #1
+        beq     1f
+        VERTICAL_STEP \dir                      @ an odd count: the first row alone
+        subs    r3, r3, #1
+        beq     .Lnext
+1:
+        VERTICAL_STEP \dir
+        VERTICAL_STEP \dir
+        subs    r3, r3, #2
+        bne     1b
+        b       .Lnext
+.endm
+
         .global drawAAEdgesArm
         .type   drawAAEdgesArm, %function
 drawAAEdgesArm:
@@ -154,12 +220,21 @@ drawAAEdgesArm:
         cmp     r1, #ASM_PAGE_LAST_ROW
         strh    r9, [r0]
         strhlt  r10, [r0, r8]
+        add     r9, r1, r3                      @ the last row
         cmp     r3, #0
         mov     r3, lr, lsl #20
         blt     .Lup
+        cmp     r9, #ASM_PAGE_LAST_ROW
+        blt     .LdownFree
         HORIZONTAL add, r10, r9
+.LdownFree:
+        HORIZONTAL_FREE add, r10, r9
 .Lup:
+        cmp     r1, #ASM_PAGE_LAST_ROW
+        blt     .LupFree
         HORIZONTAL sub, r9, r10
+.LupFree:
+        HORIZONTAL_FREE sub, r9, r10
 
 @ One column: ady pixels after the first (which is drawn alone when dy is 0).
 .Lstraight:
@@ -181,6 +256,7 @@ drawAAEdgesArm:
 @ Then r0 p, r1 x, r2 the last column with a right neighbour, r3 rows, r4 acc, r5 f, r6 ramp,
 @ r8 126.
 .Lvertical:
+        add     lr, r0, r2                      @ x1, the column the line ends in
         ldr     r9, =smallDivisorInverse
         mov     r2, r2, lsl #11
         ldr     r9, [r9, r6, lsl #2]
@@ -207,12 +283,20 @@ drawAAEdgesArm:
         add     r2, r11, #ASM_AA_EDGES_RECT
         ldmia   r2, {r2, r9}                    @ xLo, xSpan
         add     r2, r2, r9
-        movs    r3, r3                          @ dy, then rows
-        rsbmi   r3, r3, #0
-        bmi     .Lvup
+        cmp     r3, #0                          @ dy, then rows
+        rsblt   r3, r3, #0
+        blt     .Lvup
+        cmp     lr, r2
+        blt     .LvdownFree
         VERTICAL add
+.LvdownFree:
+        VERTICAL_FREE add
 .Lvup:
+        cmp     lr, r2
+        blt     .LvupFree
         VERTICAL sub
+.LvupFree:
+        VERTICAL_FREE sub
 
 @ An end outside: the edge is skipped when both lie beyond one side, else it is the caller's.
 .Loutside:

@@ -408,21 +408,25 @@ bool checkEdges(int lists) {
         list[e * EDGE_RECORD_BYTES + 2 * end + 1] = static_cast<uint8_t>(v >> 8);
       }
     }
-    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    // A page and a row past it, where a pixel below the last row would show.
+    static uint16_t canvas[2][PAGE_PIXELS + PAGE_WIDTH];
+    std::memset(canvas, 0x5A, sizeof canvas);
     AAEdges jobs[2];
     for (int k = 0; k < 2; ++k)
-      jobs[k] = {list, count, offset, last, points, pages[k].pixels, ramp, xLo, xHi - xLo, yLo, yHi - yLo};
+      jobs[k] = {list, count, offset, last, points, canvas[k], ramp, xLo, xHi - xLo, yLo, yHi - yLo};
     int32_t from = l % 7 == 0 ? count : 0;  // no edges left at all first
     while (from <= count) {
       const int32_t stops[2] = {drawAAEdges(jobs[0], from), drawAAEdgesArm(&jobs[1], from)};
-      const long at = firstDifference();
+      long at = 0;
+      while (at < PAGE_PIXELS + PAGE_WIDTH && canvas[0][at] == canvas[1][at]) ++at;
+      if (at == PAGE_PIXELS + PAGE_WIDTH) at = -1;
       if (at >= 0 || stops[0] != stops[1]) {
         std::printf("armcheck: wireframe %d (%ld edges from %ld, rectangle %ld..%ld x %ld..%ld): ", l,
                     static_cast<long>(count), static_cast<long>(from), static_cast<long>(xLo), static_cast<long>(xHi),
                     static_cast<long>(yLo), static_cast<long>(yHi));
         if (at >= 0) {
-          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                      pages[0].pixels[at]);
+          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
+                      canvas[0][at]);
         } else {
           std::printf("stopped at edge %ld, not %ld\n", static_cast<long>(stops[1]), static_cast<long>(stops[0]));
         }
