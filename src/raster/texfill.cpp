@@ -69,9 +69,47 @@ struct KeyedTexel {
   }
 };
 
+// A corner's row as the rows loop takes it: with kCutRows, held to the page's rows 0..PAGE_HEIGHT.
+template <bool kCutRows>
+int32_t loopRow(int32_t y) {
+  if constexpr (kCutRows) return y < 0 ? 0 : y > PAGE_HEIGHT ? PAGE_HEIGHT : y;
+  return y;
+}
+
+// The rows of s above the page (y0 < 0): its edges and texture moved on over them, as the
+// span-clipping walk moves them; when its whole first half lies above, the second half is all that
+// is left, started as that walk starts it.
+void skipRowsAbove(TexturedRows& s, int32_t y0, int32_t y1, int32_t y2) {
+  const int32_t k = (y1 < 0 ? y1 : 0) - y0;
+  s.left = wrapAdd(s.left, wrapMul(k, s.leftStep));
+  s.right = wrapAdd(s.right, wrapMul(k, s.rightStep));
+  s.u += static_cast<uint32_t>(k) * s.rowDu;
+  s.v += static_cast<uint32_t>(k) * s.rowDv;
+  if (y1 >= 0) return;
+  if (s.restartLeft) {
+    s.left = s.restart;
+    s.u = s.u2;
+    s.v = s.v2;
+  } else {
+    s.right = s.restart;
+  }
+  const int32_t k2 = (y2 < 0 ? y2 : 0) - y1;
+  s.left = wrapAdd(s.left, wrapMul(k2, s.leftStep2));
+  s.right = wrapAdd(s.right, wrapMul(k2, s.rightStep2));
+  s.u += static_cast<uint32_t>(k2) * s.rowDu2;
+  s.v += static_cast<uint32_t>(k2) * s.rowDv2;
+  s.leftStep = s.leftStep2;
+  s.rightStep = s.rightStep2;
+  s.rowDu = s.rowDu2;
+  s.rowDv = s.rowDv2;
+  s.end = s.end2;
+  s.end2 = nullptr;
+}
+
 // Left-edge texture stepping and span drawing of the affine mappers. kTransposed: the texture is
-// read with rows and columns swapped.
-template <bool kClipped, class Op, bool kTransposed = false>
+// read with rows and columns swapped. kCutRows (fillTextured's rows loop only): corners may lie
+// above, below or left of the page, none right of it, and the rows are cut to the page's.
+template <bool kClipped, class Op, bool kTransposed = false, bool kCutRows = false>
 struct AffinePainter {
   using C = Coord<kClipped>;
   const TexCorners* t;
@@ -128,7 +166,7 @@ struct AffinePainter {
                    .rightStep = middleLeft ? s02 : s01,
                    .rowDu = rowDu,
                    .rowDv = rowDv,
-                   .end = page + y1 * PAGE_WIDTH,
+                   .end = page + loopRow<kCutRows>(y1) * PAGE_WIDTH,
                    .du8 = static_cast<uint32_t>(dUdx) << 8,
                    .dv = static_cast<uint32_t>(dVdx),
                    .texture = tex,
@@ -136,7 +174,7 @@ struct AffinePainter {
                    .rightStep2 = middleLeft ? s02 : s12,
                    .rowDu2 = rowDu,
                    .rowDv2 = rowDv,
-                   .end2 = page + y2 * PAGE_WIDTH,
+                   .end2 = page + loopRow<kCutRows>(y2) * PAGE_WIDTH,
                    .restart = X1,
                    .u2 = 0,
                    .v2 = 0,
@@ -148,7 +186,10 @@ struct AffinePainter {
       s.u2 = u;
       s.v2 = v;
     }
-    fillTexturedRowsFast(page + y0 * PAGE_WIDTH, s);
+    if constexpr (kCutRows) {
+      if (y0 < 0) skipRowsAbove(s, y0, y1, y2);
+    }
+    fillTexturedRowsFast(page + loopRow<kCutRows>(y0) * PAGE_WIDTH, s);
   }
 };
 
@@ -193,6 +234,14 @@ void fillTexturedRows(uint16_t* row, TexturedRows& s) {
 
 namespace {
 
+// Corners for the rows loop though not all on the page: none right of the page nor far off it (edges,
+// slopes and rows skipped then stay well inside 32 bits).
+bool rowsLoopTakes(const JobVertex& a, const JobVertex& b, const JobVertex& c) {
+  constexpr int32_t FAR = 1 << 20;
+  auto fits = [](const JobVertex& j) { return j.x <= PAGE_WIDTH - 1 && j.x > -FAR && j.y > -FAR && j.y < FAR; };
+  return fits(a) && fits(b) && fits(c);
+}
+
 uint32_t magnitude(int32_t x) { return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x); }
 
 // transposed: tex with rows and columns swapped, or null.
@@ -214,6 +263,18 @@ void fillAffine(const uint16_t* tex, const uint16_t* transposed) {
   const int32_t dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
   const int32_t dVdy = wrapMul(w, wrapSub(wrapMul(dv1, dx2), wrapMul(dv2, dx1))) >> 5;
   const SortedRows rows{a.x, a.y, b.x, b.y, c.x, c.y};
+  if constexpr (kClipped && std::is_same_v<Op, StoreTexel>) {
+    if (rowsLoopTakes(a, b, c)) {
+      // The 32-bit walk gives the same edges here, and an edge between corners at most at column
+      // 319 never reaches column 320, so the rows loop can draw it with its rows cut to the page.
+      if (transposed != nullptr && magnitude(dVdx) > magnitude(dUdx)) {
+        AffinePainter<false, Op, true, true> p{.t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
+        return walkTriangle<false>(rows, p);
+      }
+      AffinePainter<false, Op, false, true> p{.t = &t, .tex = tex, .dUdx = dUdx, .dVdx = dVdx, .dUdy = dUdy, .dVdy = dVdy};
+      return walkTriangle<false>(rows, p);
+    }
+  }
   if (transposed != nullptr && magnitude(dVdx) > magnitude(dUdx)) {
     // The spans run down the texture more than across it: through the transposed copy, with u and v
     // swapped, each reads along a texture row (the same texels, fewer cache lines).
