@@ -20,15 +20,15 @@
 
 #include "base/armlayout.h"
 
-@ One word w of two pixels; r3 blues, r4 red and green, r5 0x7FF, r6 0x001F001F, r11, r12 and
-@ lr scratch.
+@ One word w of two pixels; r3 blues, r4 red and green (halfwords), r5 0xFFE, r6 0x001F001F,
+@ r11, r12 and lr scratch. Each loaded value is used three or more instructions on.
         .macro BRIGHTEN_PAIR w
-        and     r11, r5, \w, lsr #5             @ low pixel's red and green
-        mov     r12, \w, lsr #21                @ high pixel's
+        and     r11, r5, \w, lsr #4             @ low pixel's red and green, in bytes
+        and     r12, r5, \w, lsr #20            @ high pixel's
         and     lr, \w, r6
+        ldrh    r11, [r4, r11]
+        ldrh    r12, [r4, r12]
         add     lr, lr, lr, lsl #21
-        ldr     r11, [r4, r11, lsl #2]
-        ldr     r12, [r4, r12, lsl #2]
         ldr     lr, [r3, lr, lsr #14]           @ both blues, halves swapped
         orr     r11, r11, r12, lsl #16
         orr     \w, r11, lr, ror #16
@@ -56,8 +56,8 @@ brightenPixelsArm:
         tst     r2, #8                          @ an odd number of eight-pixel steps? (flags kept)
         add     r2, r0, r2, lsl #1              @ the end of src
         add     r4, r3, #ASM_BRIGHTEN_RED_GREEN
-        mov     r5, #0x800
-        sub     r5, r5, #1
+        mov     r5, #0x1000
+        sub     r5, r5, #2
         mov     r6, #0x1F
         orr     r6, r6, #0x1F0000
         beq     .Ltwo                           @ then one step first

@@ -37,12 +37,13 @@
 
 @ The walk over the 40 x 24 blocks both fills share: entry (r0 top, r1 grid), the start of a row
 @ of blocks, the end of a column's pass (its last pixel stored, r0 back to the top of the column
-@ to the left), and the step to the next block and row of blocks, with the return after the
-@ last.
+@ to the left; r11 is free there), and the step to the next block and row of blocks (r12 left
+@ at the next block's top-left ray), with the return after the last.
         .macro ENTER_BLOCKS
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         str     r1, [sp, #HIT]
+        mov     r12, r1                         @ r12 holds the block's top-left ray at each block
         str     r0, [sp, #TOP]
         mov     r4, #ASM_BLOCK_ROWS
         str     r4, [sp, #ROWS_LEFT]
@@ -54,9 +55,9 @@
         .endm
 
         .macro END_COLUMN
-        strh    r12, [r0]
-        sub     r0, r0, #7 * ASM_PAGE_STRIDE
-        sub     r0, r0, #2                      @ the top of the column to the left
+        mov     r11, #7 * ASM_PAGE_STRIDE       @ (two instructions that let the last value load)
+        orr     r11, r11, #2
+        strh    r12, [r0], -r11                 @ then r0 to the top of the column to the left
         .endm
 
         .macro NEXT_BLOCK block, row
@@ -141,7 +142,6 @@ fillShadedBlocksArm:
         START_ROW_OF_BLOCKS
 .Lblock:
         @ The four corner rays.
-        ldr     r12, [sp, #HIT]
         ldmia   r12, {r0-r5}                    @ top left u v s, top right u v s
         add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6-r11}                   @ bottom left u v s, bottom right u v s
@@ -174,8 +174,8 @@ fillShadedBlocksArm:
 
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
-        add     r0, r0, #14
         mov     r1, #ASM_PAGE_STRIDE
+        add     r0, r0, #14
         ldr     r2, [sp, #TEX]
         ldr     r3, [sp, #SHADE]
         ldr     r9, [sp, #DV]
@@ -220,7 +220,6 @@ fillTexturedBlocksArm:
 .Ltrow:
         START_ROW_OF_BLOCKS
 .Ltblock:
-        ldr     r12, [sp, #HIT]
         ldmia   r12, {r0, r1, r2, r3, r4}       @ top left u v (s), top right u v
         add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6, r7, r8, r9}           @ bottom left u v (s), bottom right u
@@ -241,8 +240,8 @@ fillTexturedBlocksArm:
 
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
-        add     r0, r0, #14
         mov     r1, #ASM_PAGE_STRIDE
+        add     r0, r0, #14
         ldr     r2, [sp, #TEX]
         ldr     r9, [sp, #DV]
         .rept 8
