@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/page.h"
+#include "base/pageutil.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "fx2d/indexpixels.h"
@@ -156,6 +157,26 @@ bool checkIndexPixels() {
           return false;
         }
       }
+  return true;
+}
+
+// The frame copy from sources at several places in a cache line: every byte it copies equal,
+// none past them changed.
+bool checkCopyFrame() {
+  static uint8_t source[PAGE_BYTES + 32];
+  for (uint8_t& b : source) b = static_cast<uint8_t>(nextWord());
+  for (int from : {0, 4, 24, 28}) {
+    std::memset(&pages[1], 0x5A, sizeof(Page));
+    std::memcpy(&pages[0], &pages[1], sizeof(Page));
+    copyFrame(pages[0].pixels, source + from);
+    copyFrameArm(pages[1].pixels, source + from);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: frame copy from offset %d: pixel %ld is %04x, not %04x\n", from, at, pages[1].pixels[at],
+                  pages[0].pixels[at]);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -464,6 +485,8 @@ int main() {
   std::printf("armcheck: wireframe edges equal the portable ones in %d wireframes\n", WIREFRAMES);
   if (!checkIndexPixels()) return 1;
   std::printf("armcheck: indexed pixels, opaque and ORed, equal the portable ones for every count and offset tried\n");
+  if (!checkCopyFrame()) return 1;
+  std::printf("armcheck: the frame copy equals the portable one from any place in a line\n");
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
