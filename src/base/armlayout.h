@@ -36,6 +36,15 @@
 #define ASM_AA_EDGES_RAMP 24
 #define ASM_AA_EDGES_RECT 28 /* xLo, xSpan, yLo, ySpan */
 
+/* ProjectJob (engine3d/projection.h): vertices, normals, matrices, last, out, outcodes,
+ * envTexels, clip from 0, then k, centreX, centreY, shift. A MeshVertex is x, y, z and its group
+ * in the low half of the fourth word; a DrawState's clip volume is six words from its clipXMin. */
+#define ASM_PROJECT_K 32
+#define ASM_MESH_VERTEX_BYTES 16
+#define ASM_DRAW_STATE_CLIP 100
+/* The table of inverses (base/fixedpoint.h) holds the divisors below this. */
+#define ASM_SMALL_DIVISORS 16384
+
 /* BrightenTables (fx2d/brighten.h): blues from 0, then redGreen. */
 #define ASM_BRIGHTEN_RED_GREEN 4096
 

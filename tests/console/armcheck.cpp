@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/page.h"
 #include "base/pageutil.h"
+#include "engine3d/projection.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
 #include "fx2d/indexpixels.h"
@@ -459,6 +461,79 @@ bool checkEdges(int lists) {
   return true;
 }
 
+// Objects of the show's kind (small coordinates, unit-256 matrices, a depth offset that keeps the
+// divisor in the table) and of any 32-bit values, whose divisors often fall outside the table
+// (0, 1, -1, beyond 16383) and send a vertex to the portable code: every word written the same,
+// nothing written past the last vertex.
+bool checkProjection(int objects) {
+  constexpr int32_t VERTICES = 200;
+  static MeshVertex vertices[VERTICES + 2];
+  static Vec3 normals[VERTICES + 2];
+  static Mat4 matrices[TRANSFORMS];
+  static ProjectedVertex out[2][VERTICES + 2];
+  static uint8_t outcodes[2][VERTICES + 2];
+  static uint16_t texels[2][VERTICES + 2];
+  static DrawState clip;
+  for (int o = 0; o < objects; ++o) {
+    const bool showLike = o % 3 != 2;
+    const auto any = [showLike](int32_t range) {
+      return showLike ? inRange(-range, range) : static_cast<int32_t>(nextWord());
+    };
+    for (Mat4& m : matrices)
+      for (int32_t& e : m.m) e = any(256);
+    for (int32_t i = 0; i <= VERTICES + 1; ++i) {
+      vertices[i] = {any(600), any(600), any(600), static_cast<uint16_t>(nextWord())};
+      normals[i] = {any(128), any(128), any(128)};
+    }
+    clip.clipXMin = inRange(-50, 100);
+    clip.clipYMin = inRange(-50, 100);
+    clip.clipXMax = inRange(150, 400);
+    clip.clipYMax = inRange(100, 300);
+    clip.clipZMin = any(2000);
+    clip.clipZMax = clip.clipZMin + inRange(0, 4000);
+    if (o % 8 == 4) {  // every bound beyond its opposite: a point can be out on both sides
+      std::swap(clip.clipXMin, clip.clipXMax);
+      std::swap(clip.clipYMin, clip.clipYMax);
+      std::swap(clip.clipZMin, clip.clipZMax);
+    }
+    const int32_t last = o < 2 ? o : inRange(2, VERTICES);
+    std::memset(out, 0x5A, sizeof out);
+    std::memset(outcodes, 0x5A, sizeof outcodes);
+    std::memset(texels, 0x5A, sizeof texels);
+    ProjectJob jobs[2];
+    for (int k = 0; k < 2; ++k)
+      jobs[k] = {vertices, normals, matrices,   last,       out[k],     outcodes[k],
+                 texels[k], &clip, showLike ? inRange(300000, 2000000) : static_cast<int32_t>(nextWord()),
+                 any(400),  any(400), showLike ? inRange(0, 9) : inRange(0, 31)};
+    jobs[1].k = jobs[0].k;
+    jobs[1].centreX = jobs[0].centreX;
+    jobs[1].centreY = jobs[0].centreY;
+    jobs[1].shift = jobs[0].shift;
+    const bool env = o % 2 == 0;
+    if (env) {
+      projectVerticesFrom<true, true>(jobs[0], 1);
+      projectVerticesFast<true, true>(jobs[1]);
+    } else {
+      projectVerticesFrom<false, false>(jobs[0], 1);
+      projectVerticesFast<false, false>(jobs[1]);
+    }
+    for (int32_t i = 0; i <= VERTICES + 1; ++i) {
+      const ProjectedVertex &a = out[0][i], &b = out[1][i];
+      if (a.sx != b.sx || a.sy != b.sy || a.z != b.z || outcodes[0][i] != outcodes[1][i] ||
+          texels[0][i] != texels[1][i]) {
+        std::printf("armcheck: %s projection %d (%ld vertices): vertex %ld is (%ld, %ld, %ld) %02x %04x, not (%ld, %ld, "
+                    "%ld) %02x %04x\n",
+                    env ? "lit" : "point", o, static_cast<long>(last), static_cast<long>(i), static_cast<long>(b.sx),
+                    static_cast<long>(b.sy), static_cast<long>(b.z), outcodes[1][i], texels[1][i],
+                    static_cast<long>(a.sx), static_cast<long>(a.sy), static_cast<long>(a.z), outcodes[0][i],
+                    texels[0][i]);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -487,6 +562,9 @@ int main() {
   std::printf("armcheck: indexed pixels, opaque and ORed, equal the portable ones for every count and offset tried\n");
   if (!checkCopyFrame()) return 1;
   std::printf("armcheck: the frame copy equals the portable one from any place in a line\n");
+  constexpr int OBJECTS = 300;
+  if (!checkProjection(OBJECTS)) return 1;
+  std::printf("armcheck: projected vertices equal the portable ones in %d objects\n", OBJECTS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
