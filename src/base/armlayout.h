@@ -10,6 +10,9 @@
 #define ASM_PAGE_LAST_ROW 239
 #define ASM_PAGE_STRIDE 640 /* bytes a row */
 
+/* The per-frame copy (base/pageutil.h): rows 0..235 of a page. */
+#define ASM_FRAME_COPY_BYTES 151040
+
 /* FlatRows (raster/flatrows.h): six words, loaded at once. */
 #define ASM_FLAT_ROWS_END 16    /* left, right, leftStep, rightStep, then end */
 #define ASM_FLAT_ROWS_COLOUR 20 /* and colour */

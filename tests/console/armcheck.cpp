@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/page.h"
+#include "base/pageutil.h"
 #include "engine3d/projection.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
@@ -159,6 +160,26 @@ bool checkIndexPixels() {
           return false;
         }
       }
+  return true;
+}
+
+// The frame copy from sources at several places in a cache line: every byte it copies equal,
+// none past them changed.
+bool checkCopyFrame() {
+  static uint8_t source[PAGE_BYTES + 32];
+  for (uint8_t& b : source) b = static_cast<uint8_t>(nextWord());
+  for (int from : {0, 4, 24, 28}) {
+    std::memset(&pages[1], 0x5A, sizeof(Page));
+    std::memcpy(&pages[0], &pages[1], sizeof(Page));
+    copyFrame(pages[0].pixels, source + from);
+    copyFrameArm(pages[1].pixels, source + from);
+    const long at = firstDifference();
+    if (at >= 0) {
+      std::printf("armcheck: frame copy from offset %d: pixel %ld is %04x, not %04x\n", from, at, pages[1].pixels[at],
+                  pages[0].pixels[at]);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -543,6 +564,8 @@ int main() {
   std::printf("armcheck: wireframe edges equal the portable ones in %d wireframes\n", WIREFRAMES);
   if (!checkIndexPixels()) return 1;
   std::printf("armcheck: indexed pixels, opaque and ORed, equal the portable ones for every count and offset tried\n");
+  if (!checkCopyFrame()) return 1;
+  std::printf("armcheck: the frame copy equals the portable one from any place in a line\n");
   constexpr int OBJECTS = 300;
   if (!checkProjection(OBJECTS)) return 1;
   std::printf("armcheck: projected vertices equal the portable ones in %d objects\n", OBJECTS);
