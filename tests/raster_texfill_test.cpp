@@ -169,9 +169,10 @@ TEST_F(TexFill, ClippedSpansKeepTheirTexels) {
       ASSERT_EQ(cut[y * PAGE_WIDTH + x], whole[(y + 25) * PAGE_WIDTH + x]) << x << "," << y;
 }
 
-// fillTexturedClipped draws a triangle off the page only above, below or left of it through the
-// rows loop of the unclipped member, its rows cut to the page; the blend member keeps the
-// span-clipping walk and, over black, stores its texels too. The two agree on triangles whose
+// fillTexturedClipped and fillTexturedKeyedClipped draw a triangle off the page only above, below
+// or left of it through the rows loop of their unclipped member, its rows cut to the page; the
+// blend member keeps the span-clipping walk and, over black, stores its texels as they do (the keyed
+// member's 0 too, as it leaves the black there). The two agree on triangles whose
 // whole first or second half lies above the page, with the middle corner left and right, crossing
 // the top and the bottom at once, and on those still walked the other way (right of the page, far off).
 TEST_F(TexFill, ClippedTrianglesCutToThePageRows) {
@@ -196,10 +197,14 @@ TEST_F(TexFill, ClippedTrianglesCutToThePageRows) {
       setJob(c[0], c[1], c[2]);
       fillTexturedBlendClipped();
       const std::vector<uint16_t> walked(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
-      clearPage(0);
-      fillTexturedClipped();
-      EXPECT_TRUE(std::equal(walked.begin(), walked.end(), frame.page.pixels))
-          << "corner " << c[0].x << "," << c[0].y << (transposed ? " transposed" : "");
+      for (void (*fill)() : {fillTexturedClipped, fillTexturedKeyedClipped}) {
+        if (fill == fillTexturedKeyedClipped && transposed) continue;  // it reads textureB, which has no copy
+        clearPage(0);
+        fill();
+        EXPECT_TRUE(std::equal(walked.begin(), walked.end(), frame.page.pixels))
+            << "corner " << c[0].x << "," << c[0].y << (transposed ? " transposed" : "")
+            << (fill == fillTexturedKeyedClipped ? " keyed" : "");
+      }
     }
   }
 }

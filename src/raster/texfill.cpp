@@ -36,6 +36,7 @@ inline uint32_t texelIndex(uint32_t u8, uint32_t v) { return ((v >> 8) & 0xFF00u
 
 // Pixel operations of the affine members; each span loop is straight-line.
 struct StoreTexel {
+  static void rows(uint16_t* row, TexturedRows& s) { fillTexturedRowsFast(row, s); }
   static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8, uint32_t dv) {
 #pragma GCC unroll 4
     for (int32_t i = 0; i < n; ++i) {
@@ -58,6 +59,7 @@ struct BlendTexel {
 };
 
 struct KeyedTexel {
+  static void rows(uint16_t* row, TexturedRows& s) { fillTexturedKeyedRowsFast(row, s); }
   static void span(uint16_t* dst, int32_t n, const uint16_t* tex, uint32_t u8, uint32_t v, uint32_t du8, uint32_t dv) {
 #pragma GCC unroll 4
     for (int32_t i = 0; i < n; ++i) {
@@ -68,6 +70,10 @@ struct KeyedTexel {
     }
   }
 };
+
+// The members whose triangles on the page are drawn by a rows loop (texrows.h).
+template <class Op>
+constexpr bool kRowsLoop = std::is_same_v<Op, StoreTexel> || std::is_same_v<Op, KeyedTexel>;
 
 // A corner's row as the rows loop takes it: with kCutRows, held to the page's rows 0..PAGE_HEIGHT.
 template <bool kCutRows>
@@ -107,7 +113,7 @@ void skipRowsAbove(TexturedRows& s, int32_t y0, int32_t y1, int32_t y2) {
 }
 
 // Left-edge texture stepping and span drawing of the affine mappers. kTransposed: the texture is
-// read with rows and columns swapped. kCutRows (fillTextured's rows loop only): corners may lie
+// read with rows and columns swapped. kCutRows (the members with a rows loop only): corners may lie
 // above, below or left of the page, none right of it, and the rows are cut to the page's.
 template <bool kClipped, class Op, bool kTransposed = false, bool kCutRows = false>
 struct AffinePainter {
@@ -152,10 +158,10 @@ struct AffinePainter {
     Op::span(row + l, static_cast<int32_t>(r - l + 1), tex, su << 8, sv, static_cast<uint32_t>(dUdx) << 8,
              static_cast<uint32_t>(dVdx));
   }
-  // fillTextured's two halves at once, through one record (on the console, one call of its ARM
-  // loop): what walkTriangle does with startEdge and two walks of a half.
+  // The two halves at once, through one record (on the console, one call of the member's ARM
+  // rows loop): what walkTriangle does with startEdge and two walks of a half.
   void bothHalves(C y0, C y1, C y2, C X0, C X1, C s01, C s12, C s02,
-                  bool middleLeft) requires(!kClipped && std::is_same_v<Op, StoreTexel>) {
+                  bool middleLeft) requires(!kClipped && kRowsLoop<Op>) {
     uint16_t* page = drawState.targetPage->pixels;
     startEdge(0, middleLeft ? s01 : s02);
     TexturedRows s{.left = X0,
@@ -189,7 +195,7 @@ struct AffinePainter {
     if constexpr (kCutRows) {
       if (y0 < 0) skipRowsAbove(s, y0, y1, y2);
     }
-    fillTexturedRowsFast(page + loopRow<kCutRows>(y0) * PAGE_WIDTH, s);
+    Op::rows(page + loopRow<kCutRows>(y0) * PAGE_WIDTH, s);
   }
 };
 
@@ -197,6 +203,7 @@ struct AffinePainter {
 
 namespace {
 
+template <class Op>
 void texturedHalf(uint16_t* row, uint16_t* end, TexturedRows& s, int32_t leftStep, int32_t rightStep, uint32_t rowDu,
                   uint32_t rowDv) {
   for (; row != end; row += PAGE_WIDTH) {
@@ -209,7 +216,7 @@ void texturedHalf(uint16_t* row, uint16_t* end, TexturedRows& s, int32_t leftSte
       v += static_cast<uint32_t>(-l) * s.dv;
       l = 0;
     }
-    if (r >= l) StoreTexel::span(row + l, r - l + 1, s.texture, u8, v, s.du8, s.dv);
+    if (r >= l) Op::span(row + l, r - l + 1, s.texture, u8, v, s.du8, s.dv);
     s.left = wrapAdd(s.left, leftStep);
     s.right = wrapAdd(s.right, rightStep);
     s.u += rowDu;
@@ -217,10 +224,9 @@ void texturedHalf(uint16_t* row, uint16_t* end, TexturedRows& s, int32_t leftSte
   }
 }
 
-}  // namespace
-
-void fillTexturedRows(uint16_t* row, TexturedRows& s) {
-  texturedHalf(row, s.end, s, s.leftStep, s.rightStep, s.rowDu, s.rowDv);
+template <class Op>
+void bothTexturedHalves(uint16_t* row, TexturedRows& s) {
+  texturedHalf<Op>(row, s.end, s, s.leftStep, s.rightStep, s.rowDu, s.rowDv);
   if (s.end2 == nullptr) return;
   if (s.restartLeft) {
     s.left = s.restart;
@@ -229,8 +235,13 @@ void fillTexturedRows(uint16_t* row, TexturedRows& s) {
   } else {
     s.right = s.restart;
   }
-  texturedHalf(s.end, s.end2, s, s.leftStep2, s.rightStep2, s.rowDu2, s.rowDv2);
+  texturedHalf<Op>(s.end, s.end2, s, s.leftStep2, s.rightStep2, s.rowDu2, s.rowDv2);
 }
+
+}  // namespace
+
+void fillTexturedRows(uint16_t* row, TexturedRows& s) { bothTexturedHalves<StoreTexel>(row, s); }
+void fillTexturedKeyedRows(uint16_t* row, TexturedRows& s) { bothTexturedHalves<KeyedTexel>(row, s); }
 
 namespace {
 
@@ -263,7 +274,7 @@ void fillAffine(const uint16_t* tex, const uint16_t* transposed) {
   const int32_t dUdy = wrapMul(w, wrapSub(wrapMul(du1, dx2), wrapMul(du2, dx1))) >> 5;
   const int32_t dVdy = wrapMul(w, wrapSub(wrapMul(dv1, dx2), wrapMul(dv2, dx1))) >> 5;
   const SortedRows rows{a.x, a.y, b.x, b.y, c.x, c.y};
-  if constexpr (kClipped && std::is_same_v<Op, StoreTexel>) {
+  if constexpr (kClipped && kRowsLoop<Op>) {
     if (rowsLoopTakes(a, b, c)) {
       // The 32-bit walk gives the same edges here, and an edge between corners at most at column
       // 319 never reaches column 320, so the rows loop can draw it with its rows cut to the page.

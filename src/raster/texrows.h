@@ -1,6 +1,6 @@
-// The rows of an unclipped textured triangle (fillTextured's hot loop), its two halves in one
-// plain record, so that the console build's ARM loop can stand in for the portable one and be
-// checked against it, and a small triangle is one call.
+// The rows of an unclipped textured triangle (the hot loop of fillTextured and fillTexturedKeyed),
+// its two halves in one plain record, so that the console build's ARM loops can stand in for the
+// portable ones and be checked against them, and a small triangle is one call.
 #pragma once
 
 #include <cstddef>
@@ -41,17 +41,27 @@ static_assert(offsetof(TexturedRows, leftStep) == ASM_TEXTURED_ROWS_STEPS &&
 // they had; nothing when the right edge is left of the left) take the texel of u << 8, v stepped
 // by du8, dv. left, right, u and v are left as they stand after the last row.
 void fillTexturedRows(uint16_t* row, TexturedRows& s);
+// The same, except that a texel of 0 is not stored (the pixel keeps what it had).
+void fillTexturedKeyedRows(uint16_t* row, TexturedRows& s);
 
 #ifdef AFTERGLOW_ARM_ASM
 // The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel.
 extern "C" void fillTexturedRowsArm(uint16_t* row, TexturedRows* s);
+extern "C" void fillTexturedKeyedRowsArm(uint16_t* row, TexturedRows* s);
 #endif
 
-// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+// The ones the show calls: the ARM loops in the console build, the portable ones elsewhere.
 inline void fillTexturedRowsFast(uint16_t* row, TexturedRows& s) {
 #ifdef AFTERGLOW_ARM_ASM
   fillTexturedRowsArm(row, &s);
 #else
   fillTexturedRows(row, s);
+#endif
+}
+inline void fillTexturedKeyedRowsFast(uint16_t* row, TexturedRows& s) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedKeyedRowsArm(row, &s);
+#else
+  fillTexturedKeyedRows(row, s);
 #endif
 }

@@ -1,7 +1,9 @@
-@ fillTextured's rows in ARMv4T code (ARM mode), for the console build; the portable
-@ fillTexturedRows (texfill.cpp) is the reference, and this gives the same pixels.
+@ fillTextured's and fillTexturedKeyed's rows in ARMv4T code (ARM mode), for the console build;
+@ the portable fillTexturedRows and fillTexturedKeyedRows (texfill.cpp) are the reference, and
+@ these give the same pixels.
 @
 @ void fillTexturedRowsArm(uint16_t* row, TexturedRows* s)
+@ void fillTexturedKeyedRowsArm(uint16_t* row, TexturedRows* s)   (texel 0 is not stored)
 @
 @ The edges, the texture position and the steps along a row stay in registers for the whole
 @ triangle; the steps a row and the end come from the stack once a row, in one load, and the
@@ -40,9 +42,24 @@
         strh    lr, [r9], #2
         .endm
 
-        .global fillTexturedRowsArm
-        .type   fillTexturedRowsArm, %function
-fillTexturedRowsArm:
+@ One pixel of the keyed member: the texel is stored unless it is 0.
+        .macro KEYED_TEXEL
+        and     lr, r8, r12, lsr #8
+        orr     lr, lr, r11, lsr #24
+        add     lr, r7, lr, lsl #1
+        ldrh    lr, [lr]
+        add     r11, r11, r5
+        add     r12, r12, r6
+        cmp     lr, #0
+        strhne  lr, [r9]
+        add     r9, r9, #2
+        .endm
+
+@ The rows loop of one member: name, its pixel macro and that macro's instructions (7 or 9).
+        .macro ROWS name, texel, size
+        .global \name
+        .type   \name, %function
+\name:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         str     r1, [sp, #RECORD]
@@ -55,29 +72,33 @@ fillTexturedRowsArm:
         str     r9, [sp, #PENDING]              @ end2
         ldmia   r1, {r1-r4}                     @ left, right, u, v
         mov     r8, #0xFF00
-        beq     .Lhalf
+        beq     .Lhalf_\name
         @ Rows: r0 row, r1 left, r2 right, r3 u, r4 v.
-.Lrow:
+.Lrow_\name:
         movs    lr, r1, asr #8                  @ l
         mov     r11, r3, lsl #8
         mov     r12, r4
-        bmi     .Lleft
+        bmi     .Lleft_\name
         rsbs    r10, lr, r2, asr #8             @ r - l
-        blt     .Lnext
-.Lspan:
+        blt     .Lnext_\name
+.Lspan_\name:
         add     r9, r0, lr, lsl #1
         subs    r10, r10, #7                    @ r - l + 1 pixels, less the eight of a pass
-        bgt     .Llong
-        @ At most eight left: the pass skips the first 8 - (r10 + 8) of its pixels, seven
+        bgt     .Llong_\name
+        @ At most eight left: the pass skips the first 8 - (r10 + 8) of its pixels, size
         @ instructions each.
-.Ltail:
+.Ltail_\name:
+        .if \size == 7
         rsb     lr, r10, r10, lsl #3
+        .else
+        add     lr, r10, r10, lsl #3
+        .endif
         sub     pc, pc, lr, lsl #2
         nop
         .rept 8
-        TEXEL
+        \texel
         .endr
-.Lnext:
+.Lnext_\name:
         ldmia   sp, {r9-r12, lr}                @ leftStep, rightStep, rowDu, rowDv, end
         add     r1, r1, r9
         add     r2, r2, r10
@@ -85,12 +106,12 @@ fillTexturedRowsArm:
         add     r4, r4, r12
         add     r0, r0, #ASM_PAGE_STRIDE
         cmp     r0, lr
-        bne     .Lrow
+        bne     .Lrow_\name
         @ The end of a half: the second, if it is still to come, from the record.
-.Lhalf:
+.Lhalf_\name:
         ldr     r9, [sp, #PENDING]
         cmp     r9, #0
-        beq     .Ldone
+        beq     .Ldone_\name
         ldr     lr, [sp, #RECORD]
         mov     r10, #0
         str     r10, [sp, #PENDING]
@@ -106,8 +127,8 @@ fillTexturedRowsArm:
         movne   r4, r12
         moveq   r2, r10                         @ or the right edge
         cmp     r0, r9
-        bne     .Lrow
-.Ldone:
+        bne     .Lrow_\name
+.Ldone_\name:
         ldr     lr, [sp, #RECORD]
         stmia   lr, {r1-r4}
         add     sp, sp, #FRAME
@@ -115,23 +136,27 @@ fillTexturedRowsArm:
         bx      lr
 
         @ More than eight: whole passes of eight while more than eight are left, then the tail.
-.Llong:
+.Llong_\name:
         .rept 8
-        TEXEL
+        \texel
         .endr
         subs    r10, r10, #8
-        bgt     .Llong
-        b       .Ltail
+        bgt     .Llong_\name
+        b       .Ltail_\name
 
         @ The left edge lies left of column 0: start there, the texture moved on by -l pixels.
-.Lleft:
+.Lleft_\name:
         rsb     lr, lr, #0
         mla     r11, lr, r5, r11
         mla     r12, lr, r6, r12
         mov     lr, #0
         movs    r10, r2, asr #8
-        bpl     .Lspan
-        b       .Lnext
-        .size   fillTexturedRowsArm, . - fillTexturedRowsArm
+        bpl     .Lspan_\name
+        b       .Lnext_\name
+        .size   \name, . - \name
+        .endm
+
+        ROWS fillTexturedRowsArm, TEXEL, 7
+        ROWS fillTexturedKeyedRowsArm, KEYED_TEXEL, 9
 
         .section .note.GNU-stack, "", %progbits

@@ -36,6 +36,7 @@ Page pages[2];
 uint8_t indices[256 * 256];
 uint16_t shades[64 * 256];
 uint16_t texels[256 * 256];
+uint16_t keyedTexels[256 * 256];  // about a third of them 0, which the keyed rows do not store
 RayHit grid[RAY_ROWS * RAY_COLUMNS];
 
 // The first pixel where the two pages differ, or -1.
@@ -250,18 +251,19 @@ bool checkRows(const char* name, int halves, Fill fill, Second second, void (*po
   return true;
 }
 
-// Any texture position and steps.
-bool checkTexturedRows(int halves) {
+// Any texture position and steps, for the plain or the keyed rows.
+bool checkTexturedRows(int halves, bool keyed) {
+  const uint16_t* texture = keyed ? keyedTexels : texels;
   return checkRows<TexturedRows>(
-      "textured", halves,
-      [](TexturedRows& s) {
+      keyed ? "keyed textured" : "textured", halves,
+      [texture](TexturedRows& s) {
         s.u = nextWord();
         s.v = nextWord();
         s.rowDu = nextWord();
         s.rowDv = nextWord();
         s.du8 = nextWord();
         s.dv = nextWord();
-        s.texture = texels;
+        s.texture = texture;
       },
       // Every other half past the edge cases has a second half (of no rows too), whose right edge
       // stays on the page: it starts again there, or goes on from a place on it, leftwards.
@@ -283,7 +285,7 @@ bool checkTexturedRows(int halves) {
         s.end2 = s.end + rows2 * PAGE_WIDTH;
         a.end2 = a.end + rows2 * PAGE_WIDTH;
       },
-      fillTexturedRows, fillTexturedRowsArm,
+      keyed ? fillTexturedKeyedRows : fillTexturedRows, keyed ? fillTexturedKeyedRowsArm : fillTexturedRowsArm,
       [](const TexturedRows& a, const TexturedRows& s) {
         return a.left == s.left && a.right == s.right && a.u == s.u && a.v == s.v;
       });
@@ -553,8 +555,10 @@ int main() {
   if (!checkShadedBlocks(GRIDS)) return 1;
   std::printf("armcheck: shaded and textured tunnel blocks equal the portable ones on %d grids\n", GRIDS);
   constexpr int HALVES = 400;
-  if (!checkTexturedRows(HALVES)) return 1;
-  std::printf("armcheck: textured rows equal the portable ones in %d triangles of one or two halves\n", HALVES);
+  for (uint16_t& t : keyedTexels) t = nextWord() % 3 == 0 ? 0 : static_cast<uint16_t>(nextWord());
+  if (!checkTexturedRows(HALVES, false) || !checkTexturedRows(HALVES, true)) return 1;
+  std::printf("armcheck: textured rows, plain and keyed, equal the portable ones in %d triangles of one or two halves\n",
+              HALVES);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
   constexpr int BANDS = 40;
