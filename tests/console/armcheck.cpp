@@ -50,21 +50,29 @@ long firstDifference() {
 }
 
 // Rays of the show's kind (u and v on the texel grid, s within 0..64000, neighbours close) when
-// showLike, otherwise any 32-bit values, so that every wrap-around and shift is tried.
-void makeGrid(bool showLike) {
-  for (RayHit& h : grid) {
+// showLike, otherwise any 32-bit values, so that every wrap-around and shift is tried. With
+// levelBands, s lies in bands of five ray columns, each within a few tens of one point: the
+// middle of a level (a block of one level), a level's edge (blocks across two, or within 14 of
+// the edge), or 0 (a least brightness below 14).
+void makeGrid(bool showLike, bool levelBands = false) {
+  for (int i = 0; i < RAY_ROWS * RAY_COLUMNS; ++i) {
+    RayHit& h = grid[i];
     if (showLike) {
       h = {static_cast<int32_t>(nextWord() % 4096) * 256, static_cast<int32_t>(nextWord() % 8192) * 256,
            static_cast<int32_t>(nextWord() % 64001)};
     } else {
       h = {static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord())};
     }
+    if (levelBands) {
+      const int32_t band = i % RAY_COLUMNS / 5;
+      h.s = 2048 * ((band + 31) * 7 % 32) + (band % 2 == 0 ? 1024 : 0) + static_cast<int32_t>(nextWord() % 90) - 30;
+    }
   }
 }
 
 bool checkShadedBlocks(int grids) {
   for (int g = 0; g < grids; ++g) {
-    makeGrid(g % 2 == 0);
+    makeGrid(g % 2 == 0, g % 8 == 4);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
     const bool shaded = g % 4 < 2;
