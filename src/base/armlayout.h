@@ -22,6 +22,12 @@
 #define ASM_TEXTURED_ROWS_ALONG 36  /* du8, dv, texture: three words */
 #define ASM_TEXTURED_ROWS_SECOND 48 /* leftStep2, rightStep2, rowDu2, rowDv2, end2, restart, u2, v2, restartLeft */
 
+/* JobVertex (raster/polyjob.h): x, y, z, u, v, five words. The reciprocal table (base/tables.h)
+ * holds 65536 / d at entry this + d. */
+#define ASM_JOB_VERTEX_BYTES 20
+#define ASM_JOB_VERTEX_U 12
+#define ASM_RECIPROCAL_CENTRE 2048
+
 /* The ray grid (raster/tunnel.h): RayHit is u, v, s (three words); 41 x 25 rays around 40 x 24
  * blocks. */
 #define ASM_RAY_STRIDE 12

@@ -21,7 +21,9 @@
         .type   copyFrameArm, %function
 copyFrameArm:
         push    {r4-r10, lr}
-        ldr     r10, =ASM_FRAME_COPY_BYTES / 32 - 1     @ steps after the first
+        @ No literal: the console benchmark takes what this loads as the off-screen frame.
+        mov     r10, #(ASM_FRAME_COPY_BYTES / 32 - 1) & 0xFF00
+        orr     r10, r10, #(ASM_FRAME_COPY_BYTES / 32 - 1) & 0xFF  @ steps after the first
         ldmia   r1!, {r2-r9}
 .Lstep:
         ldr     r12, [r1, #28]                  @ the next step's last word
@@ -33,6 +35,5 @@ copyFrameArm:
         pop     {r4-r10, lr}
         bx      lr
         .size   copyFrameArm, . - copyFrameArm
-        .ltorg
 
         .section .note.GNU-stack, "", %progbits

@@ -300,8 +300,9 @@ void fillAffine(const uint16_t* tex, const uint16_t* transposed) {
 
 void fillTextured() {
   if (!jobOnPage()) return fillTexturedClipped();
-  fillAffine<false, StoreTexel>(drawState.textureA, drawState.textureATransposed);
+  fillTexturedOnPageFast();
 }
+void fillTexturedOnPage() { fillAffine<false, StoreTexel>(drawState.textureA, drawState.textureATransposed); }
 void fillTexturedClipped() { fillAffine<true, StoreTexel>(drawState.textureA, drawState.textureATransposed); }
 
 void fillTexturedBlend() {

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "base/armlayout.h"
+#include "base/tables.h"
+#include "raster/polyjob.h"
+#include "raster/texfill.h"
 
 struct TexturedRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
@@ -48,7 +51,16 @@ void fillTexturedKeyedRows(uint16_t* row, TexturedRows& s);
 // The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel.
 extern "C" void fillTexturedRowsArm(uint16_t* row, TexturedRows* s);
 extern "C" void fillTexturedKeyedRowsArm(uint16_t* row, TexturedRows* s);
+
+// fillTexturedOnPage (texfill.h) for the three corners, the page and textureA with its transposed
+// copy (or null), set up in ARMv4T code too and drawn by fillTexturedRowsArm: the same pixels. It
+// returns 0, drawing nothing, where that set-up divides (twice the area SMALL_DIVISORS or more).
+extern "C" int fillTexturedJobArm(const JobVertex* corners, uint16_t* page, const uint16_t* texture,
+                                  const uint16_t* transposed);
 #endif
+static_assert(sizeof(JobVertex) == ASM_JOB_VERTEX_BYTES && offsetof(JobVertex, u) == ASM_JOB_VERTEX_U &&
+              offsetof(JobVertex, v) == ASM_JOB_VERTEX_U + 4 && offsetof(JobVertex, y) == 4 &&
+              RECIPROCAL_CENTRE == ASM_RECIPROCAL_CENTRE);
 
 // The ones the show calls: the ARM loops in the console build, the portable ones elsewhere.
 inline void fillTexturedRowsFast(uint16_t* row, TexturedRows& s) {
@@ -57,6 +69,15 @@ inline void fillTexturedRowsFast(uint16_t* row, TexturedRows& s) {
 #else
   fillTexturedRows(row, s);
 #endif
+}
+// The one fillTextured calls for a job with every corner on the page: the ARM set-up in the
+// console build (the portable one where that divides), the portable one elsewhere.
+inline void fillTexturedOnPageFast() {
+#ifdef AFTERGLOW_ARM_ASM
+  if (fillTexturedJobArm(polyJob.v, drawState.targetPage->pixels, drawState.textureA, drawState.textureATransposed))
+    return;
+#endif
+  fillTexturedOnPage();
 }
 inline void fillTexturedKeyedRowsFast(uint16_t* row, TexturedRows& s) {
 #ifdef AFTERGLOW_ARM_ASM

@@ -9,6 +9,7 @@
 
 #include "base/page.h"
 #include "base/pageutil.h"
+#include "base/tables.h"
 #include "engine3d/projection.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
@@ -17,6 +18,7 @@
 #include "raster/aaedges.h"
 #include "raster/aaruns.h"
 #include "raster/flatrows.h"
+#include "raster/texfill.h"
 #include "raster/texrows.h"
 #include "raster/tunnelfill.h"
 
@@ -48,21 +50,29 @@ long firstDifference() {
 }
 
 // Rays of the show's kind (u and v on the texel grid, s within 0..64000, neighbours close) when
-// showLike, otherwise any 32-bit values, so that every wrap-around and shift is tried.
-void makeGrid(bool showLike) {
-  for (RayHit& h : grid) {
+// showLike, otherwise any 32-bit values, so that every wrap-around and shift is tried. With
+// levelBands, s lies in bands of five ray columns, each within a few tens of one point: the
+// middle of a level (a block of one level), a level's edge (blocks across two, or within 14 of
+// the edge), or 0 (a least brightness below 14).
+void makeGrid(bool showLike, bool levelBands = false) {
+  for (int i = 0; i < RAY_ROWS * RAY_COLUMNS; ++i) {
+    RayHit& h = grid[i];
     if (showLike) {
       h = {static_cast<int32_t>(nextWord() % 4096) * 256, static_cast<int32_t>(nextWord() % 8192) * 256,
            static_cast<int32_t>(nextWord() % 64001)};
     } else {
       h = {static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord()), static_cast<int32_t>(nextWord())};
     }
+    if (levelBands) {
+      const int32_t band = i % RAY_COLUMNS / 5;
+      h.s = 2048 * ((band + 31) * 7 % 32) + (band % 2 == 0 ? 1024 : 0) + static_cast<int32_t>(nextWord() % 90) - 30;
+    }
   }
 }
 
 bool checkShadedBlocks(int grids) {
   for (int g = 0; g < grids; ++g) {
-    makeGrid(g % 2 == 0);
+    makeGrid(g % 2 == 0, g % 8 == 4);
     const int32_t firstRow = static_cast<int32_t>(nextWord() % (TUNNEL_LAST_FIRST_ROW + 1));
     for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
     const bool shaded = g % 4 < 2;
@@ -281,6 +291,102 @@ bool checkTexturedRows(int halves, bool keyed) {
       [](const TexturedRows& a, const TexturedRows& s) {
         return a.left == s.left && a.right == s.right && a.u == s.u && a.v == s.v;
       });
+}
+
+// Whole triangles on the page through fillTexturedJobArm against fillTexturedOnPage: the show's
+// small ones, larger ones up to the whole page (twice the area past the table's divisors, where
+// the ARM set-up leaves the job to the portable one), corners on one row, one column or one line,
+// corners sharing a row in every order, any texture position, with and without a transposed copy.
+bool checkTexturedJobs(int jobs) {
+  buildReciprocalTable();  // the edge steps' table, as the show's start-up builds it
+  static uint16_t transposed[256 * 256];
+  for (uint16_t& t : transposed) t = static_cast<uint16_t>(nextWord());
+  // Jobs whose twice-area d is a divisor where the table's quotient of 2^21 is one too many (the
+  // set-up's correction), from corners (0, 0), (dx1, h01), (dx2, 239): up to eight of them.
+  struct Corrected {
+    int32_t m, h01, dx1;
+  } corrected[8];
+  int found = 0;
+  auto place = [](int32_t m, Corrected& c) {
+    for (int32_t h01 = 1; h01 < 239; ++h01)
+      for (int32_t dx1 = 0; dx1 < PAGE_WIDTH; ++dx1)
+        if ((m + dx1 * 239) % h01 == 0 && (m + dx1 * 239) / h01 < PAGE_WIDTH) {
+          c = {m, h01, dx1};
+          return true;
+        }
+    return false;
+  };
+  for (int32_t m = 2; m < SMALL_DIVISORS && found < 8; ++m) {
+    const uint32_t q = static_cast<uint32_t>((uint64_t{1u << 21} * smallDivisorInverse[m]) >> 32);
+    if (q * static_cast<uint32_t>(m) > (1u << 21) && place(m, corrected[found])) ++found;
+  }
+  for (int j = 0; j < jobs + found; ++j) {
+    PolyJob job;
+    const int32_t reach = j % 4 == 0 ? 320 : j % 4 == 1 ? 60 : 12;
+    const int32_t x0 = inRange(0, PAGE_WIDTH - 1), y0 = inRange(0, PAGE_HEIGHT - 1);
+    for (JobVertex& c : job.v) {
+      c.x = x0 + inRange(-reach, reach);
+      c.y = y0 + inRange(-reach, reach);
+      c.x = c.x < 0 ? 0 : c.x > PAGE_WIDTH - 1 ? PAGE_WIDTH - 1 : c.x;
+      c.y = c.y < 0 ? 0 : c.y > PAGE_HEIGHT - 1 ? PAGE_HEIGHT - 1 : c.y;
+      c.z = static_cast<int32_t>(nextWord());
+      c.u = j % 3 == 0 ? static_cast<int32_t>(nextWord()) : inRange(-300, 600);
+      c.v = j % 3 == 0 ? static_cast<int32_t>(nextWord()) : inRange(-300, 600);
+    }
+    switch (j % 10) {
+      case 1: job.v[1].y = job.v[0].y; break;                        // a flat top or bottom
+      case 2: job.v[2].y = job.v[1].y; break;
+      case 3: job.v[1].y = job.v[2].y = job.v[0].y; break;           // one row
+      case 4: job.v[1].x = job.v[2].x = job.v[0].x; break;           // one column
+      case 5: job.v[2] = job.v[1]; job.v[2].u += 5; break;           // two corners at one place
+      case 6: job.v[2].x = 2 * job.v[1].x - job.v[0].x;              // on one line (where it fits)
+              job.v[2].y = 2 * job.v[1].y - job.v[0].y; break;
+      default: break;
+    }
+    if (j % 10 == 6) {
+      const JobVertex& c = job.v[2];
+      if (c.x < 0 || c.x >= PAGE_WIDTH || c.y < 0 || c.y >= PAGE_HEIGHT) job.v[2] = job.v[1];
+    }
+    if (j >= jobs) {
+      const Corrected& c = corrected[j - jobs];
+      job.v[0].x = job.v[0].y = 0;
+      job.v[1].x = c.dx1;
+      job.v[1].y = c.h01;
+      job.v[2].x = (c.m + c.dx1 * 239) / c.h01;
+      job.v[2].y = 239;
+    }
+    const uint16_t* copy = j % 2 == 0 ? transposed : nullptr;
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    polyJob = job;
+    setTargetPage(&pages[0]);
+    setTextureA(texels, copy);
+    fillTexturedOnPage();
+    const PolyJob kept = polyJob;
+    if (!fillTexturedJobArm(job.v, pages[1].pixels, texels, copy)) {
+      long drawn = 0;
+      for (uint16_t px : pages[1].pixels) drawn += px != 0x5A5A;
+      if (drawn != 0) {
+        std::printf("armcheck: textured job %d drew where it left the job to the portable set-up\n", j);
+        return false;
+      }
+      setTargetPage(&pages[1]);
+      fillTexturedOnPage();
+    }
+    const long at = firstDifference();
+    if (at >= 0 || std::memcmp(&kept, &job, sizeof job) != 0) {
+      std::printf("armcheck: textured job %d (%ld,%ld %ld,%ld %ld,%ld): ", j, static_cast<long>(job.v[0].x),
+                  static_cast<long>(job.v[0].y), static_cast<long>(job.v[1].x), static_cast<long>(job.v[1].y),
+                  static_cast<long>(job.v[2].x), static_cast<long>(job.v[2].y));
+      if (at >= 0) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                    pages[0].pixels[at]);
+      } else {
+        std::printf("the job is left otherwise\n");
+      }
+      return false;
+    }
+  }
+  return true;
 }
 
 bool checkFlatRows(int halves) {
@@ -551,6 +657,9 @@ int main() {
   if (!checkTexturedRows(HALVES, false) || !checkTexturedRows(HALVES, true)) return 1;
   std::printf("armcheck: textured rows, plain and keyed, equal the portable ones in %d triangles of one or two halves\n",
               HALVES);
+  constexpr int JOBS = 2000;
+  if (!checkTexturedJobs(JOBS)) return 1;
+  std::printf("armcheck: textured triangles set up in ARM code equal the portable ones in %d jobs and more\n", JOBS);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
   constexpr int BANDS = 40;
