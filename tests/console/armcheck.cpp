@@ -396,9 +396,6 @@ bool checkFlatRows(int halves) {
       [](const FlatRows& a, const FlatRows& s) { return a.left == s.left && a.right == s.right; });
 }
 
-// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
-// and even page columns, with indices of which about a third are 0; the first ones no rows, one
-// row, and the page's last rows.
 // Whole flat triangles with their corners on the page: far apart, near, flat tops and bottoms,
 // one row, one column, two or three corners at one place, corners on the page's edges.
 bool checkFlatTriangles(int triangles) {
@@ -453,11 +450,19 @@ bool checkFlatTriangles(int triangles) {
   return true;
 }
 
+// Bands of every height up to 30 rows from any column of an image wider than the page, at odd
+// and even page columns, with runs of indices 0; the first ones no rows, one row, and the page's
+// last rows.
 bool checkBandRows(int bands) {
   constexpr int32_t STRIDE = 400;
   static uint8_t image[STRIDE * 40];
   static uint16_t ramp[256];
-  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  // Runs of 1 to 12 indices, half of them all 0 (as in the show's bands), the others with a third
+  // of their indices 0.
+  for (int i = 0, left = 0, zeros = 0; i < STRIDE * 40; ++i, --left) {
+    if (left == 0) left = static_cast<int>(nextWord() % 12) + 1, zeros = static_cast<int>(nextWord() % 2);
+    image[i] = zeros != 0 || nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  }
   for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
   for (int b = 0; b < bands; ++b) {
     constexpr int32_t EDGE_ROWS[] = {0, 1, 15};
