@@ -300,9 +300,7 @@ async function realTime(browser, base) {
   // their median, which the picture delay keeps within a quarter of a display frame of 0: the
   // worst sits a few milliseconds of the browser's own timing inside two frames, and now and then
   // outside. A run whose worst is outside gets one more try, and the check says so.
-  // Firefox's worst comes out at 27-35 ms over runs here, so it is held to two frames and 5 ms
-  // (the goal of two frames is not yet met there reliably).
-  const worstBound = 2 * FRAME_MS + (CHROMIUM ? 0 : 5);
+  const worstBound = 2 * FRAME_MS;
   const leadFine = (lead) => lead.frames > 150 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= worstBound;
   const leadText = (lead) => `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
     `(${lead.late} more after a missed display frame) (shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`;
@@ -323,7 +321,7 @@ async function realTime(browser, base) {
   const still = await state(page);
   // Firefox takes a second or more to start its sound again; the picture waits for it.
   await page.keyboard.press(' ');
-  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 10000, polling: 10 }).catch(() => {});
   await sleep(500);
   const on = await state(page);
   const onTrace = await page.evaluate((from) => afterglow.trace.slice(from - 1, from + 2), frameOf(still.last));
@@ -335,14 +333,15 @@ async function realTime(browser, base) {
 
   // A hidden tab pauses, and showing it again goes on.
   const other = await browser.newPage();
-  await sleep(500);
+  await page.waitForFunction(() => document.visibilityState === 'hidden' && afterglow.paused, { timeout: 5000, polling: 10 })
+    .catch(() => {});
   const hidden = await page.evaluate(() => ({ visibility: document.visibilityState, paused: afterglow.paused,
     blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
   await sleep(800);
   const hiddenLater = await page.evaluate(() => ({ blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
   await page.bringToFront();
   await other.close();
-  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 10000, polling: 10 }).catch(() => {});
   await sleep(800);
   const shown = await state(page);
   check('a hidden tab pauses the show, music too, and showing it again goes on',
@@ -435,7 +434,7 @@ async function resumes(browser, base) {
     await page.keyboard.press(' ');
     try {
       await page.waitForFunction((blocks) => !afterglow.paused && afterglow.musicBlocks > blocks + 2,
-        { timeout: 5000, polling: 10 }, still.blocks);
+        { timeout: 10000, polling: 10 }, still.blocks);
       times.push(Date.now() - pressed);
     } catch (e) {
       stuck.push(i + 1);
