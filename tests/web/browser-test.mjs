@@ -387,6 +387,11 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const spread = (values) => values.length ? `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms, median ` +
   `${median(values).toFixed(0)} ms` : 'none';
 
+// What the page says of its sound, for a check that found none.
+const soundState = (page) => page.evaluate(() => JSON.stringify({ sound: afterglow.sound, audio: afterglow.audio,
+  startedMs: afterglow.soundStartedMs, firstMs: afterglow.firstSoundMs, blocks: afterglow.musicBlocks, frames: afterglow.frames,
+  notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent }));
+
 // First plays, each in a fresh page: every one has its sound without a click on any notice, however
 // long the browser takes to start it.
 async function firstPlays(browser, base) {
@@ -403,7 +408,7 @@ async function firstPlays(browser, base) {
       started.push(run.started);
       heard.push(run.heard);
     } catch (e) {
-      silent.push(await page.evaluate(() => afterglow.sound || String(afterglow.audio && afterglow.audio.state)));
+      silent.push(await soundState(page));
     }
     await page.close();
   }
@@ -421,7 +426,13 @@ async function resumes(browser, base) {
   await page.goto(`${base}/index.html`);
   await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
   await page.click('#panel');
-  await page.waitForFunction(() => afterglow.musicBlocks > 40, { timeout: 15000, polling: 50 });
+  const playing = await page.waitForFunction(() => afterglow.musicBlocks > 40, { timeout: 15000, polling: 50 })
+    .then(() => true, () => false);
+  if (!playing) {
+    check(`Space after a pause resumes in one press, ${TRIES} of ${TRIES}`, false, `the first play had no sound: ${await soundState(page)}`);
+    await page.close();
+    return [];
+  }
   const times = [], stuck = [], ranOn = [];
   for (let i = 0; i < TRIES; i++) {
     await page.keyboard.press(' ');
@@ -959,12 +970,14 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'afterglow-web-'));
 const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
 // Sound is allowed without a gesture in both; it goes to the machine's sound server (the browser
-// test starts a null sink), so the browsers' own timing is measured.
+// test starts a null sink), so the browsers' own timing is measured. Chromium is not muted (as
+// puppeteer would have it headless), so that the sink gets the sound itself.
 function launch(firefoxPrefs = {}) {
   return puppeteer.launch(CHROMIUM ? {
     executablePath: browserPath,
     headless: true,
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    ignoreDefaultArgs: ['--mute-audio'],
   } : {
     browser: 'firefox',
     executablePath: browserPath,

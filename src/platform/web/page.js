@@ -698,10 +698,15 @@
         if (message.begun === undefined) return;
         playing = message.begun + 1;
         if (!anchor) anchor = { block: message.begun, at: message.at };
-        const block = waitingForTime.get(message.begun);
-        waitingForTime.delete(message.begun);
-        if (block) block.at = message.at;
-        if (block && block.frames > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart;
+        // This block and those begun before it unsaid (the worklet keeps quiet for its first
+        // moments), a block's time apart.
+        for (const [id, block] of waitingForTime) {
+          if (id > message.begun) break;
+          waitingForTime.delete(id);
+          const before = (message.begun - id) * blockSeconds;
+          block.at = message.at - before;
+          if (block.frames > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart - before * 1000;
+        }
         topUp();
       };
       node.topUp = topUp;
