@@ -51,7 +51,15 @@ Page Pipeline::page;
 
 // A face with corners a, b, c, a material and a normal; texture coordinates 0.
 MeshFace face(int32_t a, int32_t b, int32_t c, int32_t material = 2, Vec3 n = {0, 0, 127}) {
-  return {a, b, c, material, 0, 0, 0, 0, 0, 0, n.x, n.y, n.z};
+  MeshFace f{};
+  f.a = static_cast<uint16_t>(a);
+  f.b = static_cast<uint16_t>(b);
+  f.c = static_cast<uint16_t>(c);
+  f.material = static_cast<int16_t>(material);
+  f.nx = static_cast<int16_t>(n.x);
+  f.ny = static_cast<int16_t>(n.y);
+  f.nz = static_cast<int16_t>(n.z);
+  return f;
 }
 
 uint32_t faceOf(const DrawEntry& e) { return (e.packedFace >> 16) & 0x7FFF; }

@@ -94,6 +94,10 @@ TEST_F(Fx2dAssets, TexturesAndTheirTintedCopies) {
   // textureMarbleDark comes from textureMarble before textureMarble's own tint.
   EXPECT_TRUE(same(tinted(t2, -16, -28, -6), textureMarbleDark));
   EXPECT_FALSE(same(tinted(tinted(t2, -7, -10, -3), -16, -28, -6), textureMarbleDark));
+  int swapped = 0;  // texels of the transposed copy where they belong
+  for (int32_t v = 0; v < 256; ++v)
+    for (int32_t u = 0; u < 256; ++u) swapped += textureMarbleTransposed[u * 256 + v] == textureMarble[v * 256 + u];
+  EXPECT_EQ(swapped, TEXTURE_TEXELS);
   EXPECT_TRUE(same(std::vector<uint16_t>(TEXTURE_TEXELS, 0), textureCaptions));
   EXPECT_EQ(textureIndexVeins, bankTextureIndex[1].data);
 }

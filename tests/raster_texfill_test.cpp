@@ -169,6 +169,46 @@ TEST_F(TexFill, ClippedSpansKeepTheirTexels) {
       ASSERT_EQ(cut[y * PAGE_WIDTH + x], whole[(y + 25) * PAGE_WIDTH + x]) << x << "," << y;
 }
 
+// fillTexturedClipped and fillTexturedKeyedClipped draw a triangle off the page only above, below
+// or left of it through the rows loop of their unclipped member, its rows cut to the page; the
+// blend member keeps the span-clipping walk and, over black, stores its texels as they do (the keyed
+// member's 0 too, as it leaves the black there). The two agree on triangles whose
+// whole first or second half lies above the page, with the middle corner left and right, crossing
+// the top and the bottom at once, and on those still walked the other way (right of the page, far off).
+TEST_F(TexFill, ClippedTrianglesCutToThePageRows) {
+  const JobVertex cases[][3] = {
+      {{40, -90, 100, 0, 0}, {-30, -20, 100, 200, 40}, {200, 150, 100, 60, 250}},   // first half above, middle left
+      {{40, -90, 100, 0, 0}, {300, -20, 100, 200, 40}, {100, 150, 100, 60, 250}},   // first half above, middle right
+      {{40, -90, 100, 0, 0}, {10, 30, 100, 200, 40}, {300, -10, 100, 60, 250}},     // all but a corner above
+      {{-60, 20, 100, 3, 9}, {310, 100, 100, 250, 40}, {20, 400, 100, 20, 240}},    // left and bottom
+      {{150, -300, 100, 5, 5}, {-500, 100, 100, 90, 250}, {319, 700, 100, 250, 0}},  // top and bottom
+      {{-20, -50, 100, 0, 0}, {200, -50, 100, 250, 0}, {90, 10, 100, 128, 250}},    // flat top above
+      {{30, -80, 100, 0, 0}, {-40, -10, 100, 0, 250}, {250, -10, 100, 250, 250}},   // wholly above
+      {{30, 250, 100, 0, 0}, {-40, 300, 100, 0, 250}, {250, 260, 100, 250, 250}},   // wholly below
+      {{30, 40, 100, 0, 0}, {400, 100, 100, 250, 60}, {90, 200, 100, 30, 250}},     // right of the page
+      {{30, 40, 100, 0, 0}, {-3000000, 100, 100, 250, 60}, {90, 200, 100, 30, 250}},  // far off
+  };
+  static uint16_t other[TEXTURE_TEXELS];  // a copy that is no transpose: the walks agree on which is read
+  for (int i = 0; i < TEXTURE_TEXELS; ++i) other[i] = static_cast<uint16_t>(i * 40503u + 7);
+  for (const auto& c : cases) {
+    for (const uint16_t* transposed : {static_cast<const uint16_t*>(nullptr), static_cast<const uint16_t*>(other)}) {
+      setTextureA(positional, transposed);
+      clearPage(0);
+      setJob(c[0], c[1], c[2]);
+      fillTexturedBlendClipped();
+      const std::vector<uint16_t> walked(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
+      for (void (*fill)() : {fillTexturedClipped, fillTexturedKeyedClipped}) {
+        if (fill == fillTexturedKeyedClipped && transposed) continue;  // it reads textureB, which has no copy
+        clearPage(0);
+        fill();
+        EXPECT_TRUE(std::equal(walked.begin(), walked.end(), frame.page.pixels))
+            << "corner " << c[0].x << "," << c[0].y << (transposed ? " transposed" : "")
+            << (fill == fillTexturedKeyedClipped ? " keyed" : "");
+      }
+    }
+  }
+}
+
 TEST_F(TexFill, PerspectiveRunAndTail) {
   // Row 0 spans columns 10..19: one run of 8 and a tail of 1 fill columns 10..18; the affine mapper
   // also draws column 19.
@@ -258,6 +298,33 @@ TEST_F(TexFill, UnclippedFillersDrawTheSameTexelsEightColumnsRight) {
       EXPECT_EQ(differ, 0) << f.name << " corner " << c[0].x << "," << c[0].y;
     }
   }
+}
+
+// A transposed copy changes where a texel is read from, never which: triangles whose spans run
+// across the texture, down it, and diagonally (equal steps keep the texture as it is), on the page and
+// past its edges.
+TEST_F(TexFill, ATransposedCopyDrawsTheSameTexels) {
+  static uint16_t transposed[TEXTURE_TEXELS];
+  for (int v = 0; v < 256; ++v)
+    for (int u = 0; u < 256; ++u) transposed[u * 256 + v] = positional[v * 256 + u];
+  const JobVertex cases[][3] = {
+      {{10, 10, 100, 0, 0}, {200, 30, 100, 250, 20}, {40, 200, 100, 30, 180}},    // across
+      {{10, 10, 100, 0, 0}, {200, 30, 100, 20, 250}, {40, 200, 100, 180, 30}},    // down
+      {{10, 10, 100, 0, 0}, {100, 10, 100, 90, 90}, {10, 100, 100, -90, 90}},     // diagonal
+      {{-50, -20, 100, 7, 3}, {400, 60, 100, 40, 300}, {90, 300, 100, 255, 20}},  // down, clipped
+  };
+  const NamedFiller readingA[] = {{"fillTextured", fillTextured},
+                                  {"fillTexturedClipped", fillTexturedClipped},
+                                  {"fillTexturedBlend", fillTexturedBlend},
+                                  {"fillTexturedBlendClipped", fillTexturedBlendClipped}};
+  for (const NamedFiller& f : readingA)
+    for (const auto& c : cases) {
+      setTextureA(positional);
+      const std::vector<uint16_t> plain = pageAfter(f.fill, c[0], c[1], c[2]);
+      setTextureA(positional, transposed);
+      EXPECT_TRUE(pageAfter(f.fill, c[0], c[1], c[2]) == plain) << f.name << " corner " << c[0].x << "," << c[0].y;
+      EXPECT_NE(changedPixels(), 0);
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ agents=$(range "CooperativeAgents::runUntilIdle()")
 board=$(range "HeadlessBoard::HeadlessBoard(")
 memset=$(range "memset")
 present=$(range "presentFrame()")
-copy=$(range "copyFrame(void*, void const*)")
+copy=$(range "copyFrameArm")  # the copy presentFrame() calls, whose reads show the off-screen frame
 for v in start flip loop decoder agents board memset present copy; do
   [ -n "${!v}" ] || { echo "console: no symbol for '$v' in $elf" >&2; exit 1; }
 done

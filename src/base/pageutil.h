@@ -5,12 +5,28 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/armlayout.h"
 #include "base/page.h"
 
 constexpr int FRAME_COPY_BYTES = 151040;  // rows 0..235 of a page: 1,180 blocks of 128 bytes
+static_assert(ASM_FRAME_COPY_BYTES == FRAME_COPY_BYTES);
 
 // Copies the first 151,040 bytes of src to dst; nothing beyond. Both 32-bit aligned.
 void copyFrame(void* dst, const void* src);
+
+#ifdef AFTERGLOW_ARM_ASM
+// The same in hand-written ARMv4T code (copyframe_arm.S), byte for byte.
+extern "C" void copyFrameArm(void* dst, const void* src);
+#endif
+
+// The one the present calls: the ARM copy in the console build, the portable one elsewhere.
+inline void copyFrameFast(void* dst, const void* src) {
+#ifdef AFTERGLOW_ARM_ASM
+  copyFrameArm(dst, src);
+#else
+  copyFrame(dst, src);
+#endif
+}
 // Zeroes all 153,600 bytes of the page.
 void clearFrame(Page* page);
 // Zeroes n bytes one at a time; n = 0 does nothing.

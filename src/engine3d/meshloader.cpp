@@ -56,10 +56,10 @@ int loadMesh(SceneObject& obj, const uint8_t* mesh, uint32_t length) {
   rec = mesh + 18 + s;
   for (int j = 1; j <= obj.faceCount; ++j, rec += MESH_RECORD_BYTES) {
     MeshFace& f = obj.faces[j];
-    f.a = readS16(rec) + 1;
-    f.b = readS16(rec + 2) + 1;
-    f.c = readS16(rec + 4) + 1;
-    f.material = readS16(rec + 6);
+    f.a = static_cast<uint16_t>(readS16(rec) + 1);
+    f.b = static_cast<uint16_t>(readS16(rec + 2) + 1);
+    f.c = static_cast<uint16_t>(readS16(rec + 4) + 1);
+    f.material = static_cast<int16_t>(readS16(rec + 6));
   }
   prepareMesh(obj);
   // Planar coordinates, mapped from above along y: one texture repeat per 4096 model units.
@@ -97,9 +97,9 @@ static void normalizeWide(Vec3& v) {
 
 static Vec3 faceNormal(const MeshFace& f) { return {f.nx, f.ny, f.nz}; }
 static void setFaceNormal(MeshFace& f, const Vec3& n) {
-  f.nx = n.x;
-  f.ny = n.y;
-  f.nz = n.z;
+  f.nx = static_cast<int16_t>(n.x);
+  f.ny = static_cast<int16_t>(n.y);
+  f.nz = static_cast<int16_t>(n.z);
 }
 
 static void computeFaceNormals(SceneObject& obj) {

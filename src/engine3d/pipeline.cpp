@@ -1,6 +1,7 @@
 #include "engine3d/pipeline.h"
 
 #include "base/pixelwork.h"
+#include "engine3d/projection.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
 #include "raster/drawjob.h"
@@ -24,38 +25,16 @@ static const Mat4& groupMatrix(const TransformSet& transforms, uint16_t group) {
 }
 
 // One loop for each kind of object, so that the rotate-and-project loop carries no tests of what
-// it must make besides the screen position.
-template <bool faces, bool env>
-void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
-                     int32_t depthOffset, int32_t shift) {
-  const int32_t k = wrapAdd(depthOffset, PROJECTION_DEPTH);
-  for (int i = 1; i <= obj.vertexCount; ++i) {
-    const MeshVertex& v = obj.vertices[i];
-    const Mat4& m = groupMatrix(transforms, v.group);
-    Vec3 r;
-    matMulVec(r, m, {v.x, v.y, v.z});
-    int32_t d = wrapAdd(divTrunc(wrapSub(k, wrapMul(256, r.z)), 1000), 1);
-    if (d == 0) d = 1;
-    ProjectedVertex& p = projectedVertices[i];
-    p.sx = wrapAdd(centreX, divTruncSmall(wrapShl(wrapNeg(r.x), shift), d));
-    p.sy = wrapAdd(centreY, divTruncSmall(wrapShl(wrapNeg(r.y), shift), d));
-    p.z = r.z;
-    if constexpr (faces) vertexOutcodes[i] = static_cast<uint8_t>(jobOutcode(p.sx, p.sy, p.z));
-    if constexpr (env) {
-      Vec3 n;
-      matMulVec(n, m, obj.vertexNormals[i]);
-      envCoords[i] = static_cast<uint16_t>(((128 + (n.x >> 1)) & 255) | (((128 + (n.y >> 1)) & 255) << 8));
-    }
-  }
-}
-
-// Outcodes and environment texels are for the faces; a point cloud has none.
+// it must make besides the screen position. Outcodes and environment texels are for the faces; a
+// point cloud has none.
 static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
                             int32_t depthOffset, int32_t shift) {
-  const auto project = obj.faceCount == 0      ? projectVertices<false, false>
-                       : drawState.envMap == 0 ? projectVertices<true, false>
-                                               : projectVertices<true, true>;
-  project(obj, transforms, centreX, centreY, depthOffset, shift);
+  const ProjectJob job = {obj.vertices,       obj.vertexNormals, transforms.matrix, obj.vertexCount,
+                          projectedVertices,  vertexOutcodes,    envCoords,         &drawState,
+                          wrapAdd(depthOffset, PROJECTION_DEPTH), centreX, centreY, shift & 31};
+  if (obj.faceCount == 0) projectVerticesFast<false, false>(job);
+  else if (drawState.envMap == 0) projectVerticesFast<true, false>(job);
+  else projectVerticesFast<true, true>(job);
 }
 
 static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {

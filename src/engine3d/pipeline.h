@@ -7,13 +7,9 @@
 
 #include "engine3d/sceneobject.h"
 #include "engine3d/transforms.h"
+#include "raster/projected.h"
 
 constexpr int32_t PROJECTION_DEPTH = 660160;  // K = depthOffset + PROJECTION_DEPTH
-
-struct ProjectedVertex {
-  int32_t sx, sy;  // screen column and row
-  int32_t z;       // rotated z, model units, larger is nearer
-};
 
 struct DrawEntry {
   int32_t depthKey;     // (z0 + z1 + z2) >> 3

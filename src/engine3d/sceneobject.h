@@ -20,13 +20,15 @@ struct MeshVertex {
   uint16_t group;   // which of the 16 group transforms rotates it
 };
 
-// Thirteen signed 32-bit words.
+// Each field as narrow as its values (read as 32-bit ints), so that the face passes of the draw,
+// which read the corners and material of every face, find several faces in each cache line.
 struct MeshFace {
-  int32_t a, b, c;                 // corners (vertex numbers); their order decides the front side
-  int32_t material;                // indexes modeTable of the drawing state
-  int32_t ua, va, ub, vb, uc, vc;  // texture coordinates of corners a, b, c, 0..255
-  int32_t nx, ny, nz;              // face normal, unit 256, components -128..127
+  uint16_t a, b, c;                // corners (vertex numbers 0..MAX_VERTICES); their order decides the front side
+  int16_t material;                // the mesh file's 16-bit value; indexes modeTable of the drawing state
+  uint8_t ua, va, ub, vb, uc, vc;  // texture coordinates of corners a, b, c, 0..255
+  int16_t nx, ny, nz;              // face normal, unit 256, components -128..127
 };
+static_assert(sizeof(MeshFace) == 20);
 
 struct SceneObject {
   MeshVertex vertices[VERTEX_SLOTS];

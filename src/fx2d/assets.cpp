@@ -8,14 +8,16 @@
 uint16_t paletteSlots[PALETTE_SLOTS][PALETTE_ENTRIES];
 uint16_t shadeTables[SHADE_TABLES * SHADE_TABLE_ENTRIES];
 uint16_t textures[TEXTURES][TEXTURE_TEXELS];
+uint16_t textureMarbleTransposed[TEXTURE_TEXELS];
 
-uint8_t pictureEclipse[PICTURE_BYTES];
-uint8_t pictureCaustics[PICTURE_BYTES];
-uint8_t pictureChromeSpheres[PICTURE_BYTES];
-uint8_t pictureSunset[PICTURE_BYTES];
-uint8_t pictureJulia[PICTURE_BYTES];
-uint8_t pictureNebula[PICTURE_BYTES];
-uint8_t pictureDusk[PICTURE_BYTES];
+// Each picture on a cache line, so that a whole-page blit reads it a line a turn.
+alignas(32) uint8_t pictureEclipse[PICTURE_BYTES];
+alignas(32) uint8_t pictureCaustics[PICTURE_BYTES];
+alignas(32) uint8_t pictureChromeSpheres[PICTURE_BYTES];
+alignas(32) uint8_t pictureSunset[PICTURE_BYTES];
+alignas(32) uint8_t pictureJulia[PICTURE_BYTES];
+alignas(32) uint8_t pictureNebula[PICTURE_BYTES];
+alignas(32) uint8_t pictureDusk[PICTURE_BYTES];
 uint8_t panorama[PANORAMA_BYTES];
 
 uint8_t longStrip[LONG_STRIP_WIDTH * LONG_STRIP_HEIGHT];
@@ -121,6 +123,7 @@ void prepareAssets() {
   copyTexels(textureMarble, textureMarbleDark, TEXTURE_TEXELS);
   tintColours(textureMarbleDark, -16, -28, -6, 0, TEXTURE_TEXELS);
   tintColours(textureMarble, -7, -10, -3, 0, TEXTURE_TEXELS);
+  transposeTexels(textureMarble, textureMarbleTransposed);
 
   buildAnimTable(animPart7, bankKeysPart7, animrecipe::PART7);
   buildAnimTable(animPart4Body, bankKeysPart4Body, animrecipe::PART4_BODY);

@@ -67,6 +67,9 @@ inline constexpr uint16_t* textureHullCold = textures[6];    // red and blue swa
 inline constexpr uint16_t* textureHullWarm = textures[7];    // more red and green, less blue
 inline constexpr uint16_t* textureMarbleDark = textures[8];  // darkened
 inline constexpr uint16_t* textureCaptions = textures[9];
+// textureMarble with rows and columns swapped: most of part 2's spans run down its texture, and
+// through this copy they read along texture rows, a cache line holding sixteen of their texels.
+extern uint16_t textureMarbleTransposed[TEXTURE_TEXELS];
 
 // The raw 256x256 index image textureVeins is made from (part 1 draws its tunnel from it).
 extern const uint8_t* textureIndexVeins;

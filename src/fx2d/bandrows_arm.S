@@ -58,14 +58,11 @@ blendBandRowsArm:
 
         @ d on a word: both old pixels in one load, halved at once (the mask's bit 15 drops
         @ what the shift brings down from the high pixel); each blend stored from its half.
-.Laligned:
-        orr     r5, r5, r5, lsl #16             @ HALF_MASK in both halves
-.LrowAligned:
-        add     r6, r0, #ASM_PAGE_STRIDE
-.LpairAligned:
-        ldrb    r7, [r1], #1
-        ldrb    r8, [r1], #1
-        ldr     r9, [r0]
+        @ Four pixels a turn of the loop, so that its end is counted once for the two words.
+        .macro ALIGNED_PAIR at
+        ldrb    r7, [r1, #\at - 4]
+        ldrb    r8, [r1, #\at - 3]
+        ldr     r9, [r0, #\at * 2]
         add     r11, r4, r7, lsl #1
         add     r12, r4, r8, lsl #1
         ldrh    r11, [r11]
@@ -74,12 +71,21 @@ blendBandRowsArm:
         orr     r11, r11, r9                    @ the low pixel's blend in the low half
         orr     r12, r12, r9, lsr #16
         cmp     r7, #0
-        strhne  r11, [r0]
+        strhne  r11, [r0, #\at * 2]
         cmp     r8, #0
-        strhne  r12, [r0, #2]
-        add     r0, r0, #4
+        strhne  r12, [r0, #\at * 2 + 2]
+        .endm
+.Laligned:
+        orr     r5, r5, r5, lsl #16             @ HALF_MASK in both halves
+.LrowAligned:
+        add     r6, r0, #ASM_PAGE_STRIDE
+.LfourAligned:
+        add     r1, r1, #4
+        ALIGNED_PAIR 0
+        ALIGNED_PAIR 2
+        add     r0, r0, #8
         cmp     r0, r6
-        bne     .LpairAligned
+        bne     .LfourAligned
         add     r1, r1, r2
         subs    r3, r3, #1
         bne     .LrowAligned

@@ -8,6 +8,7 @@
 
 #include "fx2d/bandrows.h"
 #include "fx2d/drawstate.h"
+#include "fx2d/indexpixels.h"
 #include "fx2d/turnedwalk.h"
 
 namespace {
@@ -32,28 +33,32 @@ inline void storePair(uint16_t* d, uint32_t w) { std::memcpy(__builtin_assume_al
 
 }  // namespace
 
+void indexPixels(const uint8_t* s, uint16_t* d, int32_t n, const uint32_t* c) {
+  for (int32_t k = 0; k < n; k += 8) {
+    // Eight pixels as four words, stored together (a multiple store on the console).
+    const uint32_t w[4] = {c[s[k]] | c[s[k + 1]] << 16, c[s[k + 2]] | c[s[k + 3]] << 16,
+                           c[s[k + 4]] | c[s[k + 5]] << 16, c[s[k + 6]] | c[s[k + 7]] << 16};
+    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
+  }
+}
+
 void blitPageIndexed(const uint8_t* image, const uint16_t* palette) {
   if (skipPixels) return;
-  const uint32_t* c = widen(palette);
-  uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < PAGE_PIXELS; k += 8) {
-    // Eight pixels as four words, stored together (a multiple store on the console).
-    const uint32_t w[4] = {c[image[k]] | c[image[k + 1]] << 16, c[image[k + 2]] | c[image[k + 3]] << 16,
-                           c[image[k + 4]] | c[image[k + 5]] << 16, c[image[k + 6]] | c[image[k + 7]] << 16};
-    std::memcpy(__builtin_assume_aligned(d + k, 4), w, sizeof w);
+  indexPixelsFast(image, drawState.targetPage->pixels, PAGE_PIXELS, widen(palette));
+}
+
+void indexOrPixels(const uint8_t* s, uint16_t* d, int32_t n, const uint32_t* c) {
+  for (int32_t k = 0; k < n; k += 8) {
+    storePair(d + k, loadPair(d + k) | c[s[k]] | c[s[k + 1]] << 16);
+    storePair(d + k + 2, loadPair(d + k + 2) | c[s[k + 2]] | c[s[k + 3]] << 16);
+    storePair(d + k + 4, loadPair(d + k + 4) | c[s[k + 4]] | c[s[k + 5]] << 16);
+    storePair(d + k + 6, loadPair(d + k + 6) | c[s[k + 6]] | c[s[k + 7]] << 16);
   }
 }
 
 void blitPageIndexedOr(const uint8_t* image, const uint16_t* palette) {
   if (skipPixels) return;
-  const uint32_t* c = widen(palette);
-  uint16_t* d = drawState.targetPage->pixels;
-  for (int k = 0; k < PAGE_PIXELS; k += 8) {
-    storePair(d + k, loadPair(d + k) | c[image[k]] | c[image[k + 1]] << 16);
-    storePair(d + k + 2, loadPair(d + k + 2) | c[image[k + 2]] | c[image[k + 3]] << 16);
-    storePair(d + k + 4, loadPair(d + k + 4) | c[image[k + 4]] | c[image[k + 5]] << 16);
-    storePair(d + k + 6, loadPair(d + k + 6) | c[image[k + 6]] | c[image[k + 7]] << 16);
-  }
+  indexOrPixelsFast(image, drawState.targetPage->pixels, PAGE_PIXELS, widen(palette));
 }
 
 void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy, const uint16_t* palette) {
@@ -62,10 +67,7 @@ void blitViewOr(const uint8_t* image, uint16_t stride, uint16_t sx, uint16_t sy,
   uint16_t* d = drawState.targetPage->pixels;
   const uint8_t* s = image + static_cast<size_t>(sy) * stride + sx;
   for (int y = 0; y < PAGE_HEIGHT; ++y) {
-    for (int x = 0; x < PAGE_WIDTH; x += 4) {
-      storePair(d + x, loadPair(d + x) | c[s[x]] | c[s[x + 1]] << 16);
-      storePair(d + x + 2, loadPair(d + x + 2) | c[s[x + 2]] | c[s[x + 3]] << 16);
-    }
+    indexOrPixelsFast(s, d, PAGE_WIDTH, c);
     d += PAGE_WIDTH;
     s += stride;
   }

@@ -17,9 +17,9 @@ static_assert(COPIED_PIXELS % 8 == 0 && BRIGHTEN_PIXELS % 8 == 0 && COPIED_PIXEL
 // The ARM loop finds the red and green table 4096 bytes past the blues.
 
 // The two pixels of a 32-bit word through the tables.
-inline uint32_t brightenPair(uint32_t w, const uint32_t* redGreen, const uint32_t* blues) {
+inline uint32_t brightenPair(uint32_t w, const uint16_t* redGreen, const uint32_t* blues) {
   const uint32_t blue = blues[(w & 31) | (w & 0x1F0000) >> 11];
-  return redGreen[(w >> 5) & 0x7FF] | redGreen[w >> 21] << 16 | blue;
+  return redGreen[(w >> 5) & 0x7FF] | static_cast<uint32_t>(redGreen[w >> 21]) << 16 | blue;
 }
 
 void brighten(const uint16_t* src, uint16_t* dst, int n, uint16_t amount) {
@@ -39,9 +39,9 @@ const BrightenTables& brightenTables(uint16_t amount) {
     uint32_t half[32], green[64];  // red and blue + h, green + a
     for (uint32_t i = 0; i < 32; ++i) half[i] = i + h < 31 ? i + h : 31;
     for (uint32_t i = 0; i < 64; ++i) green[i] = (i + a < 63 ? i + a : 63) << 5;
-    uint32_t* rg = t.redGreen;
+    uint16_t* rg = t.redGreen;
     for (uint32_t r = 0; r < 32; ++r) {
-      for (uint32_t g = 0; g < 64; ++g) *rg++ = half[r] << 11 | green[g];
+      for (uint32_t g = 0; g < 64; ++g) *rg++ = static_cast<uint16_t>(half[r] << 11 | green[g]);
     }
     uint32_t* b = t.blues;
     for (uint32_t hi = 0; hi < 32; ++hi) {
@@ -54,7 +54,8 @@ const BrightenTables& brightenTables(uint16_t amount) {
 
 // Eight pixels a step, as four aligned 32-bit words (the low pixel of each first).
 void brightenPixels(const uint16_t* src, uint16_t* dst, int n, const BrightenTables& t) {
-  const uint32_t *redGreen = t.redGreen, *blues = t.blues;
+  const uint16_t* redGreen = t.redGreen;
+  const uint32_t* blues = t.blues;
   static_assert(std::endian::native == std::endian::little);
   for (int k = 0; k < n; k += 8) {
     uint32_t w[4];

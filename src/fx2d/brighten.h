@@ -11,8 +11,8 @@
 // by one look-up of their two 5-bit blues, so a word costs three look-ups instead of six clamped
 // channels. One record, so that a loop reaches both tables from one base.
 struct BrightenTables {
-  uint32_t blues[1024];  // index low blue | high blue << 5; entry low blue' | high blue' << 16
-  uint32_t redGreen[2048];
+  uint32_t blues[1024];     // index low blue | high blue << 5; entry low blue' | high blue' << 16
+  uint16_t redGreen[2048];  // halves, so that both tables take 8 KiB of the cache, not 12
   uint32_t amount;  // the amount the tables hold; 0 = none yet
 };
 static_assert(offsetof(BrightenTables, blues) == 0 && offsetof(BrightenTables, redGreen) == ASM_BRIGHTEN_RED_GREEN);

@@ -13,6 +13,7 @@ constexpr DrawState AT_START = {
     .modeTable = {},
     .perspective = 0,
     .textureA = blankTexture,
+    .textureATransposed = nullptr,
     .textureB = blankTexture,
     .envMap = 0,
     .clipXMin = 0,
@@ -43,7 +44,10 @@ void setDepthRange(int32_t zMin, int32_t zMax) {
   drawState.clipZMin = zMin;
   drawState.clipZMax = zMax;
 }
-void setTextureA(const uint16_t* texture) { drawState.textureA = texture; }
+void setTextureA(const uint16_t* texture, const uint16_t* transposed) {
+  drawState.textureA = texture;
+  drawState.textureATransposed = transposed;
+}
 void setTextureB(const uint16_t* texture) { drawState.textureB = texture; }
 void setPerspective(int32_t flag) { drawState.perspective = flag; }
 void setMaterialMode(int32_t mode, int material) {

@@ -15,6 +15,7 @@ struct DrawState {
   int32_t modeTable[16];                           // drawing mode of each material 0..15
   int32_t perspective;                             // 1: perspective-correct texture fillers
   const uint16_t* textureA;                        // 256x256 RGB565: texture of the textured modes
+  const uint16_t* textureATransposed;              // textureA with rows and columns swapped, or null
   const uint16_t* textureB;                        // 256x256 RGB565: texture of the keyed mode (texel 0 transparent)
   uint8_t envMap;                                  // non-zero: environment-mapped texture coordinates
   int32_t clipXMin, clipYMin, clipXMax, clipYMax;  // inclusive clip rectangle
@@ -32,7 +33,9 @@ void setRamp(const uint16_t* ramp);
 void setEnvMap(uint8_t flag);
 void setClipRect(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 void setDepthRange(int32_t zMin, int32_t zMax);
-void setTextureA(const uint16_t* texture);
+// transposed: the same texels with rows and columns swapped (texel u, v at row u, column v), or
+// null; the affine mappers read it where a span runs down the texture more than across it.
+void setTextureA(const uint16_t* texture, const uint16_t* transposed = nullptr);
 void setTextureB(const uint16_t* texture);
 void setPerspective(int32_t flag);
 void setMaterialMode(int32_t mode, int material);  // value first, index second

@@ -44,6 +44,11 @@ void copyTexels(const uint16_t* source, uint16_t* destination, int32_t count) {
   if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
+void transposeTexels(const uint16_t* source, uint16_t* destination) {
+  for (int32_t v = 0; v < 256; ++v)
+    for (int32_t u = 0; u < 256; ++u) destination[u * 256 + v] = source[v * 256 + u];
+}
+
 namespace {
 int32_t keyValue(const uint8_t* key, int32_t vertex, int32_t coord) {
   const uint8_t* p = key + 8 * vertex + 2 * coord;

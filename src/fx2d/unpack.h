@@ -18,6 +18,9 @@ void expandIndexed(const uint8_t* index, const uint16_t* palette, uint16_t* text
 // Copies count RGB565 values.
 void copyTexels(const uint16_t* source, uint16_t* destination, int32_t count);
 
+// destination[u * 256 + v] = source[v * 256 + u]: a 256x256 texture with rows and columns swapped.
+void transposeTexels(const uint16_t* source, uint16_t* destination);
+
 // Fills keyCount * framesPerStep frames of (x, y, z) per vertex, playing the keys as a cycle
 // 1 -> 2 -> ... -> keyCount -> 1. keys[k] points at key k + 1: `vertices` records of four
 // little-endian int16 (x, y, z, unused). Each frame steps linearly in 8 fractional bits.

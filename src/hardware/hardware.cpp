@@ -52,7 +52,7 @@ void presentFrame() {
   if (amount != 0) {
     copyFrameBrightened(dst, hw.offscreen, amount);
   } else {
-    copyFrame(dst, hw.offscreen->pixels);
+    copyFrameFast(dst, hw.offscreen->pixels);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/fixedpoint.h"
 #include "fx2d/drawstate.h"
+#include "raster/aaedges.h"
 #include "raster/aaruns.h"
 #include "raster/lines.h"
 #include "raster/polyjob.h"
@@ -20,9 +21,9 @@ inline void setBelow(uint16_t* page, int32_t x, int32_t y, uint16_t c) {
 inline int32_t aaStep(int32_t minor, int32_t major) { return 2 * divTruncSmall(minor * 2048, major); }
 
 // drawAALine's pixels for ends on the page with x0 <= x1, by value; returns the last column drawn.
-int32_t drawOnPage(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  uint16_t* page = drawState.targetPage->pixels;
-  const uint16_t* ramp = drawState.ramp;
+// A mostly vertical line draws a pixel's right neighbour up to column lastColumn.
+int32_t drawOnPage(uint16_t* page, const uint16_t* ramp, int32_t lastColumn, int32_t x0, int32_t y0, int32_t x1,
+                   int32_t y1) {
   const int32_t dx = x1 - x0, dy = y1 - y0;
   const int32_t ady = dy < 0 ? -dy : dy;
   const int32_t rowStep = dy >= 0 ? 1 : -1;
@@ -59,12 +60,17 @@ int32_t drawOnPage(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     page[row * PAGE_WIDTH + x] = ramp[i];
     setBelow(page, x, row, ramp[63 - i]);
     uint16_t* p = page + row * PAGE_WIDTH + x;
-    // The right neighbour is drawn while x < clipXMax and x + 1 < PAGE_WIDTH.
-    const int32_t last = drawState.clipXMax < PAGE_WIDTH - 1 ? drawState.clipXMax : PAGE_WIDTH - 1;
-    if (dy >= 0) x = verticalRunFast<true>(p, x, last, ady, acc, f, ramp);
-    else x = verticalRunFast<false>(p, x, last, ady, acc, f, ramp);
+    if (dy >= 0) x = verticalRunFast<true>(p, x, lastColumn, ady, acc, f, ramp);
+    else x = verticalRunFast<false>(p, x, lastColumn, ady, acc, f, ramp);
   }
   return x;
+}
+
+// drawOnPage into drawState's page with its ramp: the right neighbour is drawn while x < clipXMax
+// and x + 1 < PAGE_WIDTH.
+int32_t drawOnTarget(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const int32_t lastColumn = drawState.clipXMax < PAGE_WIDTH - 1 ? drawState.clipXMax : PAGE_WIDTH - 1;
+  return drawOnPage(drawState.targetPage->pixels, drawState.ramp, lastColumn, x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -79,7 +85,7 @@ void drawAALine(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
     *y0 = *y1;
     *y1 = t;
   }
-  *x0 = drawOnPage(*x0, *y0, *x1, *y1);
+  *x0 = drawOnTarget(*x0, *y0, *x1, *y1);
 }
 
 namespace {
@@ -163,6 +169,32 @@ namespace {
 void clipAALineAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (skipPixels) return;
   if (!drawable(x0, y0) || !drawable(x1, y1)) return clipAALineOutsideAt(x0, y0, x1, y1);
-  if (x1 < x0) drawOnPage(x1, y1, x0, y0);
-  else drawOnPage(x0, y0, x1, y1);
+  if (x1 < x0) drawOnTarget(x1, y1, x0, y0);
+  else drawOnTarget(x0, y0, x1, y1);
+}
+
+int32_t drawAAEdges(const AAEdges& job, int32_t from) {
+  const auto inside = [&job](const ProjectedVertex& p) {
+    return static_cast<uint32_t>(p.sx) - static_cast<uint32_t>(job.xLo) <= static_cast<uint32_t>(job.xSpan) &&
+           static_cast<uint32_t>(p.sy) - static_cast<uint32_t>(job.yLo) <= static_cast<uint32_t>(job.ySpan);
+  };
+  const int32_t xHi = job.xLo + job.xSpan, yHi = job.yLo + job.ySpan;
+  const auto beyond = [&job, xHi, yHi](const ProjectedVertex& p, const ProjectedVertex& q) {
+    return (p.sx < job.xLo && q.sx < job.xLo) || (p.sx > xHi && q.sx > xHi) || (p.sy < job.yLo && q.sy < job.yLo) ||
+           (p.sy > yHi && q.sy > yHi);
+  };
+  for (int32_t e = from; e < job.count; ++e) {
+    const int32_t a = static_cast<int16_t>(static_cast<uint16_t>(edgeVertex(job.edges, e, 0) + job.offset));
+    const int32_t b = static_cast<int16_t>(static_cast<uint16_t>(edgeVertex(job.edges, e, 1) + job.offset));
+    if (a < 1 || a > job.last || b < 1 || b > job.last) continue;
+    const ProjectedVertex& p = job.points[a];
+    const ProjectedVertex& q = job.points[b];
+    if (!inside(p) || !inside(q)) {
+      if (beyond(p, q)) continue;
+      return e;
+    }
+    if (q.sx < p.sx) drawOnPage(job.page, job.ramp, xHi, q.sx, q.sy, p.sx, p.sy);
+    else drawOnPage(job.page, job.ramp, xHi, p.sx, p.sy, q.sx, q.sy);
+  }
+  return job.count;
 }

@@ -47,19 +47,19 @@ constexpr int32_t MODE_TEX_BLEND = 4;  // textureA texel ORed over a quarter of 
 constexpr int32_t MODE_TEX_KEYED = 5;  // textureB texel stored unless it is 0
 
 // Outcode of a point against the clip rectangle (x and y bits only), as the line clipper uses it.
-inline uint32_t rectOutcode(int32_t x, int32_t y) {
+inline uint32_t rectOutcode(int32_t x, int32_t y, const DrawState& d = drawState) {
   uint32_t code = 0;
-  if (y < drawState.clipYMin) code |= OUT_TOP;
-  else if (y > drawState.clipYMax) code |= OUT_BOTTOM;
-  if (x < drawState.clipXMin) code |= OUT_LEFT;
-  else if (x > drawState.clipXMax) code |= OUT_RIGHT;
+  if (y < d.clipYMin) code |= OUT_TOP;
+  else if (y > d.clipYMax) code |= OUT_BOTTOM;
+  if (x < d.clipXMin) code |= OUT_LEFT;
+  else if (x > d.clipXMax) code |= OUT_RIGHT;
   return code;
 }
 
 // Outcode of a corner against the whole clip volume.
-inline uint32_t jobOutcode(int32_t x, int32_t y, int32_t z) {
-  uint32_t code = rectOutcode(x, y);
-  if (z < drawState.clipZMin) code |= OUT_ZMIN;
-  else if (z > drawState.clipZMax) code |= OUT_ZMAX;
+inline uint32_t jobOutcode(int32_t x, int32_t y, int32_t z, const DrawState& d = drawState) {
+  uint32_t code = rectOutcode(x, y, d);
+  if (z < d.clipZMin) code |= OUT_ZMIN;
+  else if (z > d.clipZMax) code |= OUT_ZMAX;
   return code;
 }

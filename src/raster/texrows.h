@@ -1,12 +1,15 @@
-// The rows of an unclipped textured triangle (fillTextured's hot loop), its two halves in one
-// plain record, so that the console build's ARM loop can stand in for the portable one and be
-// checked against it, and a small triangle is one call.
+// The rows of an unclipped textured triangle (the hot loop of fillTextured and fillTexturedKeyed),
+// its two halves in one plain record, so that the console build's ARM loops can stand in for the
+// portable ones and be checked against them, and a small triangle is one call.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/armlayout.h"
+#include "base/tables.h"
+#include "raster/polyjob.h"
+#include "raster/texfill.h"
 
 struct TexturedRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
@@ -41,17 +44,45 @@ static_assert(offsetof(TexturedRows, leftStep) == ASM_TEXTURED_ROWS_STEPS &&
 // they had; nothing when the right edge is left of the left) take the texel of u << 8, v stepped
 // by du8, dv. left, right, u and v are left as they stand after the last row.
 void fillTexturedRows(uint16_t* row, TexturedRows& s);
+// The same, except that a texel of 0 is not stored (the pixel keeps what it had).
+void fillTexturedKeyedRows(uint16_t* row, TexturedRows& s);
 
 #ifdef AFTERGLOW_ARM_ASM
 // The same in hand-written ARMv4T code (texrows_arm.S), pixel for pixel.
 extern "C" void fillTexturedRowsArm(uint16_t* row, TexturedRows* s);
-#endif
+extern "C" void fillTexturedKeyedRowsArm(uint16_t* row, TexturedRows* s);
 
-// The one the show calls: the ARM loop in the console build, the portable one elsewhere.
+// fillTexturedOnPage (texfill.h) for the three corners, the page and textureA with its transposed
+// copy (or null), set up in ARMv4T code too and drawn by fillTexturedRowsArm: the same pixels. It
+// returns 0, drawing nothing, where that set-up divides (twice the area SMALL_DIVISORS or more).
+extern "C" int fillTexturedJobArm(const JobVertex* corners, uint16_t* page, const uint16_t* texture,
+                                  const uint16_t* transposed);
+#endif
+static_assert(sizeof(JobVertex) == ASM_JOB_VERTEX_BYTES && offsetof(JobVertex, u) == ASM_JOB_VERTEX_U &&
+              offsetof(JobVertex, v) == ASM_JOB_VERTEX_U + 4 && offsetof(JobVertex, y) == 4 &&
+              RECIPROCAL_CENTRE == ASM_RECIPROCAL_CENTRE);
+
+// The ones the show calls: the ARM loops in the console build, the portable ones elsewhere.
 inline void fillTexturedRowsFast(uint16_t* row, TexturedRows& s) {
 #ifdef AFTERGLOW_ARM_ASM
   fillTexturedRowsArm(row, &s);
 #else
   fillTexturedRows(row, s);
+#endif
+}
+// The one fillTextured calls for a job with every corner on the page: the ARM set-up in the
+// console build (the portable one where that divides), the portable one elsewhere.
+inline void fillTexturedOnPageFast() {
+#ifdef AFTERGLOW_ARM_ASM
+  if (fillTexturedJobArm(polyJob.v, drawState.targetPage->pixels, drawState.textureA, drawState.textureATransposed))
+    return;
+#endif
+  fillTexturedOnPage();
+}
+inline void fillTexturedKeyedRowsFast(uint16_t* row, TexturedRows& s) {
+#ifdef AFTERGLOW_ARM_ASM
+  fillTexturedKeyedRowsArm(row, &s);
+#else
+  fillTexturedKeyedRows(row, s);
 #endif
 }

@@ -37,12 +37,13 @@
 
 @ The walk over the 40 x 24 blocks both fills share: entry (r0 top, r1 grid), the start of a row
 @ of blocks, the end of a column's pass (its last pixel stored, r0 back to the top of the column
-@ to the left), and the step to the next block and row of blocks, with the return after the
-@ last.
+@ to the left; r11 is free there), and the step to the next block and row of blocks (r12 left
+@ at the next block's top-left ray), with the return after the last.
         .macro ENTER_BLOCKS
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         str     r1, [sp, #HIT]
+        mov     r12, r1                         @ r12 holds the block's top-left ray at each block
         str     r0, [sp, #TOP]
         mov     r4, #ASM_BLOCK_ROWS
         str     r4, [sp, #ROWS_LEFT]
@@ -54,9 +55,9 @@
         .endm
 
         .macro END_COLUMN
-        strh    r12, [r0]
-        sub     r0, r0, #7 * ASM_PAGE_STRIDE
-        sub     r0, r0, #2                      @ the top of the column to the left
+        mov     r11, #7 * ASM_PAGE_STRIDE       @ (two instructions that let the last value load)
+        orr     r11, r11, #2
+        strh    r12, [r0], -r11                 @ then r0 to the top of the column to the left
         .endm
 
         .macro NEXT_BLOCK block, row
@@ -131,6 +132,27 @@
         .endif
         .endm
 
+@ One pixel of a flat block's column, the previous pixel's value stored here. Registers:
+@   r0 destination, r1 page stride, r2 texture, r3 the level's row of the table, r4 v, r5 u
+@   << 16, r6 its step, r9 the v step, r11 and r12 scratch.
+        .macro FLAT_PIXEL first=0, last=0
+        and     r11, r4, #0xFF00
+        orr     r11, r11, r5, lsr #24           @ texel index
+        .if \last
+        ldrb    r11, [r2, r11]
+        strh    r12, [r0], r1
+        .else
+        .if !\first
+        strh    r12, [r0], r1
+        .endif
+        ldrb    r11, [r2, r11]
+        add     r5, r5, r6
+        add     r4, r4, r9
+        .endif
+        add     r12, r3, r11, lsl #1
+        ldrh    r12, [r12]
+        .endm
+
         .global fillShadedBlocksArm
         .type   fillShadedBlocksArm, %function
 fillShadedBlocksArm:
@@ -141,10 +163,30 @@ fillShadedBlocksArm:
         START_ROW_OF_BLOCKS
 .Lblock:
         @ The four corner rays.
-        ldr     r12, [sp, #HIT]
         ldmia   r12, {r0-r5}                    @ top left u v s, top right u v s
         add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6-r11}                   @ bottom left u v s, bottom right u v s
+        @ One level for the whole block when the corners' least brightness less 14 and their
+        @ greatest are in one level's 2048 (every pixel's brightness lies between the two, and
+        @ with the least at 14 or more no sum wraps): then the block takes the flat path.
+        cmp     r2, r5
+        movlt   r12, r2
+        movge   r12, r5
+        movlt   lr, r5
+        movge   lr, r2
+        cmp     r8, r12
+        movlt   r12, r8
+        cmp     r8, lr
+        movgt   lr, r8
+        cmp     r11, r12
+        movlt   r12, r11
+        cmp     r11, lr
+        movgt   lr, r11
+        subs    r12, r12, #14
+        eorpl   r12, r12, lr
+        movmi   r12, #0x800                     @ (a least below 14: the long way)
+        cmp     r12, #0x800
+        blo     .Lflat
         V_DOWN
         sub     r10, r5, r2
         mov     r10, r10, asr #3                @ r10: top brightness step across
@@ -174,8 +216,8 @@ fillShadedBlocksArm:
 
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
-        add     r0, r0, #14
         mov     r1, #ASM_PAGE_STRIDE
+        add     r0, r0, #14
         ldr     r2, [sp, #TEX]
         ldr     r3, [sp, #SHADE]
         ldr     r9, [sp, #DV]
@@ -189,6 +231,54 @@ fillShadedBlocksArm:
         SHADED_PIXEL last=1
         END_COLUMN
         .endr
+        NEXT_BLOCK .Lblock, .Lrow
+
+        @ The flat path: the textured tunnel's first pass, with the columns stored as v, u16,
+        @ du16 (r0 to r2), and pixels from the one level's row of the table (r3).
+.Lflat:
+        rsb     r10, r2, #0x10800
+        sub     r10, r10, #1                    @ the top-left s'
+        mov     r12, #0x7E00
+        and     r10, r12, r10, lsr #2           @ r10: the level's row, in bytes
+        V_DOWN
+        U_V_ACROSS
+        mov     r0, r3                          @ r0: top v
+        mov     lr, sp
+        .rept 7
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r0-r2}
+        add     r1, r1, r6
+        add     r7, r7, r8
+        add     r0, r0, r9
+        .endr
+        bic     r2, r7, #0xE000
+        stmia   lr!, {r0-r2}
+
+        ldr     r0, [sp, #TOP]
+        mov     r1, #ASM_PAGE_STRIDE
+        add     r0, r0, #14
+        ldr     r2, [sp, #TEX]
+        ldr     r3, [sp, #SHADE]
+        ldr     r9, [sp, #DV]
+        add     r3, r3, r10                     @ r3: the level's row
+        mov     r10, #7 * ASM_PAGE_STRIDE
+        orr     r10, r10, #2                    @ r10: from a column's last pixel to the next's top
+        ldmdb   lr!, {r4-r6}
+        .rept 7
+        FLAT_PIXEL first=1
+        .rept 6
+        FLAT_PIXEL
+        .endr
+        FLAT_PIXEL last=1
+        ldmdb   lr!, {r4-r6}                    @ the next column's, while the last value loads
+        strh    r12, [r0], -r10
+        .endr
+        FLAT_PIXEL first=1
+        .rept 6
+        FLAT_PIXEL
+        .endr
+        FLAT_PIXEL last=1
+        strh    r12, [r0], -r10
         NEXT_BLOCK .Lblock, .Lrow
         .size   fillShadedBlocksArm, . - fillShadedBlocksArm
 
@@ -220,7 +310,6 @@ fillTexturedBlocksArm:
 .Ltrow:
         START_ROW_OF_BLOCKS
 .Ltblock:
-        ldr     r12, [sp, #HIT]
         ldmia   r12, {r0, r1, r2, r3, r4}       @ top left u v (s), top right u v
         add     r12, r12, #ASM_RAY_COLUMNS * ASM_RAY_STRIDE
         ldmia   r12, {r6, r7, r8, r9}           @ bottom left u v (s), bottom right u
@@ -241,8 +330,8 @@ fillTexturedBlocksArm:
 
         @ Second pass: the columns from the right, each top to bottom.
         ldr     r0, [sp, #TOP]
-        add     r0, r0, #14
         mov     r1, #ASM_PAGE_STRIDE
+        add     r0, r0, #14
         ldr     r2, [sp, #TEX]
         ldr     r9, [sp, #DV]
         .rept 8

@@ -77,7 +77,7 @@ void framePart2(Page*) {
   blitTurnedBlend(scrollStrip, 20, SCROLL_STRIP_WIDTH, 200, 0, 0, static_cast<uint16_t>(d.scrollColumn), scrollerRamp);
   drawAddLineColour(0x5290, 223 - w, 0, 223 - w, 239);
 
-  setTextureA(textureMarble);
+  setTextureA(textureMarble, textureMarbleTransposed);
   const Part2Row& row = ROWS[cueRow(d.cue, ROW_COUNT)];
   drawCurrentObject(row.place);
   drawWireframe(*currentObject, bankEdgeList2, 0);
