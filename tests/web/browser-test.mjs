@@ -304,14 +304,9 @@ async function realTime(browser, base) {
   const leadFine = (lead) => lead.frames > 150 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= worstBound;
   const leadText = (lead) => `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
     `(${lead.late} more after a missed display frame) (shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`;
-  let lead = run.lead || { frames: 0 };
-  let tries = '';
-  if (!leadFine(lead)) {
-    tries = ` (a second try; the first: ${lead.medianMs} ms median, ${lead.worstMs} ms worst)`;
-    lead = await leadOfAPlay(browser, base);
-  }
-  check(`real time: each picture on its sound (median within 1 frame, worst within ${worstBound.toFixed(1)} ms)`, leadFine(lead),
-    leadText(lead) + tries);
+  // The second try plays in a page of its own once this one is done with (opened now, it would
+  // hide this page and pause it).
+  const firstLead = run.lead || { frames: 0 };
 
   // Space pauses: no frame, no music; Space again goes on from there.
   await page.keyboard.press(' ');
@@ -380,7 +375,15 @@ async function realTime(browser, base) {
   }
   check('a normal visit: no console error', errors.length === 0, errors.join('; ') || 'none');
   await page.close();
-  return { ...run, memory };
+  let lead = firstLead;
+  let tries = '';
+  if (!leadFine(lead)) {
+    tries = ` (a second try; the first: ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames)`;
+    lead = await leadOfAPlay(browser, base);
+  }
+  check(`real time: each picture on its sound (median within 1 frame, worst within ${worstBound.toFixed(1)} ms)`, leadFine(lead),
+    leadText(lead) + tries);
+  return { ...run, lead, memory };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
