@@ -146,30 +146,35 @@ TEST_F(Pipeline, FacesAreOrderedFarToNearStably) {
 }
 
 TEST_F(Pipeline, LongListsKeepTheOrderOfAStableSort) {
-  // 3,000 copies of a triangle at scattered depths with many equal keys.
-  SceneObject& obj = freshObject(1);
-  uint32_t seed = 12345;
-  const int faces = 3000;
-  for (int f = 0; f < faces; ++f) {
-    seed = seed * 1103515245u + 12345u;
-    const int32_t z = static_cast<int32_t>((seed >> 16) % 200) * 8 - 800;
-    obj.vertices[3 * f + 1] = {-100, 50, z, 0};
-    obj.vertices[3 * f + 2] = {0, -100, z, 0};
-    obj.vertices[3 * f + 3] = {100, 50, z, 0};
-    obj.faces[f + 1] = face(3 * f + 1, 3 * f + 2, 3 * f + 3);
-  }
-  obj.vertexCount = 3 * faces;
-  obj.faceCount = faces;
-  obj.ready = 1;
-  drawObject(obj, set, 160, 120, 0, 6);
-  ASSERT_EQ(drawListLength, faces);
-  for (int i = 1; i < faces; ++i) {
-    const DrawEntry& a = drawList[i - 1];
-    const DrawEntry& b = drawList[i];
-    ASSERT_LE(a.depthKey, b.depthKey) << i;
-    if (a.depthKey == b.depthKey) {
-      ASSERT_LT(faceOf(a), faceOf(b)) << i;
+  // 3,000 copies of a triangle at scattered depths with many equal keys, the keys spanning about
+  // 600 values (one bucket a key) and about 1,800 (byte-wise passes).
+  for (const int32_t step : {8, 24}) {
+    SCOPED_TRACE(step);
+    SceneObject& obj = freshObject(1);
+    uint32_t seed = 12345;
+    const int faces = 3000;
+    for (int f = 0; f < faces; ++f) {
+      seed = seed * 1103515245u + 12345u;
+      const int32_t z = static_cast<int32_t>((seed >> 16) % 200) * step - 100 * step;
+      obj.vertices[3 * f + 1] = {-100, 50, z, 0};
+      obj.vertices[3 * f + 2] = {0, -100, z, 0};
+      obj.vertices[3 * f + 3] = {100, 50, z, 0};
+      obj.faces[f + 1] = face(3 * f + 1, 3 * f + 2, 3 * f + 3);
     }
+    obj.vertexCount = 3 * faces;
+    obj.faceCount = faces;
+    obj.ready = 1;
+    drawObject(obj, set, 160, 120, 0, 6);
+    ASSERT_EQ(drawListLength, faces);
+    for (int i = 1; i < faces; ++i) {
+      const DrawEntry& a = drawList[i - 1];
+      const DrawEntry& b = drawList[i];
+      ASSERT_LE(a.depthKey, b.depthKey) << i;
+      if (a.depthKey == b.depthKey) {
+        ASSERT_LT(faceOf(a), faceOf(b)) << i;
+      }
+    }
+    EXPECT_GT(drawList[faces - 1].depthKey - drawList[0].depthKey, 50 * step);
   }
 }
 

@@ -70,10 +70,13 @@ static void collectFaces(const SceneObject& obj, const TransformSet& transforms)
 }
 
 // Stable ascending order by depthKey, far faces first; equal keys keep their face order. That order
-// is unique, so any stable sort gives it: short lists are merged bottom-up, long ones go through
-// byte-wise radix passes over the keys' range, as many as the range needs.
+// is unique, so any stable sort gives it: short lists are merged bottom-up, long ones whose keys
+// span a short range are counted into one bucket a key, and the others go through byte-wise radix
+// passes over the keys' range, as many as the range needs.
 static DrawEntry sortScratch[MAX_FACES];
-constexpr int32_t RADIX_FROM = 256;  // below this, merging costs less than the bucket counts
+constexpr int32_t RADIX_FROM = 256;     // below this, merging costs less than the bucket counts
+constexpr uint32_t KEY_BUCKETS = 1024;  // key ranges below this take the one counting pass
+static uint32_t keyStart[KEY_BUCKETS];
 
 static void mergeRuns(const DrawEntry* src, DrawEntry* dst, int32_t lo, int32_t mid, int32_t hi) {
   int32_t i = lo, j = mid, k = lo;
@@ -99,6 +102,24 @@ static DrawEntry* mergeSort(int32_t n) {
   return src;
 }
 
+// One bucket for each key from lowest to lowest + range (range < KEY_BUCKETS): one pass, where the
+// byte-wise passes would take two for a range of 256 or more.
+static DrawEntry* countingSort(int32_t n, int32_t lowest, uint32_t range) {
+  for (uint32_t k = 0; k <= range; ++k) keyStart[k] = 0;
+  auto bucket = [lowest](const DrawEntry& e) {
+    return static_cast<uint32_t>(e.depthKey) - static_cast<uint32_t>(lowest);
+  };
+  for (int32_t i = 0; i < n; ++i) ++keyStart[bucket(drawList[i])];
+  uint32_t sum = 0;
+  for (uint32_t k = 0; k <= range; ++k) {
+    const uint32_t count = keyStart[k];
+    keyStart[k] = sum;
+    sum += count;
+  }
+  for (int32_t i = 0; i < n; ++i) sortScratch[keyStart[bucket(drawList[i])]++] = drawList[i];
+  return sortScratch;
+}
+
 static DrawEntry* radixSort(int32_t n) {
   int32_t lowest = drawList[0].depthKey, highest = lowest;
   for (int32_t i = 1; i < n; ++i) {
@@ -107,6 +128,7 @@ static DrawEntry* radixSort(int32_t n) {
     highest = k > highest ? k : highest;
   }
   const uint32_t range = static_cast<uint32_t>(highest) - static_cast<uint32_t>(lowest);
+  if (range < KEY_BUCKETS) return countingSort(n, lowest, range);
   DrawEntry* src = drawList;
   DrawEntry* dst = sortScratch;
   for (uint32_t shift = 0; shift < 32 && (range >> shift) != 0; shift += 8) {

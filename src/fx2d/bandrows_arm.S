@@ -58,21 +58,21 @@ blendBandRowsArm:
 
         @ d on a word: both old pixels in one load, halved at once (the mask's bit 15 drops
         @ what the shift brings down from the high pixel); each blend stored from its half.
-        @ Four pixels a turn of the loop, so that its end is counted once for the two words.
-        .macro ALIGNED_PAIR at
-        ldrb    r7, [r1, #\at - 4]
-        ldrb    r8, [r1, #\at - 3]
-        ldr     r9, [r0, #\at * 2]
-        add     r11, r4, r7, lsl #1
-        add     r12, r4, r8, lsl #1
+        @ Four pixels a turn of the loop, so that its end is counted once for the two words,
+        @ and a turn whose four indices are all 0 (half the show's band pixels, in runs)
+        @ leaves its pixels without loading them.
+        .macro ALIGNED_PAIR a, b, at
+        ldr     lr, [r0, #\at * 2]
+        add     r11, r4, \a, lsl #1
+        add     r12, r4, \b, lsl #1
         ldrh    r11, [r11]
         ldrh    r12, [r12]
-        and     r9, r5, r9, lsr #1
-        orr     r11, r11, r9                    @ the low pixel's blend in the low half
-        orr     r12, r12, r9, lsr #16
-        cmp     r7, #0
+        and     lr, r5, lr, lsr #1
+        orr     r11, r11, lr                    @ the low pixel's blend in the low half
+        orr     r12, r12, lr, lsr #16
+        cmp     \a, #0
         strhne  r11, [r0, #\at * 2]
-        cmp     r8, #0
+        cmp     \b, #0
         strhne  r12, [r0, #\at * 2 + 2]
         .endm
 .Laligned:
@@ -80,9 +80,18 @@ blendBandRowsArm:
 .LrowAligned:
         add     r6, r0, #ASM_PAGE_STRIDE
 .LfourAligned:
+        ldrb    r7, [r1]
+        ldrb    r8, [r1, #1]
+        ldrb    r9, [r1, #2]
+        ldrb    r10, [r1, #3]
         add     r1, r1, #4
-        ALIGNED_PAIR 0
-        ALIGNED_PAIR 2
+        orr     r11, r7, r8
+        orr     r11, r11, r9
+        orrs    r11, r11, r10
+        beq     .LnoneAligned
+        ALIGNED_PAIR r7, r8, 0
+        ALIGNED_PAIR r9, r10, 2
+.LnoneAligned:
         add     r0, r0, #8
         cmp     r0, r6
         bne     .LfourAligned

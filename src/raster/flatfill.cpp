@@ -154,11 +154,15 @@ void fillFlatRows(uint16_t* row, FlatRows& s) {
   }
 }
 
-void fillFlat(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
-  if (!cornersOnPage(x0, y0, x1, y1, x2, y2)) return fillFlatClipped(x0, y0, x1, y1, x2, y2);
+void fillFlatOnPage(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
   SortedRows t = sortAndConvert(x0, y0, x1, y1, x2, y2);
   FlatPainter<false> p{static_cast<uint16_t>(drawState.colour)};
   walkTriangle<false>(t, p);
+}
+
+void fillFlat(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+  if (!cornersOnPage(x0, y0, x1, y1, x2, y2)) return fillFlatClipped(x0, y0, x1, y1, x2, y2);
+  fillFlatOnPageFast(x0, y0, x1, y1, x2, y2);
 }
 
 void fillFlatClipped(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {

@@ -1,11 +1,14 @@
 // The rows of one half of an unclipped one-colour triangle (fillFlat's loop), as one plain record,
-// so that the console build's ARM loop can stand in for the portable one and be checked against it.
+// and the whole of such a triangle, so that the console build's ARM code can stand in for the
+// portable one and be checked against it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/armlayout.h"
+#include "base/page.h"
+#include "fx2d/drawstate.h"
 
 struct FlatRows {
   int32_t left, right;  // the edges in 24.8 page columns, moved on a row after each row
@@ -33,5 +36,25 @@ inline void fillFlatRowsFast(uint16_t* row, FlatRows& s) {
   fillFlatRowsArm(row, &s);
 #else
   fillFlatRows(row, s);
+#endif
+}
+
+// fillFlat with all three corners on the page: the six words sorted by row and left in 24.8, the
+// triangle in drawState.colour on the target page.
+void fillFlatOnPage(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);
+
+#ifdef AFTERGLOW_ARM_ASM
+// The same in hand-written ARMv4T code (flatrows_arm.S), given the six words' addresses in that
+// order, the page's pixels and the colour (low 16 bits).
+extern "C" void fillFlatOnPageArm(int32_t* const corners[6], uint16_t* pixels, uint32_t colour);
+#endif
+
+// The one the show calls: the ARM code in the console build, the portable one elsewhere.
+inline void fillFlatOnPageFast(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+#ifdef AFTERGLOW_ARM_ASM
+  int32_t* const corners[6] = {x0, y0, x1, y1, x2, y2};
+  fillFlatOnPageArm(corners, drawState.targetPage->pixels, drawState.colour);
+#else
+  fillFlatOnPage(x0, y0, x1, y1, x2, y2);
 #endif
 }

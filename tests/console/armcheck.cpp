@@ -396,14 +396,73 @@ bool checkFlatRows(int halves) {
       [](const FlatRows& a, const FlatRows& s) { return a.left == s.left && a.right == s.right; });
 }
 
+// Whole flat triangles with their corners on the page: far apart, near, flat tops and bottoms,
+// one row, one column, two or three corners at one place, corners on the page's edges.
+bool checkFlatTriangles(int triangles) {
+  buildReciprocalTable();
+  for (int j = 0; j < triangles; ++j) {
+    const int32_t reach = j % 4 == 0 ? 320 : j % 4 == 1 ? 60 : 6;
+    const int32_t cx = inRange(0, PAGE_WIDTH - 1), cy = inRange(0, PAGE_HEIGHT - 1);
+    int32_t c[6];
+    for (int k = 0; k < 6; k += 2) {
+      c[k] = cx + inRange(-reach, reach);
+      c[k + 1] = cy + inRange(-reach, reach);
+      c[k] = c[k] < 0 ? 0 : c[k] > PAGE_WIDTH - 1 ? PAGE_WIDTH - 1 : c[k];
+      c[k + 1] = c[k + 1] < 0 ? 0 : c[k + 1] > PAGE_HEIGHT - 1 ? PAGE_HEIGHT - 1 : c[k + 1];
+    }
+    switch (j % 9) {
+      case 1: c[3] = c[1]; break;  // a flat top or bottom
+      case 2: c[5] = c[3]; break;
+      case 3: c[3] = c[5] = c[1]; break;        // one row
+      case 4: c[2] = c[4] = c[0]; break;        // one column
+      case 5: c[4] = c[2], c[5] = c[3]; break;  // two corners at one place
+      case 6: c[2] = c[4] = c[0], c[3] = c[5] = c[1]; break;
+      case 7:
+        c[0] = 0, c[1] = 0, c[2] = PAGE_WIDTH - 1, c[3] = j % 2 ? 0 : PAGE_HEIGHT - 1, c[4] = j % 3,
+        c[5] = PAGE_HEIGHT - 1;
+        break;  // the page's corners
+      default: break;
+    }
+    int32_t words[2][6];
+    for (auto& w : words) std::memcpy(w, c, sizeof c);
+    for (Page& p : pages) std::memset(p.pixels, 0x5A, sizeof p.pixels);
+    const uint32_t colour = nextWord();  // the high half is not the colour's
+    setTargetPage(&pages[0]);
+    setColour(colour);
+    int32_t* w = words[0];
+    fillFlatOnPage(&w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
+    int32_t* const corners[6] = {&words[1][0], &words[1][1], &words[1][2], &words[1][3], &words[1][4], &words[1][5]};
+    fillFlatOnPageArm(corners, pages[1].pixels, colour);
+    const long at = firstDifference();
+    if (at >= 0 || std::memcmp(words[0], words[1], sizeof words[0]) != 0) {
+      std::printf("armcheck: flat triangle %d (%ld,%ld %ld,%ld %ld,%ld): ", j, static_cast<long>(c[0]),
+                  static_cast<long>(c[1]), static_cast<long>(c[2]), static_cast<long>(c[3]), static_cast<long>(c[4]),
+                  static_cast<long>(c[5]));
+      if (at >= 0) {
+        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
+                    pages[0].pixels[at]);
+      } else {
+        std::printf("the corners are left otherwise\n");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 // Bands of every height up to 30 rows from any column of an image wider than the page, at odd
-// and even page columns, with indices of which about a third are 0; the first ones no rows, one
-// row, and the page's last rows.
+// and even page columns, with runs of indices 0; the first ones no rows, one row, and the page's
+// last rows.
 bool checkBandRows(int bands) {
   constexpr int32_t STRIDE = 400;
   static uint8_t image[STRIDE * 40];
   static uint16_t ramp[256];
-  for (uint8_t& v : image) v = nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  // Runs of 1 to 12 indices, half of them all 0 (as in the show's bands), the others with a third
+  // of their indices 0.
+  for (int i = 0, left = 0, zeros = 0; i < STRIDE * 40; ++i, --left) {
+    if (left == 0) left = static_cast<int>(nextWord() % 12) + 1, zeros = static_cast<int>(nextWord() % 2);
+    image[i] = zeros != 0 || nextWord() % 3 == 0 ? 0 : static_cast<uint8_t>(nextWord());
+  }
   for (uint16_t& c : ramp) c = static_cast<uint16_t>(nextWord());
   for (int b = 0; b < bands; ++b) {
     constexpr int32_t EDGE_ROWS[] = {0, 1, 15};
@@ -662,6 +721,9 @@ int main() {
   std::printf("armcheck: textured triangles set up in ARM code equal the portable ones in %d jobs and more\n", JOBS);
   if (!checkFlatRows(HALVES)) return 1;
   std::printf("armcheck: flat rows equal the portable ones in %d triangle halves\n", HALVES);
+  constexpr int TRIANGLES = 2000;
+  if (!checkFlatTriangles(TRIANGLES)) return 1;
+  std::printf("armcheck: flat triangles on the page equal the portable ones in %d triangles\n", TRIANGLES);
   constexpr int BANDS = 40;
   if (!checkBandRows(BANDS)) return 1;
   std::printf("armcheck: band rows equal the portable ones in %d bands\n", BANDS);
