@@ -48,6 +48,12 @@
 #define ASM_PROJECT_K 32
 #define ASM_MESH_VERTEX_BYTES 16
 #define ASM_DRAW_STATE_CLIP 100
+/* FaceJob (engine3d/facelist.h): faces, projected, outcodes, vertices, matrices, modes, ramps, out,
+ * last, nine words. A MeshFace is a, b, c, material (halfwords), six texture bytes, then nx, ny, nz
+ * (halfwords); a MeshVertex's group is the halfword at 12; a Mat4's third row starts at byte 32. */
+#define ASM_MESH_FACE_BYTES 20
+#define ASM_MESH_FACE_NORMAL 14
+#define ASM_MESH_VERTEX_GROUP 12
 /* The table of inverses (base/fixedpoint.h) holds the divisors below this. */
 #define ASM_SMALL_DIVISORS 16384
 

@@ -1,6 +1,7 @@
 #include "engine3d/pipeline.h"
 
 #include "base/pixelwork.h"
+#include "engine3d/facelist.h"
 #include "engine3d/projection.h"
 #include "fx2d/colour.h"
 #include "fx2d/drawstate.h"
@@ -20,10 +21,6 @@ static int32_t materialMode(int32_t material) {
   return material >= 0 && material < 16 ? drawState.modeTable[material] : -1;
 }
 
-static const Mat4& groupMatrix(const TransformSet& transforms, uint16_t group) {
-  return transforms.matrix[group & (TRANSFORMS - 1)];
-}
-
 // One loop for each kind of object, so that the rotate-and-project loop carries no tests of what
 // it must make besides the screen position. Outcodes and environment texels are for the faces; a
 // point cloud has none.
@@ -37,36 +34,16 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
   else projectVerticesFast<true, true>(job);
 }
 
+// The kept faces' entries in face order; the drawing state keeps the ramp of the last of them.
 static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {
-  int32_t length = 0;
-  for (int f = 1; f <= obj.faceCount; ++f) {
-    const MeshFace& face = obj.faces[f];
-    const ProjectedVertex& p0 = projectedVertices[face.a];
-    const ProjectedVertex& p1 = projectedVertices[face.b];
-    const ProjectedVertex& p2 = projectedVertices[face.c];
-    // Drawn only when a, b, c run clockwise on the screen (y down); degenerate faces never.
-    const int32_t cross = wrapSub(wrapMul(wrapSub(p1.sx, p0.sx), wrapSub(p2.sy, p0.sy)),
-                                  wrapMul(wrapSub(p2.sx, p0.sx), wrapSub(p1.sy, p0.sy)));
-    if (cross <= 0) continue;
-    const int32_t depthKey = wrapAdd(wrapAdd(p0.z, p1.z), p2.z) >> 3;
-    const uint32_t c0 = vertexOutcodes[face.a], c1 = vertexOutcodes[face.b], c2 = vertexOutcodes[face.c];
-    if ((c0 & c1 & c2) != 0) continue;
-    const uint32_t clip = (c0 | c1 | c2) != 0 ? PACKED_CLIP_BIT : 0;
-    // Head-light along the viewing axis: only the rotated normal's z counts.
-    int32_t index = 2;
-    if (materialMode(face.material) == MODE_FLAT) {
-      Vec3 n;
-      matMulVec(n, groupMatrix(transforms, obj.vertices[face.a].group), {face.nx, face.ny, face.nz});
-      const int32_t light = n.z;
-      if (light > 0) index = (light >> 3) + 2 < 63 ? (light >> 3) + 2 : 63;
-    }
-    // The ramp goes by the material number, not its mode.
-    const uint16_t* ramp = face.material == 2 ? shadeRampA : shadeRampB;
-    drawState.ramp = ramp;
-    const uint32_t colour = ramp[index];
-    drawList[length++] = {depthKey, clip | (static_cast<uint32_t>(f) << 16) | colour};
-  }
+  const FaceJob job = {obj.faces,         projectedVertices, vertexOutcodes, obj.vertices, transforms.matrix,
+                       drawState.modeTable, shadeRamps,       drawList,       obj.faceCount};
+  const int32_t length = collectFaceListFast(job);
   drawListLength = length;
+  if (length > 0) {
+    const int32_t last = (drawList[length - 1].packedFace >> 16) & 0x7FFF;
+    drawState.ramp = obj.faces[last].material == 2 ? shadeRampA : shadeRampB;
+  }
 }
 
 // Stable ascending order by depthKey, far faces first; equal keys keep their face order. That order

@@ -10,6 +10,7 @@
 #include "base/page.h"
 #include "base/pageutil.h"
 #include "base/tables.h"
+#include "engine3d/facelist.h"
 #include "engine3d/projection.h"
 #include "fx2d/bandrows.h"
 #include "fx2d/brighten.h"
@@ -701,6 +702,62 @@ bool checkProjection(int objects) {
   return true;
 }
 
+// Face lists over vertices on a small screen (many faces facing away, degenerate ones, corners
+// beyond the clip sides) or anywhere (every product wraps), with materials below 0, 0..15 and
+// above, every mode, any group and normal: the entries and their count.
+bool checkFaceLists(int objects) {
+  constexpr int32_t VERTICES = 64, FACES = 300;
+  static MeshFace faces[FACES + 1];
+  static ProjectedVertex projected[VERTICES];
+  static uint8_t outcodes[VERTICES];
+  static MeshVertex vertices[VERTICES];
+  static Mat4 matrices[TRANSFORMS];
+  static int32_t modes[16];
+  static uint16_t ramps[2 * RAMP_ENTRIES];
+  static DrawEntry out[2][FACES + 1];
+  for (uint16_t& r : ramps) r = static_cast<uint16_t>(nextWord());
+  for (int o = 0; o < objects; ++o) {
+    const bool showLike = o % 3 != 2;
+    const auto any = [showLike](int32_t range) {
+      return showLike ? inRange(-range, range) : static_cast<int32_t>(nextWord());
+    };
+    for (Mat4& m : matrices)
+      for (int32_t& e : m.m) e = any(256);
+    for (int32_t& m : modes) m = inRange(0, 5);
+    for (int32_t i = 0; i < VERTICES; ++i) {
+      projected[i] = {any(40), any(40), any(3000)};
+      outcodes[i] = nextWord() % 3 == 0 ? static_cast<uint8_t>(nextWord() & 63) : 0;
+      vertices[i] = {any(600), any(600), any(600), static_cast<uint16_t>(nextWord())};
+    }
+    for (MeshFace& f : faces) {
+      f.a = static_cast<uint16_t>(inRange(0, VERTICES - 1));
+      f.b = static_cast<uint16_t>(inRange(0, VERTICES - 1));
+      f.c = nextWord() % 8 == 0 ? f.b : static_cast<uint16_t>(inRange(0, VERTICES - 1));
+      f.material = static_cast<int16_t>(nextWord() % 4 == 0 ? 2 : inRange(-3, 19));
+      f.nx = static_cast<int16_t>(inRange(-128, 127));
+      f.ny = static_cast<int16_t>(inRange(-128, 127));
+      f.nz = static_cast<int16_t>(inRange(-128, 127));
+    }
+    const int32_t last = o < 2 ? o : inRange(2, FACES);
+    std::memset(out, 0x5A, sizeof out);
+    FaceJob jobs[2];
+    for (int k = 0; k < 2; ++k) jobs[k] = {faces, projected, outcodes, vertices, matrices, modes, ramps, out[k], last};
+    const int32_t n = collectFaceList(jobs[0]);
+    const int32_t m = collectFaceListArm(&jobs[1]);
+    for (int32_t i = 0; i <= FACES; ++i) {
+      const DrawEntry &a = out[0][i], &b = out[1][i];
+      if (n != m || a.depthKey != b.depthKey || a.packedFace != b.packedFace) {
+        std::printf("armcheck: face list %d (%ld faces): %ld entries, not %ld; entry %ld is %ld %08lx, not %ld %08lx\n", o,
+                    static_cast<long>(last), static_cast<long>(m), static_cast<long>(n), static_cast<long>(i),
+                    static_cast<long>(b.depthKey), static_cast<unsigned long>(b.packedFace),
+                    static_cast<long>(a.depthKey), static_cast<unsigned long>(a.packedFace));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -740,6 +797,8 @@ int main() {
   constexpr int OBJECTS = 300;
   if (!checkProjection(OBJECTS)) return 1;
   std::printf("armcheck: projected vertices equal the portable ones in %d objects\n", OBJECTS);
+  if (!checkFaceLists(OBJECTS)) return 1;
+  std::printf("armcheck: face lists equal the portable ones in %d objects\n", OBJECTS);
   if (!checkBrighten()) return 1;
   std::printf("armcheck: brightened pixels equal the portable ones for every pixel value\n");
   return 0;
