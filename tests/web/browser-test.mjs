@@ -300,20 +300,13 @@ async function realTime(browser, base) {
   // their median, which the picture delay keeps within a quarter of a display frame of 0: the
   // worst sits a few milliseconds of the browser's own timing inside two frames, and now and then
   // outside. A run whose worst is outside gets one more try, and the check says so.
-  // Firefox's worst comes out at 27-35 ms over runs here, so it is held to two frames and 5 ms
-  // (the goal of two frames is not yet met there reliably).
-  const worstBound = 2 * FRAME_MS + (CHROMIUM ? 0 : 5);
+  const worstBound = 2 * FRAME_MS;
   const leadFine = (lead) => lead.frames > 150 && Math.abs(lead.medianMs) <= FRAME_MS && Math.abs(lead.worstMs) <= worstBound;
   const leadText = (lead) => `lead ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames ` +
     `(${lead.late} more after a missed display frame) (shown at their flips: ${lead.atFlipMedianMs} ms, worst ${lead.atFlipWorstMs} ms)`;
-  let lead = run.lead || { frames: 0 };
-  let tries = '';
-  if (!leadFine(lead)) {
-    tries = ` (a second try; the first: ${lead.medianMs} ms median, ${lead.worstMs} ms worst)`;
-    lead = await leadOfAPlay(browser, base);
-  }
-  check(`real time: each picture on its sound (median within 1 frame, worst within ${worstBound.toFixed(1)} ms)`, leadFine(lead),
-    leadText(lead) + tries);
+  // The second try plays in a page of its own once this one is done with (opened now, it would
+  // hide this page and pause it).
+  const firstLead = run.lead || { frames: 0 };
 
   // Space pauses: no frame, no music; Space again goes on from there.
   await page.keyboard.press(' ');
@@ -323,7 +316,7 @@ async function realTime(browser, base) {
   const still = await state(page);
   // Firefox takes a second or more to start its sound again; the picture waits for it.
   await page.keyboard.press(' ');
-  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 10000, polling: 10 }).catch(() => {});
   await sleep(500);
   const on = await state(page);
   const onTrace = await page.evaluate((from) => afterglow.trace.slice(from - 1, from + 2), frameOf(still.last));
@@ -335,14 +328,15 @@ async function realTime(browser, base) {
 
   // A hidden tab pauses, and showing it again goes on.
   const other = await browser.newPage();
-  await sleep(500);
+  await page.waitForFunction(() => document.visibilityState === 'hidden' && afterglow.paused, { timeout: 5000, polling: 10 })
+    .catch(() => {});
   const hidden = await page.evaluate(() => ({ visibility: document.visibilityState, paused: afterglow.paused,
     blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
   await sleep(800);
   const hiddenLater = await page.evaluate(() => ({ blocks: afterglow.musicBlocks, last: afterglow.trace.at(-1) }));
   await page.bringToFront();
   await other.close();
-  await page.waitForFunction(() => !afterglow.paused, { timeout: 5000, polling: 10 }).catch(() => {});
+  await page.waitForFunction(() => !afterglow.paused, { timeout: 10000, polling: 10 }).catch(() => {});
   await sleep(800);
   const shown = await state(page);
   check('a hidden tab pauses the show, music too, and showing it again goes on',
@@ -381,12 +375,25 @@ async function realTime(browser, base) {
   }
   check('a normal visit: no console error', errors.length === 0, errors.join('; ') || 'none');
   await page.close();
-  return { ...run, memory };
+  let lead = firstLead;
+  let tries = '';
+  if (!leadFine(lead)) {
+    tries = ` (a second try; the first: ${lead.medianMs} ms median, ${lead.worstMs} ms worst over ${lead.frames} frames)`;
+    lead = await leadOfAPlay(browser, base);
+  }
+  check(`real time: each picture on its sound (median within 1 frame, worst within ${worstBound.toFixed(1)} ms)`, leadFine(lead),
+    leadText(lead) + tries);
+  return { ...run, lead, memory };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const spread = (values) => values.length ? `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms, median ` +
   `${median(values).toFixed(0)} ms` : 'none';
+
+// What the page says of its sound, for a check that found none.
+const soundState = (page) => page.evaluate(() => JSON.stringify({ sound: afterglow.sound, audio: afterglow.audio,
+  startedMs: afterglow.soundStartedMs, firstMs: afterglow.firstSoundMs, blocks: afterglow.musicBlocks, frames: afterglow.frames,
+  notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent }));
 
 // First plays, each in a fresh page: every one has its sound without a click on any notice, however
 // long the browser takes to start it.
@@ -404,7 +411,7 @@ async function firstPlays(browser, base) {
       started.push(run.started);
       heard.push(run.heard);
     } catch (e) {
-      silent.push(await page.evaluate(() => afterglow.sound || String(afterglow.audio && afterglow.audio.state)));
+      silent.push(await soundState(page));
     }
     await page.close();
   }
@@ -422,7 +429,13 @@ async function resumes(browser, base) {
   await page.goto(`${base}/index.html`);
   await page.waitForFunction(() => window.afterglow.state === 'ready', { timeout: 30000 });
   await page.click('#panel');
-  await page.waitForFunction(() => afterglow.musicBlocks > 40, { timeout: 15000, polling: 50 });
+  const playing = await page.waitForFunction(() => afterglow.musicBlocks > 40, { timeout: 15000, polling: 50 })
+    .then(() => true, () => false);
+  if (!playing) {
+    check(`Space after a pause resumes in one press, ${TRIES} of ${TRIES}`, false, `the first play had no sound: ${await soundState(page)}`);
+    await page.close();
+    return [];
+  }
   const times = [], stuck = [], ranOn = [];
   for (let i = 0; i < TRIES; i++) {
     await page.keyboard.press(' ');
@@ -435,7 +448,7 @@ async function resumes(browser, base) {
     await page.keyboard.press(' ');
     try {
       await page.waitForFunction((blocks) => !afterglow.paused && afterglow.musicBlocks > blocks + 2,
-        { timeout: 5000, polling: 10 }, still.blocks);
+        { timeout: 10000, polling: 10 }, still.blocks);
       times.push(Date.now() - pressed);
     } catch (e) {
       stuck.push(i + 1);
@@ -960,12 +973,14 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'afterglow-web-'));
 const server = await serve(pageFolder);
 const base = `http://127.0.0.1:${server.address().port}`;
 // Sound is allowed without a gesture in both; it goes to the machine's sound server (the browser
-// test starts a null sink), so the browsers' own timing is measured.
+// test starts a null sink), so the browsers' own timing is measured. Chromium is not muted (as
+// puppeteer would have it headless), so that the sink gets the sound itself.
 function launch(firefoxPrefs = {}) {
   return puppeteer.launch(CHROMIUM ? {
     executablePath: browserPath,
     headless: true,
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    ignoreDefaultArgs: ['--mute-audio'],
   } : {
     browser: 'firefox',
     executablePath: browserPath,

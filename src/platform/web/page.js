@@ -396,22 +396,42 @@
   const blocks = [];
   let soundOpen = false;  // the sound device is open: the blocks follow the music
 
-  function audioClockAt(now) {
-    if (!audioNode) return now / 1000;  // the silent pump's blocks are timed on the page's clock
+  // The output's reading now: the audio clock's time being heard. It cannot be later than what
+  // the context has rendered less the output's latency: Firefox's timestamp takes its latency
+  // off both of its times, which cancels it (pulse's own figures give its stream the same 49 ms
+  // here), so there the reading is the rendered time less the latency.
+  function readOutput(now) {
+    const rendered = audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
     const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
     if (stamp && stamp.contextTime > 0 && stamp.performanceTime > 0) {
-      return stamp.contextTime + (now - stamp.performanceTime) / 1000;
+      return Math.min(rendered, stamp.contextTime + (now - stamp.performanceTime) / 1000);
     }
-    return audio.currentTime - (audio.outputLatency || audio.baseLatency || 0);
+    return rendered;
   }
 
-  // The audio clock now, read from the output's timestamp at most once every animation frame and
-  // carried on by the page's clock in between (the worklet's feeder asks far more often).
-  let clockRead = null;
-  function clockNow() {
-    const now = performance.now();
-    if (!clockRead || now - clockRead.now > 16) clockRead = { now, clock: audioClockAt(now) };
-    return clockRead.clock + (now - clockRead.now) / 1000;
+  // The audio clock now, from the output's readings of the last half second. A reading can be
+  // stale by a whole callback of the audio thread (Firefox moves its clock only when a callback
+  // of some 17-20 ms has been rendered), never early: so the clock is the freshest of them, each
+  // carried on by the page's clock. The blocks are taken by this clock, and each jitter of it
+  // would move the music clock's steps and the pictures with them. A reading far off (the sound
+  // stood still, or started) starts it again.
+  const CLOCK_SPAN_MS = 500;
+  const CLOCK_JUMP_S = 0.05;  // farther off than a stale reading can be
+  let clockReadings = [];     // { now, offset }: each reading less the page's clock
+  function audioClockAt(now) {
+    if (!audioNode) return now / 1000;  // the silent pump's blocks are timed on the page's clock
+    const offset = readOutput(now) - now / 1000;
+    let freshest = -Infinity;
+    for (const r of clockReadings) freshest = Math.max(freshest, r.offset);
+    if (clockReadings.length && Math.abs(offset - freshest) > CLOCK_JUMP_S) restartClock();
+    clockReadings.push({ now, offset });
+    while (now - clockReadings[0].now > CLOCK_SPAN_MS) clockReadings.shift();
+    freshest = -Infinity;
+    for (const r of clockReadings) freshest = Math.max(freshest, r.offset);
+    return now / 1000 + freshest;
+  }
+  function restartClock() {
+    clockReadings = [];
   }
 
   function heardAt(now) {
@@ -650,7 +670,7 @@
         // pause it speaks at its next block), the blocks go one a block's time apart.
         let due = playing + QUEUE_BLOCKS + 1;
         if (!anchor) due = paced.from + Math.floor((performance.now() - paced.at) / 1000 / blockSeconds) + QUEUE_BLOCKS + 1;
-        const heard = anchor ? anchor.block + (clockNow() - anchor.at) / blockSeconds : NaN;
+        const heard = anchor ? anchor.block + (audioClockAt(performance.now()) - anchor.at) / blockSeconds : NaN;
         if (Number.isFinite(heard)) {
           // (A clock that jumps cannot make the queue grow past a few blocks.)
           ahead = Math.min(MAX_AHEAD_BLOCKS, Math.max(ahead, playing - heard));
@@ -662,6 +682,11 @@
           node.port.postMessage({ block: { id: posted, frames, left, right } }, [left.buffer, right.buffer]);
           posted += 1;
         }
+        // Again when the next block is due (a millisecond after, as timers round), so that each
+        // is taken on time rather than at a polling timer's next tick; at least every 20 ms.
+        const next = Number.isFinite(heard) ? (1 - (heard + ahead) % 1) * blockSeconds * 1000 + 1 : 5;
+        clearTimeout(node.feeder);
+        node.feeder = setTimeout(topUp, Math.min(next, 20));
       };
       node.reanchor = () => {
         anchor = null;
@@ -673,14 +698,19 @@
         if (message.begun === undefined) return;
         playing = message.begun + 1;
         if (!anchor) anchor = { block: message.begun, at: message.at };
-        const block = waitingForTime.get(message.begun);
-        waitingForTime.delete(message.begun);
-        if (block) block.at = message.at;
-        if (block && block.frames > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart;
+        // This block and those begun before it unsaid (the worklet keeps quiet for its first
+        // moments), a block's time apart.
+        for (const [id, block] of waitingForTime) {
+          if (id > message.begun) break;
+          waitingForTime.delete(id);
+          const before = (message.begun - id) * blockSeconds;
+          block.at = message.at - before;
+          if (block.frames > 0 && report.firstSoundMs === null) report.firstSoundMs = performance.now() - playStart - before * 1000;
+        }
         topUp();
       };
       node.topUp = topUp;
-      node.feeder = setInterval(topUp, 5);
+      node.feeder = null;
       node.connect(audio.destination);
       audioNode = node;
       report.audio.node = 'AudioWorklet';
@@ -705,13 +735,13 @@
 
   // The old node's handler holds the whole instance: clear it, or every play keeps its memory.
   function disconnectAudio() {
-    clockRead = null;
+    restartClock();
     if (audioNode) {
       audioNode.onaudioprocess = null;
       if (audioNode.port) {
         audioNode.port.onmessage = null;
         audioNode.port.postMessage({ end: true });
-        clearInterval(audioNode.feeder);
+        clearTimeout(audioNode.feeder);
         audioNode.topUp = audioNode.reanchor = null;
       }
       audioNode.disconnect();
@@ -863,7 +893,7 @@
     if (audioNode && audioNode.port) {
       audioNode.port.postMessage({ hold: false });
       audioNode.reanchor();
-      clockRead = null;
+      restartClock();
       audioNode.topUp();
     }
     if (silentPump) silentPump.start();
