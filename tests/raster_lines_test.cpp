@@ -232,15 +232,15 @@ TEST_F(Lines, WireframeJoinsProjectedVertices) {
 // clipAALineAt for each edge in turn.
 TEST_F(Lines, WireframeDrawsEachEdgeAsItsClippedLine) {
   static SceneObject obj;
-  const ProjectedVertex points[] = {{0, 0, 0},      {10, 10, 0},   {300, 200, 0},  {30, 220, 0}, {319, 0, 0},
-                                    {-50, 100, 0},  {-20, 150, 0}, {160, -30, 0},  {400, 260, 0}, {0, 239, 0},
-                                    {319, 239, 0},  {150, 120, 0}, {151, 121, 0},  {150, 10, 0}};
+  const ProjectedVertex points[] = {{0, 0, 0},     {10, 10, 0},   {300, 200, 0}, {30, 220, 0},  {319, 0, 0},
+                                    {-50, 100, 0}, {-20, 150, 0}, {160, -30, 0}, {400, 260, 0}, {0, 239, 0},
+                                    {319, 239, 0}, {150, 120, 0}, {151, 121, 0}, {150, 10, 0}};
   const int32_t vertices = sizeof points / sizeof points[0] - 1;
   obj.vertexCount = static_cast<uint16_t>(vertices);
   obj.ready = 1;
   for (int32_t n = 0; n <= vertices; ++n) projectedVertices[n] = points[n];
-  const int32_t ends[][2] = {{1, 2},  {3, 4},  {5, 6}, {2, 5},  {7, 8},  {9, 10}, {1, 10}, {11, 12},
-                             {12, 13}, {4, 9}, {6, 7}, {13, 3}, {8, 8},  {11, 11}, {2, 1},  {10, 4}};
+  const int32_t ends[][2] = {{1, 2},   {3, 4}, {5, 6}, {2, 5},  {7, 8}, {9, 10},  {1, 10}, {11, 12},
+                             {12, 13}, {4, 9}, {6, 7}, {13, 3}, {8, 8}, {11, 11}, {2, 1},  {10, 4}};
   std::vector<EdgeList> edges;
   for (const auto& e : ends)
     for (int32_t v : e) edges.insert(edges.end(), {static_cast<EdgeList>(v), 0});
@@ -249,8 +249,7 @@ TEST_F(Lines, WireframeDrawsEachEdgeAsItsClippedLine) {
   for (const auto& rc : rects) {
     setClipRect(rc[0], rc[1], rc[2], rc[3]);
     clearPage(BACKGROUND);
-    for (const auto& e : ends)
-      clipAALineAt(points[e[0]].sx, points[e[0]].sy, points[e[1]].sx, points[e[1]].sy);
+    for (const auto& e : ends) clipAALineAt(points[e[0]].sx, points[e[0]].sy, points[e[1]].sx, points[e[1]].sy);
     const auto edgeByEdge = std::vector<uint16_t>(frame.page.pixels, frame.page.pixels + PAGE_PIXELS);
     clearPage(BACKGROUND);
     drawWireframe(obj, edges.data(), count, 0);

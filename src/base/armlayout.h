@@ -35,7 +35,8 @@
 #define ASM_BLOCK_COLUMNS 40
 #define ASM_BLOCK_ROWS 24
 
-/* ProjectedVertex (raster/projected.h): sx, sy, z. AAEdges (raster/aaedges.h): edges, count, offset, last from 0, then: */
+/* ProjectedVertex (raster/projected.h): sx, sy, z. AAEdges (raster/aaedges.h): edges, count, offset, last from 0, then:
+ */
 #define ASM_PROJECTED_VERTEX_BYTES 12
 #define ASM_AA_EDGES_POINTS 16
 #define ASM_AA_EDGES_PAGE 20

@@ -26,9 +26,10 @@ static int32_t materialMode(int32_t material) {
 // point cloud has none.
 static void projectVertices(const SceneObject& obj, const TransformSet& transforms, int32_t centreX, int32_t centreY,
                             int32_t depthOffset, int32_t shift) {
-  const ProjectJob job = {obj.vertices,       obj.vertexNormals, transforms.matrix, obj.vertexCount,
-                          projectedVertices,  vertexOutcodes,    envCoords,         &drawState,
-                          wrapAdd(depthOffset, PROJECTION_DEPTH), centreX, centreY, shift & 31};
+  const ProjectJob job = {obj.vertices,    obj.vertexNormals, transforms.matrix,
+                          obj.vertexCount, projectedVertices, vertexOutcodes,
+                          envCoords,       &drawState,        wrapAdd(depthOffset, PROJECTION_DEPTH),
+                          centreX,         centreY,           shift & 31};
   if (obj.faceCount == 0) projectVerticesFast<false, false>(job);
   else if (drawState.envMap == 0) projectVerticesFast<true, false>(job);
   else projectVerticesFast<true, true>(job);
@@ -36,8 +37,8 @@ static void projectVertices(const SceneObject& obj, const TransformSet& transfor
 
 // The kept faces' entries in face order; the drawing state keeps the ramp of the last of them.
 static void collectFaces(const SceneObject& obj, const TransformSet& transforms) {
-  const FaceJob job = {obj.faces,         projectedVertices, vertexOutcodes, obj.vertices, transforms.matrix,
-                       drawState.modeTable, shadeRamps,       drawList,       obj.faceCount};
+  const FaceJob job = {obj.faces,           projectedVertices, vertexOutcodes, obj.vertices, transforms.matrix,
+                       drawState.modeTable, shadeRamps,        drawList,       obj.faceCount};
   const int32_t length = collectFaceListFast(job);
   drawListLength = length;
   if (length > 0) {

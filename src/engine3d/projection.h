@@ -20,12 +20,12 @@ struct ProjectJob {
   const Mat4* matrices;        // the group transforms (TRANSFORMS of them)
   int32_t last;
   ProjectedVertex* out;
-  uint8_t* outcodes;           // each vertex's outcode against clip's volume
-  uint16_t* envTexels;         // u in the low byte, v in the high one
-  const DrawState* clip;       // the clip volume
-  int32_t k;                   // depthOffset + PROJECTION_DEPTH
+  uint8_t* outcodes;      // each vertex's outcode against clip's volume
+  uint16_t* envTexels;    // u in the low byte, v in the high one
+  const DrawState* clip;  // the clip volume
+  int32_t k;              // depthOffset + PROJECTION_DEPTH
   int32_t centreX, centreY;
-  int32_t shift;               // 0..31
+  int32_t shift;  // 0..31
 };
 // The ARM loop's view, checked wherever pointers are 4 bytes (the console and web builds).
 static_assert(sizeof(void*) != 4 ||

@@ -16,8 +16,8 @@ void drawWireframe(const SceneObject& obj, const EdgeList* edges, int32_t count,
   const bool runs = 0 <= d.clipXMin && d.clipXMin <= d.clipXMax && d.clipXMax < PAGE_WIDTH && 0 <= d.clipYMin &&
                     d.clipYMin <= d.clipYMax && d.clipYMax < PAGE_HEIGHT;
   const int32_t xSpan = runs ? d.clipXMax - d.clipXMin : 0, ySpan = runs ? d.clipYMax - d.clipYMin : 0;
-  const AAEdges job = {edges,  count,      offset, last,       projectedVertices, d.targetPage->pixels,
-                       d.ramp, d.clipXMin, xSpan,  d.clipYMin, ySpan};
+  const AAEdges job = {edges,      count, offset,     last, projectedVertices, d.targetPage->pixels, d.ramp,
+                       d.clipXMin, xSpan, d.clipYMin, ySpan};
   for (int32_t e = 0; e < count; ++e) {
     if (runs) e = drawAAEdgesFast(job, e);
     if (e == count) break;

@@ -15,8 +15,8 @@
 struct AAEdges {
   const EdgeList* edges;  // `count` records
   int32_t count;
-  int32_t offset;         // added to each vertex number, taken as signed 16-bit
-  int32_t last;           // vertex numbers 1..last are drawn (last >= 0); edges naming others are skipped
+  int32_t offset;                 // added to each vertex number, taken as signed 16-bit
+  int32_t last;                   // vertex numbers 1..last are drawn (last >= 0); edges naming others are skipped
   const ProjectedVertex* points;  // indexed by vertex number
   uint16_t* page;
   const uint16_t* ramp;

@@ -4,9 +4,9 @@
 @ void fillFlatRowsArm(uint16_t* row, FlatRows* s)
 @ void fillFlatOnPageArm(int32_t* const corners[6], uint16_t* pixels, uint32_t colour)
 @
-@ Both walk a half through .Lhalf, which keeps everything in registers for the whole half. A span
-@ is a halfword up to a word boundary, then pairs of words, a word and a halfword as its length
-@ asks. No rows (row == end) draw nothing, as in the portable loop.
+@ Both walk a half through fillFlatHalfArm, which keeps everything in registers for the whole
+@ half. A span is a halfword up to a word boundary, then pairs of words, a word and a halfword as
+@ its length asks. No rows (row == end) draw nothing, as in the portable loop.
 
         .syntax unified
         .arch armv4t
@@ -17,8 +17,10 @@
 
 @ The rows from r0 up to r5 (page row pointers): in each, columns r1 >> 8 .. r2 >> 8 (from column
 @ 0 when left of it) take the colour r6; r1 and r2 move on by r3 and r4 after each row. r7 and
-@ r12 hold the colour twice. Leaves r0 at r5; uses r8-r10.
-.Lhalf:
+@ r12 hold the colour twice. Leaves r0 at r5; uses r8-r10. Local, but a symbol of its own so that
+@ the console benchmark names its work.
+        .type   fillFlatHalfArm, %function
+fillFlatHalfArm:
         cmp     r0, r5
         bxeq    lr
 .Lrow:
@@ -49,6 +51,7 @@
         cmp     r0, r5
         bne     .Lrow
         bx      lr
+        .size   fillFlatHalfArm, . - fillFlatHalfArm
 
         .global fillFlatRowsArm
         .type   fillFlatRowsArm, %function
@@ -61,7 +64,7 @@ fillFlatRowsArm:
         mov     r6, r6, lsr #16                 @ r6: the colour
         orr     r7, r6, r6, lsl #16             @ r7 and r12: two pixels of it
         mov     r12, r7
-        bl      .Lhalf
+        bl      fillFlatHalfArm
         stmia   r11, {r1, r2}
         pop     {r4-r11, lr}
         bx      lr
@@ -176,7 +179,7 @@ fillFlatOnPageArm:
         mov     r6, r6, lsr #16                 @ r6: the colour
         orr     r7, r6, r6, lsl #16             @ r7 and r12: two pixels of it
         mov     r12, r7
-        bl      .Lhalf
+        bl      fillFlatHalfArm
         ldr     r8, [sp, #4]                    @ lower half: the short edge restarts at X1 with s12
         ldr     r9, [sp, #8]
         ldr     r10, [sp, #12]
@@ -186,7 +189,7 @@ fillFlatOnPageArm:
         movne   r3, r8
         moveq   r2, r10
         moveq   r4, r8
-        bl      .Lhalf
+        bl      fillFlatHalfArm
         add     sp, sp, #20
         pop     {r4-r11, lr}
         bx      lr

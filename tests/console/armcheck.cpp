@@ -574,10 +574,10 @@ bool checkEdges(int lists) {
     const int32_t yHi = whole ? PAGE_HEIGHT - 1 : inRange(yLo, PAGE_HEIGHT - 1);
     for (int32_t n = 1; n <= POINTS; ++n) {
       const int32_t far = static_cast<int32_t>(nextWord() % 100000);
-      const int32_t xs[] = {xLo, xHi, 0, PAGE_WIDTH - 1, inRange(xLo, xHi), xLo - 1, xHi + 1, xLo - 1 - far, xHi + far,
-                            INT32_MIN, INT32_MAX};
-      const int32_t ys[] = {yLo, yHi, 0, PAGE_HEIGHT - 1, inRange(yLo, yHi), yLo - 1, yHi + 1, yLo - 1 - far, yHi + far,
-                            INT32_MIN, INT32_MAX};
+      const int32_t xs[] = {xLo,     xHi,           0,         PAGE_WIDTH - 1, inRange(xLo, xHi), xLo - 1,
+                            xHi + 1, xLo - 1 - far, xHi + far, INT32_MIN,      INT32_MAX};
+      const int32_t ys[] = {yLo,     yHi,           0,         PAGE_HEIGHT - 1, inRange(yLo, yHi), yLo - 1,
+                            yHi + 1, yLo - 1 - far, yHi + far, INT32_MIN,       INT32_MAX};
       // Most points inside, so that runs of edges are drawn between the stops and the skips.
       const bool in = nextWord() % 3 != 0;
       points[n] = {in ? xs[nextWord() % 5] : xs[nextWord() % 11], in ? ys[nextWord() % 5] : ys[nextWord() % 11],
@@ -670,8 +670,9 @@ bool checkProjection(int objects) {
     std::memset(texels, 0x5A, sizeof texels);
     ProjectJob jobs[2];
     for (int k = 0; k < 2; ++k)
-      jobs[k] = {vertices, normals, matrices,   last,       out[k],     outcodes[k],
-                 texels[k], &clip, showLike ? inRange(300000, 2000000) : static_cast<int32_t>(nextWord()),
+      jobs[k] = {vertices,  normals,  matrices,
+                 last,      out[k],   outcodes[k],
+                 texels[k], &clip,    showLike ? inRange(300000, 2000000) : static_cast<int32_t>(nextWord()),
                  any(400),  any(400), showLike ? inRange(0, 9) : inRange(0, 31)};
     jobs[1].k = jobs[0].k;
     jobs[1].centreX = jobs[0].centreX;
@@ -689,12 +690,12 @@ bool checkProjection(int objects) {
       const ProjectedVertex &a = out[0][i], &b = out[1][i];
       if (a.sx != b.sx || a.sy != b.sy || a.z != b.z || outcodes[0][i] != outcodes[1][i] ||
           texels[0][i] != texels[1][i]) {
-        std::printf("armcheck: %s projection %d (%ld vertices): vertex %ld is (%ld, %ld, %ld) %02x %04x, not (%ld, %ld, "
-                    "%ld) %02x %04x\n",
-                    env ? "lit" : "point", o, static_cast<long>(last), static_cast<long>(i), static_cast<long>(b.sx),
-                    static_cast<long>(b.sy), static_cast<long>(b.z), outcodes[1][i], texels[1][i],
-                    static_cast<long>(a.sx), static_cast<long>(a.sy), static_cast<long>(a.z), outcodes[0][i],
-                    texels[0][i]);
+        std::printf(
+            "armcheck: %s projection %d (%ld vertices): vertex %ld is (%ld, %ld, %ld) %02x %04x, not (%ld, %ld, "
+            "%ld) %02x %04x\n",
+            env ? "lit" : "point", o, static_cast<long>(last), static_cast<long>(i), static_cast<long>(b.sx),
+            static_cast<long>(b.sy), static_cast<long>(b.z), outcodes[1][i], texels[1][i], static_cast<long>(a.sx),
+            static_cast<long>(a.sy), static_cast<long>(a.z), outcodes[0][i], texels[0][i]);
         return false;
       }
     }
@@ -747,8 +748,8 @@ bool checkFaceLists(int objects) {
     for (int32_t i = 0; i <= FACES; ++i) {
       const DrawEntry &a = out[0][i], &b = out[1][i];
       if (n != m || a.depthKey != b.depthKey || a.packedFace != b.packedFace) {
-        std::printf("armcheck: face list %d (%ld faces): %ld entries, not %ld; entry %ld is %ld %08lx, not %ld %08lx\n", o,
-                    static_cast<long>(last), static_cast<long>(m), static_cast<long>(n), static_cast<long>(i),
+        std::printf("armcheck: face list %d (%ld faces): %ld entries, not %ld; entry %ld is %ld %08lx, not %ld %08lx\n",
+                    o, static_cast<long>(last), static_cast<long>(m), static_cast<long>(n), static_cast<long>(i),
                     static_cast<long>(b.depthKey), static_cast<unsigned long>(b.packedFace),
                     static_cast<long>(a.depthKey), static_cast<unsigned long>(a.packedFace));
         return false;
