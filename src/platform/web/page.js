@@ -663,13 +663,15 @@
       const blockSeconds = frames / audio.sampleRate;
       let anchor = null;  // a block's number and when it began on the audio clock (again after a pause)
       let ahead = 0;      // the most blocks the worklet has begun before they were heard
-      let paced = { at: performance.now(), from: 0 };
+      let paced = { at: audio.currentTime, from: 0 };
       const topUp = () => {
         if (paused || audioNode !== node) return;
         // Until the worklet says where it is (it keeps quiet for its first moments, and after a
-        // pause it speaks at its next block), the blocks go one a block's time apart.
+        // pause it speaks at its next block), the blocks go one a block's time apart on the audio
+        // clock: Chromium's starts some 0.8 s after the node is made while the show starts up, and
+        // blocks paced by the page's clock meanwhile had queued that much in the worklet.
         let due = playing + QUEUE_BLOCKS + 1;
-        if (!anchor) due = paced.from + Math.floor((performance.now() - paced.at) / 1000 / blockSeconds) + QUEUE_BLOCKS + 1;
+        if (!anchor) due = paced.from + Math.floor((audio.currentTime - paced.at) / blockSeconds) + QUEUE_BLOCKS + 1;
         const heard = anchor ? anchor.block + (audioClockAt(performance.now()) - anchor.at) / blockSeconds : NaN;
         if (Number.isFinite(heard)) {
           // (A clock that jumps cannot make the queue grow past a few blocks.)
@@ -690,7 +692,7 @@
       };
       node.reanchor = () => {
         anchor = null;
-        paced = { at: performance.now(), from: playing };
+        paced = { at: audio.currentTime, from: playing };
       };
       node.port.onmessage = (event) => {
         const message = event.data;
