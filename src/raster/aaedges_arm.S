@@ -13,6 +13,7 @@
         .text
 
 #include "base/armlayout.h"
+#include "raster/aahorizontal_arm.inc"
 
         .if ASM_PROJECTED_VERTEX_BYTES != 12
         .error "the points are taken as 12 bytes a vertex"
@@ -23,22 +24,7 @@
 @ below it take.
 .macro HORIZONTAL dir, first, below
         cmp     lr, #4096                       @ the first column's carry: acc >= 4096
-        b       2f
-1:
-        adds    r3, r3, r4                      @ a carry of the row fraction: one row on
-2:
-        add     r0, r0, #2
-        \dir\()cs r1, r1, #1
-        \dir\()cs r0, r0, r8
-        and     r9, r6, r3, lsr #25
-        rsb     r10, r9, #126
-        ldrh    r12, [r5, \first]
-        ldrh    lr, [r5, \below]
-        cmp     r1, #ASM_PAGE_LAST_ROW          @ the pixel below only above the page's last row
-        strh    r12, [r0]
-        strhlt  lr, [r0, r8]
-        subs    r2, r2, #1
-        bne     1b
+        AA_HORIZONTAL_STEPS \dir, \first, \below
         b       .Lnext
 .endm
 

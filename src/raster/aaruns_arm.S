@@ -16,6 +16,7 @@
         .text
 
 #include "base/armlayout.h"
+#include "raster/aahorizontal_arm.inc"
 
 @ r0 p, r1 row, r2 columns, r3 acc << 20, r4 f << 20, r5 ramp, r6 126, r8 the page stride; r9 2i,
 @ r10 2(63 - i). The fraction sits in the top 12 bits, so that adding the step wraps it and sets
@@ -36,22 +37,7 @@
         mov     r8, #ASM_PAGE_STRIDE
         cmp     r3, #4096                       @ the first column's carry: acc >= 4096
         mov     r3, r3, lsl #20                 @ and acc & 4095 on top
-        b       2f
-1:
-        adds    r3, r3, r4                      @ a carry of the row fraction: one row on
-2:
-        add     r0, r0, #2
-        \dir\()cs r1, r1, #1
-        \dir\()cs r0, r0, r8
-        and     r9, r6, r3, lsr #25
-        rsb     r10, r9, #126
-        ldrh    r12, [r5, \first]
-        ldrh    lr, [r5, \below]
-        cmp     r1, #ASM_PAGE_LAST_ROW          @ the pixel below only above the page's last row
-        strh    r12, [r0]
-        strhlt  lr, [r0, r8]
-        subs    r2, r2, #1
-        bne     1b
+        AA_HORIZONTAL_STEPS \dir, \first, \below
 9:
         pop     {r4-r10, lr}
         bx      lr

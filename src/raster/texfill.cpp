@@ -82,6 +82,18 @@ int32_t loopRow(int32_t y) {
   return y;
 }
 
+// The second half's start: the left edge again at restart with its texture position, or else the
+// right edge.
+void restartEdge(TexturedRows& s) {
+  if (s.restartLeft) {
+    s.left = s.restart;
+    s.u = s.u2;
+    s.v = s.v2;
+  } else {
+    s.right = s.restart;
+  }
+}
+
 // The rows of s above the page (y0 < 0): its edges and texture moved on over them, as the
 // span-clipping walk moves them; when its whole first half lies above, the second half is all that
 // is left, started as that walk starts it.
@@ -92,13 +104,7 @@ void skipRowsAbove(TexturedRows& s, int32_t y0, int32_t y1, int32_t y2) {
   s.u += static_cast<uint32_t>(k) * s.rowDu;
   s.v += static_cast<uint32_t>(k) * s.rowDv;
   if (y1 >= 0) return;
-  if (s.restartLeft) {
-    s.left = s.restart;
-    s.u = s.u2;
-    s.v = s.v2;
-  } else {
-    s.right = s.restart;
-  }
+  restartEdge(s);
   const int32_t k2 = (y2 < 0 ? y2 : 0) - y1;
   s.left = wrapAdd(s.left, wrapMul(k2, s.leftStep2));
   s.right = wrapAdd(s.right, wrapMul(k2, s.rightStep2));
@@ -228,13 +234,7 @@ template <class Op>
 void bothTexturedHalves(uint16_t* row, TexturedRows& s) {
   texturedHalf<Op>(row, s.end, s, s.leftStep, s.rightStep, s.rowDu, s.rowDv);
   if (s.end2 == nullptr) return;
-  if (s.restartLeft) {
-    s.left = s.restart;
-    s.u = s.u2;
-    s.v = s.v2;
-  } else {
-    s.right = s.restart;
-  }
+  restartEdge(s);
   texturedHalf<Op>(s.end, s.end2, s, s.leftStep2, s.rightStep2, s.rowDu2, s.rowDv2);
 }
 
