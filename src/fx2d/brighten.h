@@ -13,7 +13,7 @@
 struct BrightenTables {
   uint32_t blues[1024];     // index low blue | high blue << 5; entry low blue' | high blue' << 16
   uint16_t redGreen[2048];  // halves, so that both tables take 8 KiB of the cache, not 12
-  uint32_t amount;  // the amount the tables hold; 0 = none yet
+  uint32_t amount;          // the amount the tables hold; 0 = none yet
 };
 static_assert(offsetof(BrightenTables, blues) == 0 && offsetof(BrightenTables, redGreen) == ASM_BRIGHTEN_RED_GREEN);
 

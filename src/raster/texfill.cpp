@@ -279,17 +279,20 @@ void fillAffine(const uint16_t* tex, const uint16_t* transposed) {
       // The 32-bit walk gives the same edges here, and an edge between corners at most at column
       // 319 never reaches column 320, so the rows loop can draw it with its rows cut to the page.
       if (transposed != nullptr && magnitude(dVdx) > magnitude(dUdx)) {
-        AffinePainter<false, Op, true, true> p{.t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
+        AffinePainter<false, Op, true, true> p{
+            .t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
         return walkTriangle<false>(rows, p);
       }
-      AffinePainter<false, Op, false, true> p{.t = &t, .tex = tex, .dUdx = dUdx, .dVdx = dVdx, .dUdy = dUdy, .dVdy = dVdy};
+      AffinePainter<false, Op, false, true> p{
+          .t = &t, .tex = tex, .dUdx = dUdx, .dVdx = dVdx, .dUdy = dUdy, .dVdy = dVdy};
       return walkTriangle<false>(rows, p);
     }
   }
   if (transposed != nullptr && magnitude(dVdx) > magnitude(dUdx)) {
     // The spans run down the texture more than across it: through the transposed copy, with u and v
     // swapped, each reads along a texture row (the same texels, fewer cache lines).
-    AffinePainter<kClipped, Op, true> p{.t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
+    AffinePainter<kClipped, Op, true> p{
+        .t = &t, .tex = transposed, .dUdx = dVdx, .dVdx = dUdx, .dUdy = dVdy, .dVdy = dUdy};
     return walkTriangle<kClipped>(rows, p);
   }
   AffinePainter<kClipped, Op> p{.t = &t, .tex = tex, .dUdx = dUdx, .dVdx = dVdx, .dUdy = dUdy, .dVdy = dVdy};

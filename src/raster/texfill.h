@@ -4,7 +4,7 @@
 #pragma once
 
 // Affine mappers: texture coordinates stepped linearly across each span, both ends drawn.
-void fillTextured();  // textureA texel stored
+void fillTextured();        // textureA texel stored
 void fillTexturedOnPage();  // fillTextured for a job with every corner on the page
 void fillTexturedClipped();
 void fillTexturedBlend();  // textureA texel ORed over the old pixel divided by four per channel

@@ -335,13 +335,18 @@ bool checkTexturedJobs(int jobs) {
       c.v = j % 3 == 0 ? static_cast<int32_t>(nextWord()) : inRange(-300, 600);
     }
     switch (j % 10) {
-      case 1: job.v[1].y = job.v[0].y; break;                        // a flat top or bottom
+      case 1: job.v[1].y = job.v[0].y; break;  // a flat top or bottom
       case 2: job.v[2].y = job.v[1].y; break;
-      case 3: job.v[1].y = job.v[2].y = job.v[0].y; break;           // one row
-      case 4: job.v[1].x = job.v[2].x = job.v[0].x; break;           // one column
-      case 5: job.v[2] = job.v[1]; job.v[2].u += 5; break;           // two corners at one place
-      case 6: job.v[2].x = 2 * job.v[1].x - job.v[0].x;              // on one line (where it fits)
-              job.v[2].y = 2 * job.v[1].y - job.v[0].y; break;
+      case 3: job.v[1].y = job.v[2].y = job.v[0].y; break;  // one row
+      case 4: job.v[1].x = job.v[2].x = job.v[0].x; break;  // one column
+      case 5:
+        job.v[2] = job.v[1];
+        job.v[2].u += 5;
+        break;  // two corners at one place
+      case 6:
+        job.v[2].x = 2 * job.v[1].x - job.v[0].x;  // on one line (where it fits)
+        job.v[2].y = 2 * job.v[1].y - job.v[0].y;
+        break;
       default: break;
     }
     if (j % 10 == 6) {
@@ -772,8 +777,9 @@ int main() {
   constexpr int HALVES = 400;
   for (uint16_t& t : keyedTexels) t = nextWord() % 3 == 0 ? 0 : static_cast<uint16_t>(nextWord());
   if (!checkTexturedRows(HALVES, false) || !checkTexturedRows(HALVES, true)) return 1;
-  std::printf("armcheck: textured rows, plain and keyed, equal the portable ones in %d triangles of one or two halves\n",
-              HALVES);
+  std::printf(
+      "armcheck: textured rows, plain and keyed, equal the portable ones in %d triangles of one or two halves\n",
+      HALVES);
   constexpr int JOBS = 2000;
   if (!checkTexturedJobs(JOBS)) return 1;
   std::printf("armcheck: textured triangles set up in ARM code equal the portable ones in %d jobs and more\n", JOBS);
