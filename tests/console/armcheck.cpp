@@ -42,6 +42,11 @@ uint16_t texels[256 * 256];
 uint16_t keyedTexels[256 * 256];  // about a third of them 0, which the keyed rows do not store
 RayHit grid[RAY_ROWS * RAY_COLUMNS];
 
+// The pixel at which the ARM's picture first differs from the reference's, as "(x, y) is a, not b".
+void printPixel(long at, const uint16_t* arm, const uint16_t* reference) {
+  std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, arm[at], reference[at]);
+}
+
 // The first pixel where the two pages differ, or -1.
 long firstDifference() {
   for (long i = 0; i < PAGE_PIXELS; ++i) {
@@ -243,8 +248,7 @@ bool checkRows(const char* name, int halves, Fill fill, Second second, void (*po
       std::printf("armcheck: %s rows, half %d (%ld rows from %ld): ", name, h, static_cast<long>(rows),
                   static_cast<long>(top));
       if (at >= 0) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                    pages[0].pixels[at]);
+        printPixel(at, pages[1].pixels, pages[0].pixels);
       } else {
         std::printf("the record is left otherwise\n");
       }
@@ -384,8 +388,7 @@ bool checkTexturedJobs(int jobs) {
                   static_cast<long>(job.v[0].y), static_cast<long>(job.v[1].x), static_cast<long>(job.v[1].y),
                   static_cast<long>(job.v[2].x), static_cast<long>(job.v[2].y));
       if (at >= 0) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                    pages[0].pixels[at]);
+        printPixel(at, pages[1].pixels, pages[0].pixels);
       } else {
         std::printf("the job is left otherwise\n");
       }
@@ -445,8 +448,7 @@ bool checkFlatTriangles(int triangles) {
                   static_cast<long>(c[1]), static_cast<long>(c[2]), static_cast<long>(c[3]), static_cast<long>(c[4]),
                   static_cast<long>(c[5]));
       if (at >= 0) {
-        std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, pages[1].pixels[at],
-                    pages[0].pixels[at]);
+        printPixel(at, pages[1].pixels, pages[0].pixels);
       } else {
         std::printf("the corners are left otherwise\n");
       }
@@ -550,8 +552,7 @@ bool checkLineRuns(int lines) {
                     static_cast<long>(steps), static_cast<long>(x), static_cast<long>(row), static_cast<long>(acc),
                     static_cast<long>(f));
         if (at < PAGE_PIXELS + PAGE_WIDTH) {
-          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
-                      canvas[0][at]);
+          printPixel(at, canvas[1], canvas[0]);
         } else {
           std::printf("column %ld reached, not %ld\n", static_cast<long>(reached[1]), static_cast<long>(reached[0]));
         }
@@ -621,8 +622,7 @@ bool checkEdges(int lists) {
                     static_cast<long>(count), static_cast<long>(from), static_cast<long>(xLo), static_cast<long>(xHi),
                     static_cast<long>(yLo), static_cast<long>(yHi));
         if (at >= 0) {
-          std::printf("pixel (%ld, %ld) is %04x, not %04x\n", at % PAGE_WIDTH, at / PAGE_WIDTH, canvas[1][at],
-                      canvas[0][at]);
+          printPixel(at, canvas[1], canvas[0]);
         } else {
           std::printf("stopped at edge %ld, not %ld\n", static_cast<long>(stops[1]), static_cast<long>(stops[0]));
         }
